@@ -1,0 +1,48 @@
+#pragma once
+// The automation interface: a small script language that drives the game through the player's own input path
+// (see docs/automation.md). It serves QA, replays and the scenario tests.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "game/game_run.h"
+
+namespace st {
+
+class Automation {
+ public:
+  Automation(const Library& library, RasterCache& rasters, const RunOptions& options, std::ostream& out,
+             std::ostream& err);
+  ~Automation();
+  // Runs a script; returns the process exit status (0 all good, 1 an expectation failed, 2 a script error).
+  int run(std::istream& script);
+  GameRun& current() { return *run_; }
+
+ private:
+  struct Failure {
+    int status;
+    std::string message;
+  };
+  void execute(const std::vector<std::string>& words, int line);
+  DisplayObject& target(const std::string& spec);
+  Point centreOf(const std::string& spec);
+  void tap(const std::string& spec, int line);
+  void restart();
+  [[noreturn]] void fail(int status, const std::string& message);
+  std::string valueText(const std::vector<std::string>& w, int line, const std::string& what);
+
+  const Library& library_;
+  RasterCache& rasters_;
+  RunOptions options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<GameRun> run_;
+  std::unique_ptr<Renderer> renderer_;
+  int line_ = 0;
+};
+
+// Splits one script line into words; double-quoted words use JSON escapes and keep their blanks.
+std::vector<std::string> splitScriptLine(const std::string& line);
+
+}  // namespace st

@@ -1,0 +1,41 @@
+#pragma once
+// One run of the application: the scene, the record's store, the facilities and the game, wired together.
+// Dropping a GameRun and making a new one is exactly a restart (the content and its rasters are kept, being
+// read-only).
+#include <filesystem>
+#include <memory>
+
+#include "game/game.h"
+#include "platform/content.h"
+#include "platform/renderer.h"
+
+namespace st {
+
+struct RunOptions {
+  std::filesystem::path dataDir;
+  std::uint64_t seed = 0x5eed5eedULL;
+};
+
+class GameRun {
+ public:
+  GameRun(const Library& library, RasterCache& rasters, std::unique_ptr<SoundSystem> sound,
+          std::unique_ptr<Browser> browser, const RunOptions& options);
+  ~GameRun();
+
+  Scene& scene() { return *scene_; }
+  Game& game() { return *game_; }
+  Store& store() { return *store_; }
+  SoundSystem& sound() { return *sound_; }
+  Browser& browser() { return *browser_; }
+  Random& random() { return random_; }
+
+ private:
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<SoundSystem> sound_;
+  std::unique_ptr<Browser> browser_;
+  Random random_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace st

@@ -1,0 +1,69 @@
+// sunken-temple: the game in a window, or headless under a script (see docs/automation.md).
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "game/automation.h"
+#include "platform/data_dir.h"
+#include "platform/sdl/desktop.h"
+
+namespace {
+void usage() {
+  std::cerr << "usage: sunken-temple [--data-dir DIR] [--content DIR]\n"
+               "       sunken-temple --headless [--data-dir DIR] [--seed N] --script FILE|-\n";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool headless = false;
+  std::string script, dataDir, contentDir = ST_CONTENT_DIR;
+  st::RunOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        usage();
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") headless = true;
+    else if (a == "--script") script = value();
+    else if (a == "--data-dir") dataDir = value();
+    else if (a == "--content") contentDir = value();
+    else if (a == "--seed") options.seed = std::stoull(value());
+    else if (a == "--help" || a == "-h") { usage(); return 0; }
+    else { usage(); return 2; }
+  }
+  options.dataDir = dataDir.empty() ? st::defaultDataDir() : std::filesystem::path(dataDir);
+
+  std::unique_ptr<st::Library> library;
+  try {
+    library = st::loadLibrary(contentDir);
+  } catch (const st::ContentError& e) {
+    std::cerr << "sunken-temple: the game's content is broken: " << e.what() << "\n";
+    return 3;
+  }
+
+  if (!headless) {
+    if (!script.empty()) {
+      std::cerr << "sunken-temple: --script needs --headless\n";
+      return 2;
+    }
+    return st::runDesktop(*library, options);
+  }
+  if (script.empty()) {
+    usage();
+    return 2;
+  }
+  st::RasterCache rasters(0);
+  st::Automation automation(*library, rasters, options, std::cout, std::cerr);
+  if (script == "-") return automation.run(std::cin);
+  std::ifstream in(script);
+  if (!in) {
+    std::cerr << "sunken-temple: cannot read script " << script << "\n";
+    return 2;
+  }
+  return automation.run(in);
+}

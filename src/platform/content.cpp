@@ -1,0 +1,335 @@
+#include "platform/content.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace st {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+bool HitShape::contains(Point p) const {
+  switch (kind) {
+    case Kind::Rect: return p.x >= v[0] && p.x <= v[0] + v[2] && p.y >= v[1] && p.y <= v[1] + v[3];
+    case Kind::Circle: return (p.x - v[0]) * (p.x - v[0]) + (p.y - v[1]) * (p.y - v[1]) <= v[2] * v[2];
+    case Kind::Ellipse: {
+      double dx = (p.x - v[0]) / v[2], dy = (p.y - v[1]) / v[3];
+      return dx * dx + dy * dy <= 1.0;
+    }
+    case Kind::Poly: {
+      bool in = false;
+      size_t n = v.size() / 2;
+      for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        double xi = v[2 * i], yi = v[2 * i + 1], xj = v[2 * j], yj = v[2 * j + 1];
+        if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi) in = !in;
+      }
+      return in;
+    }
+  }
+  return false;
+}
+
+Rect HitShape::bounds() const {
+  switch (kind) {
+    case Kind::Rect: return {v[0], v[1], v[2], v[3]};
+    case Kind::Circle: return {v[0] - v[2], v[1] - v[2], 2 * v[2], 2 * v[2]};
+    case Kind::Ellipse: return {v[0] - v[2], v[1] - v[3], 2 * v[2], 2 * v[3]};
+    case Kind::Poly: {
+      Rect r{v[0], v[1], 0, 0};
+      for (size_t i = 0; i + 1 < v.size(); i += 2) r = r.united({v[i], v[i + 1], 0.0001, 0.0001});
+      return r;
+    }
+  }
+  return {};
+}
+
+std::vector<const Symbol*> Library::byClass(const std::string& artClass) const {
+  std::vector<const Symbol*> out;
+  for (auto& [id, s] : symbols)
+    if (s->artClass == artClass) out.push_back(s.get());
+  return out;
+}
+
+namespace {
+
+struct Loader {
+  Library& lib;
+  std::string dir;
+  // includes are resolved after all symbols are known: placements keep their symbol id until then
+  std::map<std::string, json> includeCache;
+
+  json readJson(const std::string& rel, const std::string& from, const std::string& where) {
+    fs::path p = fs::path(dir) / rel;
+    std::ifstream in(p);
+    if (!in) throw ContentError(from, where, "cannot open '" + rel + "'");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      return json::parse(ss.str());
+    } catch (const json::parse_error& e) {
+      throw ContentError(rel, "byte " + std::to_string(e.byte), std::string("malformed JSON: ") + e.what());
+    }
+  }
+
+  static double num(const json& j, const char* key, double dflt, const std::string& file, const std::string& where) {
+    if (!j.contains(key)) return dflt;
+    if (!j[key].is_number()) throw ContentError(file, where, std::string("'") + key + "' must be a number");
+    return j[key].get<double>();
+  }
+  static std::string str(const json& j, const char* key, const std::string& dflt, const std::string& file,
+                         const std::string& where) {
+    if (!j.contains(key)) return dflt;
+    if (!j[key].is_string()) throw ContentError(file, where, std::string("'") + key + "' must be a text");
+    return j[key].get<std::string>();
+  }
+
+  std::vector<HitShape> shapes(const json& arr, const std::string& file, const std::string& where) {
+    std::vector<HitShape> out;
+    if (!arr.is_array()) throw ContentError(file, where, "'hit' must be alpha, bounds, none or a list of shapes");
+    for (size_t i = 0; i < arr.size(); ++i) {
+      const json& s = arr[i];
+      std::string w = where + ".hit[" + std::to_string(i) + "]";
+      HitShape h;
+      size_t need = 0;
+      if (s.contains("rect")) { h.kind = HitShape::Kind::Rect; h.v = s["rect"].get<std::vector<double>>(); need = 4; }
+      else if (s.contains("circle")) { h.kind = HitShape::Kind::Circle; h.v = s["circle"].get<std::vector<double>>(); need = 3; }
+      else if (s.contains("ellipse")) { h.kind = HitShape::Kind::Ellipse; h.v = s["ellipse"].get<std::vector<double>>(); need = 4; }
+      else if (s.contains("poly")) { h.kind = HitShape::Kind::Poly; h.v = s["poly"].get<std::vector<double>>(); need = 0; }
+      else throw ContentError(file, w, "unknown shape (rect, circle, ellipse or poly)");
+      if ((need && h.v.size() != need) || (!need && (h.v.size() < 6 || h.v.size() % 2)))
+        throw ContentError(file, w, "wrong number of values");
+      out.push_back(std::move(h));
+    }
+    return out;
+  }
+
+  void parseHit(Symbol& s, const json& j, const std::string& where) {
+    if (!j.contains("hit")) return;
+    const json& h = j["hit"];
+    if (h.is_string()) {
+      std::string m = h.get<std::string>();
+      if (m == "alpha") s.hit = HitMode::Alpha;
+      else if (m == "bounds") s.hit = HitMode::Bounds;
+      else if (m == "none") s.hit = HitMode::None;
+      else throw ContentError(s.file, where, "unknown hit mode '" + m + "'");
+    } else {
+      s.hit = HitMode::Shapes;
+      s.shapes = shapes(h, s.file, where);
+    }
+  }
+
+  void parseSymbol(const std::string& file, const std::string& id, const json& j) {
+    std::string where = "symbol '" + id + "'";
+    if (!j.is_object()) throw ContentError(file, where, "must be an object");
+    if (lib.symbols.count(id)) throw ContentError(file, where, "defined twice (also in " + lib.symbols[id]->file + ")");
+    auto s = std::make_unique<Symbol>();
+    s->id = id;
+    s->file = file;
+    s->artClass = str(j, "class", id, file, where);
+    std::string kind = str(j, "kind", "", file, where);
+    if (kind == "clip") {
+      s->kind = Symbol::Kind::Clip;
+      s->frames = static_cast<int>(num(j, "frames", 1, file, where));
+      if (s->frames < 1) throw ContentError(file, where, "'frames' must be at least 1");
+      if (j.contains("labels")) {
+        for (auto& [k, v] : j["labels"].items()) {
+          if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > s->frames)
+            throw ContentError(file, where + ".labels." + k, "must be a frame number from 1 to " + std::to_string(s->frames));
+          s->labels[k] = v.get<int>();
+        }
+      }
+      s->stops.assign(s->frames + 1, false);
+      if (j.contains("stops")) {
+        for (auto& f : j["stops"]) {
+          if (!f.is_number_integer() || f.get<int>() < 1 || f.get<int>() > s->frames)
+            throw ContentError(file, where + ".stops", "must list frame numbers of this clip");
+          s->stops[f.get<int>()] = true;
+        }
+      }
+      if (j.contains("children")) {
+        std::set<std::string> seenIncludes;
+        parseChildren(*s, j["children"], file, where, seenIncludes);
+      }
+    } else if (kind == "image") {
+      s->kind = Symbol::Kind::Image;
+      std::string svg = str(j, "svg", "", file, where);
+      if (svg.empty()) throw ContentError(file, where, "an image needs 'svg'");
+      s->svgPath = (fs::path(dir) / svg).string();
+      if (!fs::exists(s->svgPath)) throw ContentError(file, where, "missing art file '" + svg + "'");
+      if (!j.contains("w") || !j.contains("h")) throw ContentError(file, where, "an image needs 'w' and 'h'");
+      s->rect = {num(j, "x", 0, file, where), num(j, "y", 0, file, where), num(j, "w", 0, file, where), num(j, "h", 0, file, where)};
+      parseHit(*s, j, where);
+    } else if (kind == "text") {
+      s->kind = Symbol::Kind::Text;
+      s->rect = {num(j, "x", 0, file, where), num(j, "y", 0, file, where), num(j, "w", 100, file, where), num(j, "h", 30, file, where)};
+      s->fontSize = num(j, "size", 20, file, where);
+      s->color = str(j, "color", "#ffffff", file, where);
+      s->shadow = str(j, "shadow", "", file, where);
+      s->align = str(j, "align", "left", file, where);
+      s->valign = str(j, "valign", "top", file, where);
+      s->font = str(j, "font", "Lato", file, where);
+      s->weight = str(j, "weight", "normal", file, where);
+      s->initialText = str(j, "text", "", file, where);
+      s->hit = HitMode::None;
+    } else if (kind == "button") {
+      s->kind = Symbol::Kind::Button;
+      s->upId = str(j, "up", "", file, where);
+      s->downId = str(j, "down", "", file, where);
+      if (s->upId.empty()) throw ContentError(file, where, "a button needs an 'up' look");
+      s->hit = HitMode::Alpha;  // means: use the look's own hit
+      if (j.contains("hit")) {
+        s->hit = HitMode::Shapes;
+        s->shapes = shapes(j["hit"], file, where);
+      }
+    } else {
+      throw ContentError(file, where, "unknown kind '" + kind + "' (clip, image, text or button)");
+    }
+    lib.symbols[id] = std::move(s);
+  }
+
+  int frameRef(const Symbol& parent, const json& v, const std::string& file, const std::string& where) {
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_string()) {
+      auto f = parent.frameOfLabel(v.get<std::string>());
+      if (!f) throw ContentError(file, where, "unknown frame label '" + v.get<std::string>() + "'");
+      return *f;
+    }
+    throw ContentError(file, where, "a frame must be a number or a label");
+  }
+
+  void parseChildren(Symbol& parent, const json& arr, const std::string& file, const std::string& where,
+                     std::set<std::string>& seenIncludes) {
+    if (!arr.is_array()) throw ContentError(file, where + ".children", "must be a list");
+    for (size_t i = 0; i < arr.size(); ++i) {
+      const json& p = arr[i];
+      std::string w = where + ".children[" + std::to_string(i) + "]";
+      if (!p.is_object()) throw ContentError(file, w, "must be an object");
+      if (p.contains("include")) {
+        std::string inc = p["include"].get<std::string>();
+        if (seenIncludes.count(inc)) throw ContentError(file, w, "'" + inc + "' is included twice");
+        seenIncludes.insert(inc);
+        json sub = readJson(inc, file, w);
+        if (!sub.is_object() || !sub.contains("children"))
+          throw ContentError(inc, "top level", "an included file holds {\"children\": [...]}");
+        parseChildren(parent, sub["children"], inc, "children of '" + parent.id + "'", seenIncludes);
+        continue;
+      }
+      Placement pl;
+      pl.symbolId = str(p, "symbol", "", file, w);
+      if (pl.symbolId.empty()) throw ContentError(file, w, "a placement needs 'symbol'");
+      pl.name = str(p, "name", "", file, w);
+      pl.from = 1;
+      pl.to = parent.frames;
+      if (p.contains("frames")) {
+        const json& fr = p["frames"];
+        if (!fr.is_array() || fr.size() != 2) throw ContentError(file, w, "'frames' is [from, to]");
+        pl.from = frameRef(parent, fr[0], file, w);
+        pl.to = frameRef(parent, fr[1], file, w);
+        if (pl.from < 1 || pl.to > parent.frames || pl.from > pl.to)
+          throw ContentError(file, w, "frame span outside 1.." + std::to_string(parent.frames));
+      }
+      pl.x = num(p, "x", 0, file, w);
+      pl.y = num(p, "y", 0, file, w);
+      pl.rotation = num(p, "rotation", 0, file, w);
+      double sc = num(p, "scale", 1, file, w);
+      pl.scaleX = num(p, "scaleX", sc, file, w);
+      pl.scaleY = num(p, "scaleY", sc, file, w);
+      pl.alpha = num(p, "alpha", 1, file, w);
+      pl.visible = p.value("visible", true);
+      if (p.contains("tween")) {
+        Tween t;
+        for (auto& [k, v] : p["tween"].items()) {
+          if (!v.is_array() || v.size() != 2) throw ContentError(file, w + ".tween." + k, "must be [start, end]");
+          std::pair<double, double> pr{v[0].get<double>(), v[1].get<double>()};
+          if (k == "x") t.x = pr; else if (k == "y") t.y = pr; else if (k == "rotation") t.rotation = pr;
+          else if (k == "scaleX") t.scaleX = pr; else if (k == "scaleY") t.scaleY = pr; else if (k == "alpha") t.alpha = pr;
+          else throw ContentError(file, w + ".tween", "unknown property '" + k + "'");
+        }
+        pl.tween = t;
+      }
+      placementWhere[&parent].push_back(file + ": " + w);
+      parent.children.push_back(std::move(pl));
+    }
+  }
+  std::map<const Symbol*, std::vector<std::string>> placementWhere;
+
+  void resolve() {
+    for (auto& [id, s] : lib.symbols) {
+      auto& wh = placementWhere[s.get()];
+      for (size_t i = 0; i < s->children.size(); ++i) {
+        Placement& p = s->children[i];
+        p.symbol = lib.find(p.symbolId);
+        if (!p.symbol) {
+          std::string w = i < wh.size() ? wh[i] : s->file;
+          auto colon = w.find(": ");
+          throw ContentError(w.substr(0, colon), w.substr(colon + 2), "unknown symbol '" + p.symbolId + "'");
+        }
+      }
+      if (s->kind == Symbol::Kind::Button) {
+        s->up = lib.find(s->upId);
+        if (!s->up) throw ContentError(s->file, "symbol '" + id + "'", "unknown up look '" + s->upId + "'");
+        if (!s->downId.empty()) {
+          s->down = lib.find(s->downId);
+          if (!s->down) throw ContentError(s->file, "symbol '" + id + "'", "unknown down look '" + s->downId + "'");
+        }
+      }
+    }
+    // A clip that contains itself would never finish building.
+    std::map<const Symbol*, int> state;
+    std::function<void(const Symbol*)> visit = [&](const Symbol* s) {
+      if (state[s] == 2) return;
+      if (state[s] == 1) throw ContentError(s->file, "symbol '" + s->id + "'", "contains itself");
+      state[s] = 1;
+      for (auto& p : s->children) visit(p.symbol);
+      if (s->up) visit(s->up);
+      if (s->down) visit(s->down);
+      state[s] = 2;
+    };
+    for (auto& [id, s] : lib.symbols) visit(s.get());
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Library> loadLibrary(const std::string& contentDir) {
+  auto lib = std::make_unique<Library>();
+  lib->contentDir = contentDir;
+  Loader L{*lib, contentDir, {}, {}};
+  json top = L.readJson("library.json", contentDir, "top level");
+  const std::string f = "library.json";
+  if (top.contains("stage")) {
+    lib->stageWidth = top["stage"].value("width", 1280);
+    lib->stageHeight = top["stage"].value("height", 720);
+    lib->fps = top["stage"].value("fps", 32);
+  }
+  for (auto& font : top.value("fonts", json::array())) {
+    std::string p = (fs::path(contentDir) / font.get<std::string>()).string();
+    if (!fs::exists(p)) throw ContentError(f, "fonts", "missing font file '" + font.get<std::string>() + "'");
+    lib->fonts.push_back(p);
+  }
+  for (auto& [name, path] : top.value("sounds", json::object()).items()) {
+    std::string p = (fs::path(contentDir) / path.get<std::string>()).string();
+    if (!fs::exists(p)) throw ContentError(f, "sounds." + name, "missing sound file '" + path.get<std::string>() + "'");
+    lib->sounds[name] = p;
+  }
+  if (!top.contains("symbolFiles") || !top["symbolFiles"].is_array())
+    throw ContentError(f, "top level", "'symbolFiles' must list the symbol files");
+  for (auto& sf : top["symbolFiles"]) {
+    std::string rel = sf.get<std::string>();
+    json doc = L.readJson(rel, f, "symbolFiles");
+    if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_object())
+      throw ContentError(rel, "top level", "a symbol file holds {\"symbols\": {...}}");
+    for (auto& [id, s] : doc["symbols"].items()) L.parseSymbol(rel, id, s);
+  }
+  L.resolve();
+  std::string rootId = top.value("root", "GameRoot");
+  lib->root = lib->find(rootId);
+  if (!lib->root || lib->root->kind != Symbol::Kind::Clip)
+    throw ContentError(f, "root", "the root symbol '" + rootId + "' is missing or not a clip");
+  return lib;
+}
+
+}  // namespace st

@@ -1,0 +1,80 @@
+#pragma once
+// Draws the scene with cairo: SVG pictures rasterized by librsvg (cached per display scale, off the
+// room-change path), text with pango, letterboxed into any output size.
+#include <cairo.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace st {
+
+// Rasters of SVG pictures, keyed by picture and pixel scale. Thread-safe: worker threads fill it ahead of use.
+class RasterCache : public AlphaTester {
+ public:
+  explicit RasterCache(int workers = 0);
+  ~RasterCache() override;
+  // The raster for a picture at a pixel scale (pixels per stage unit, bucketed); rasterizes now if missing and
+  // no close raster exists (a close one is returned meanwhile and the exact one is queued).
+  cairo_surface_t* get(const Symbol& image, double pixelScale, double* actualScale);
+  // Queue pictures for the workers (no-op without workers).
+  void prefetch(const std::vector<const Symbol*>& images, double pixelScale);
+  bool covers(const Symbol& image, Point local) override;
+  size_t bytes() const;
+  static double bucket(double scale);
+
+ private:
+  struct Key {
+    const Symbol* sym;
+    int bucket;
+    bool operator<(const Key& o) const { return sym != o.sym ? sym < o.sym : bucket < o.bucket; }
+  };
+  static cairo_surface_t* rasterize(const Symbol& s, double scale);
+  void work();
+  mutable std::mutex mu_;
+  std::condition_variable cv_;
+  std::map<Key, cairo_surface_t*> rasters_;
+  std::vector<Key> queue_;
+  std::map<const Symbol*, std::vector<unsigned char>> masks_;  // alpha at half resolution
+  std::vector<std::thread> threads_;
+  bool quit_ = false;
+};
+
+struct DrawItem {
+  const DisplayObject* obj;
+  Affine world;
+  double alpha;
+};
+
+class Renderer {
+ public:
+  Renderer(const Library& lib, RasterCache& cache);
+  // Draws the stage letterboxed into a cairo context of width x height pixels.
+  void draw(cairo_t* cr, const Scene& scene, int width, int height);
+  // The draw list and a signature of it: the picture changed only if the signature did.
+  std::vector<DrawItem> drawList(const Scene& scene) const;
+  static unsigned long long signature(const std::vector<DrawItem>& list);
+  // Stage point for a pixel of an output of width x height (inverse letterbox).
+  Point toStage(double px, double py, int width, int height) const;
+  // Writes a PNG of what a window of width x height would show.
+  bool screenshot(const Scene& scene, const std::string& file, int width, int height);
+  void prefetchAll(double pixelScale);
+
+ private:
+  void collect(const DisplayObject& obj, const Affine& parent, double alpha, std::vector<DrawItem>& out) const;
+  void drawText(cairo_t* cr, const DrawItem& item);
+  const Library& lib_;
+  RasterCache& cache_;
+};
+
+// Makes the game's fonts known to pango and librsvg (once per process).
+void registerFonts(const std::vector<std::string>& files);
+
+}  // namespace st

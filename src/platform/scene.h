@@ -1,0 +1,87 @@
+#pragma once
+// The scene: the display tree under the root clip, its tick, per-tick actions and pointer input.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace st {
+
+// Answers whether a picture covers a point (alpha hit areas); the renderer provides it.
+class AlphaTester {
+ public:
+  virtual ~AlphaTester() = default;
+  virtual bool covers(const Symbol& image, Point local) = 0;
+};
+
+class Scene {
+ public:
+  using Factory = std::function<std::unique_ptr<Controller>(Clip&)>;
+
+  Scene(const Library& library, Factory controllers, AlphaTester* alpha);
+  ~Scene();
+
+  const Library& library() const { return library_; }
+  // Builds the root clip and runs its frame 1; the root then plays.
+  void boot();
+  Clip& root() const { return *root_; }
+
+  // One tick of the timeline (see frame_lifecycle.cpp for the order).
+  void tick();
+  long long ticks() const { return ticks_; }
+
+  // Per-tick actions, attached and detached by id; attaching an id twice adds nothing.
+  void attachTick(const std::string& id, std::function<void()> fn);
+  void detachTick(const std::string& id);
+  bool tickAttached(const std::string& id) const;
+
+  // Pointer input in stage coordinates.
+  void pointerDown(Point p);
+  void pointerMove(Point p);
+  void pointerUp(Point p);
+  Point pointer() const { return pointer_; }
+  // The element that takes a press at p: the topmost visible, mouse-enabled picture or button under it.
+  DisplayObject* hitTest(Point p) const;
+  void startDrag(DisplayObject& obj);
+  void stopDrag();
+  DisplayObject* dragged() const;
+
+  // Called after every handler batch, frame-action batch and tick (the game commits its record there).
+  void setAfterEvent(std::function<void()> fn) { afterEvent_ = std::move(fn); }
+  // For code that changes the scene outside a press or a tick (automation shortcuts, the deactivation notice).
+  void afterAction() { finishEvent(); }
+
+  // Every change that can alter the picture bumps this; the renderer compares its draw list anyway.
+  void touch() { ++revision_; }
+  unsigned long long revision() const { return revision_; }
+
+  // Internal: used by Clip.
+  std::unique_ptr<Controller> makeController(Clip& clip) { return factory_ ? factory_(clip) : nullptr; }
+  void startNewcomers(Clip& parent);
+  void runFirstFrame(Clip& clip);
+
+ private:
+  DisplayObject* hitTestIn(DisplayObject& obj, Point stage, const Affine& parentWorld) const;
+  void dispatchChain(PointerEvent e, DisplayObject& target);
+  void finishEvent();
+
+  const Library& library_;
+  Factory factory_;
+  AlphaTester* alpha_;
+  std::shared_ptr<Clip> root_;
+  long long ticks_ = 0;
+  struct TickAction {
+    std::string id;
+    std::function<void()> fn;
+  };
+  std::vector<TickAction> tickActions_;
+  Point pointer_;
+  std::weak_ptr<DisplayObject> pressTarget_, pressedButton_, drag_;
+  Point dragOffset_;
+  std::function<void()> afterEvent_;
+  unsigned long long revision_ = 0;
+};
+
+}  // namespace st

@@ -1,0 +1,174 @@
+// The desktop backend: an SDL window with the stage letterboxed into it, mouse and touch input, focus notices.
+#include "platform/sdl/desktop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "platform/sdl/sdl_sound.h"
+
+namespace st {
+
+namespace {
+
+struct Frame {
+  SDL_Texture* texture = nullptr;
+  cairo_surface_t* surface = nullptr;
+  int w = 0, h = 0;
+  void resize(SDL_Renderer* r, int width, int height) {
+    if (width == w && height == h && texture) return;
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) cairo_surface_destroy(surface);
+    w = width;
+    h = height;
+    texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  }
+  ~Frame() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+}  // namespace
+
+int runDesktop(const Library& library, const RunOptions& options) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "sunken-temple: cannot open a window: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("Sunken Temple", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::cerr << "sunken-temple: cannot open a window: " << SDL_GetError() << "\n";
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 180);
+  SDL_Renderer* sdlr = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdlr) sdlr = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+
+  int exitCode = 0;
+  {
+    RasterCache rasters(2);
+    Renderer renderer(library, rasters);
+    auto sound = std::make_unique<SdlSound>(library.sounds);
+    GameRun run(library, rasters, std::move(sound), std::make_unique<SystemBrowser>(true), options);
+    Frame frame;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdlr, &outW, &outH);
+    auto stageScale = [&] { return std::min(double(outW) / library.stageWidth, double(outH) / library.stageHeight); };
+    renderer.prefetchAll(stageScale());
+
+    // Window coordinates to stage coordinates (the drawable may be larger than the window on HiDPI screens).
+    auto toStage = [&](double wx, double wy) {
+      int ww, wh;
+      SDL_GetWindowSize(window, &ww, &wh);
+      return renderer.toStage(wx * outW / std::max(ww, 1), wy * outH / std::max(wh, 1), outW, outH);
+    };
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    unsigned long long shown = 0;
+    bool forceRedraw = true;
+    using clock = std::chrono::steady_clock;
+    const auto tickLength = std::chrono::microseconds(1000000 / library.fps);
+    auto nextTick = clock::now() + tickLength;
+    bool running = true;
+    while (running) {
+      auto now = clock::now();
+      int waitMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - now).count());
+      SDL_Event ev;
+      if (SDL_WaitEventTimeout(&ev, std::max(waitMs, 0))) {
+        do {
+          switch (ev.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_KEYDOWN:
+              if (ev.key.keysym.sym == SDLK_F11) {
+                bool fs = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+              }
+              break;
+            case SDL_MOUSEBUTTONDOWN:
+              if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                run.scene().pointerDown(toStage(ev.button.x, ev.button.y));
+              break;
+            case SDL_MOUSEMOTION:
+              if (ev.motion.which != SDL_TOUCH_MOUSEID) run.scene().pointerMove(toStage(ev.motion.x, ev.motion.y));
+              break;
+            case SDL_MOUSEBUTTONUP:
+              if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                run.scene().pointerUp(toStage(ev.button.x, ev.button.y));
+              break;
+            case SDL_FINGERDOWN:
+              if (!fingerDown) {
+                fingerDown = true;
+                finger = ev.tfinger.fingerId;
+                run.scene().pointerDown(renderer.toStage(ev.tfinger.x * outW, ev.tfinger.y * outH, outW, outH));
+              }
+              break;
+            case SDL_FINGERMOTION:
+              if (fingerDown && ev.tfinger.fingerId == finger)
+                run.scene().pointerMove(renderer.toStage(ev.tfinger.x * outW, ev.tfinger.y * outH, outW, outH));
+              break;
+            case SDL_FINGERUP:
+              if (fingerDown && ev.tfinger.fingerId == finger) {
+                fingerDown = false;
+                run.scene().pointerUp(renderer.toStage(ev.tfinger.x * outW, ev.tfinger.y * outH, outW, outH));
+              }
+              break;
+            case SDL_APP_WILLENTERBACKGROUND:
+              run.game().deactivate();
+              run.scene().afterAction();
+              break;
+            case SDL_WINDOWEVENT:
+              if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                run.game().deactivate();
+                run.scene().afterAction();
+              }
+              if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                SDL_GetRendererOutputSize(sdlr, &outW, &outH);
+                renderer.prefetchAll(stageScale());
+                forceRedraw = true;
+              }
+              break;
+            default: break;
+          }
+        } while (SDL_PollEvent(&ev));
+      }
+      // Fixed ticks; after a long stall (a dragged window) skip ahead rather than race.
+      now = clock::now();
+      int ticks = 0;
+      while (now >= nextTick && ticks < 4) {
+        run.scene().tick();
+        nextTick += tickLength;
+        ++ticks;
+      }
+      if (now >= nextTick) nextTick = now + tickLength;
+
+      auto list = renderer.drawList(run.scene());
+      unsigned long long sig = Renderer::signature(list);
+      if (sig != shown || forceRedraw) {
+        frame.resize(sdlr, outW, outH);
+        cairo_t* cr = cairo_create(frame.surface);
+        renderer.draw(cr, run.scene(), outW, outH);
+        cairo_destroy(cr);
+        cairo_surface_flush(frame.surface);
+        SDL_UpdateTexture(frame.texture, nullptr, cairo_image_surface_get_data(frame.surface),
+                          cairo_image_surface_get_stride(frame.surface));
+        SDL_RenderClear(sdlr);
+        SDL_RenderCopy(sdlr, frame.texture, nullptr, nullptr);
+        SDL_RenderPresent(sdlr);
+        shown = sig;
+        forceRedraw = false;
+      }
+    }
+  }
+  SDL_DestroyRenderer(sdlr);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace st

@@ -1,0 +1,82 @@
+#include "platform/sdl/sdl_sound.h"
+
+#include <iostream>
+
+namespace st {
+
+std::array<std::atomic<std::uint64_t>, SdlSound::kChannels> SdlSound::owner_{};
+
+SdlSound::SdlSound(std::map<std::string, std::string> files) : files_(std::move(files)) {
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    std::cerr << "sunken-temple: no sound: " << Mix_GetError() << "\n";
+    return;
+  }
+  ok_ = true;
+  Mix_AllocateChannels(kChannels);
+  Mix_ChannelFinished(&SdlSound::finished);
+  // Decoding the tracks takes a moment: do it off the game thread, before the menu asks for its music.
+  loader_ = std::thread([this] {
+    for (auto& [name, file] : files_) chunk(name);
+  });
+}
+
+SdlSound::~SdlSound() {
+  if (loader_.joinable()) loader_.join();
+  if (!ok_) return;
+  Mix_HaltChannel(-1);
+  Mix_ChannelFinished(nullptr);
+  for (auto& [n, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  Mix_Quit();
+}
+
+void SdlSound::finished(int channel) {
+  if (channel >= 0 && channel < kChannels) owner_[static_cast<size_t>(channel)] = 0;
+}
+
+Mix_Chunk* SdlSound::chunk(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = chunks_.find(name);
+  if (it != chunks_.end()) return it->second;
+  auto f = files_.find(name);
+  Mix_Chunk* c = f == files_.end() ? nullptr : Mix_LoadWAV(f->second.c_str());
+  if (!c) std::cerr << "sunken-temple: cannot load sound " << name << ": " << Mix_GetError() << "\n";
+  chunks_[name] = c;
+  return c;
+}
+
+Channel SdlSound::play(const std::string& sound, double startMs, int loops) {
+  (void)startMs;  // every sound of the game starts from its beginning
+  Channel handle{next_++};
+  if (!ok_) return handle;
+  Mix_Chunk* c = chunk(sound);
+  if (!c) return handle;
+  int ch = Mix_PlayChannel(-1, c, loops > 1 ? loops - 1 : 0);
+  if (ch < 0 || ch >= kChannels) return handle;
+  owner_[static_cast<size_t>(ch)] = handle.id;
+  names_[handle.id] = sound;
+  return handle;
+}
+
+void SdlSound::stop(Channel channel) {
+  if (!ok_ || channel.id == 0) return;
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (owner_[static_cast<size_t>(ch)] == channel.id) Mix_HaltChannel(ch);  // only if it still plays this one
+}
+
+void SdlSound::stopAll() {
+  if (ok_) Mix_HaltChannel(-1);
+}
+
+std::vector<std::string> SdlSound::playing() const {
+  std::vector<std::string> out;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    auto id = owner_[static_cast<size_t>(ch)].load();
+    auto it = names_.find(id);
+    if (id && it != names_.end()) out.push_back(it->second);
+  }
+  return out;
+}
+
+}  // namespace st
