@@ -1,0 +1,26 @@
+"""Writes the art and symbols of rooms a-e and the views chest1, chest2, shed, crate.
+
+usage: python3 tools/art/dry_ae/build.py [room ...]   (default: all)
+"""
+import sys
+
+import common
+import room_a
+
+MODULES = {"a": room_a}
+
+
+def main():
+    for name in sys.argv[1:] or MODULES:
+        MODULES[name].build()
+    path = common.CONTENT / "symbols/dry_ae.json"
+    old = {}
+    if path.exists() and sys.argv[1:]:
+        import json
+        old = json.loads(path.read_text())["symbols"]
+    old.update(common.SYMBOLS)
+    common.write_json("symbols/dry_ae.json", {"symbols": dict(sorted(old.items()))})
+
+
+if __name__ == "__main__":
+    main()
