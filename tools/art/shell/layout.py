@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Writes content/symbols/shell.json (the shell's symbols) and content/symbols/shell/screens.json (their placements
+on the GameRoot frames 1 boot, 2 splash, 3 menu, 4 intro and 39 end). The splash and reveal timings are worked
+out here, so edit this file rather than the JSON.
+
+Run from anywhere: python3 tools/art/shell/layout.py
+"""
+import json
+import os
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+ART = "art/shell/"
+
+symbols = {}
+
+
+def image(id_, svg, w, h, x=0, y=0, hit="none"):
+    symbols[id_] = {"kind": "image", "svg": ART + svg, "x": x, "y": y, "w": w, "h": h, "hit": hit}
+
+
+def button(id_, up, down, hit=None):
+    s = {"kind": "button", "up": up, "down": down}
+    if hit:
+        s["hit"] = hit
+    symbols[id_] = s
+
+
+def clip(id_, frames, children, stops=None, labels=None):
+    s = {"kind": "clip", "frames": frames}
+    if labels:
+        s["labels"] = labels
+    if stops:
+        s["stops"] = stops
+    s["children"] = children
+    symbols[id_] = s
+
+
+def place(symbol, x=0, y=0, frames=None, name=None, tween=None, **kw):
+    p = {"symbol": symbol}
+    if name:
+        p["name"] = name
+    if frames:
+        p["frames"] = list(frames)
+    p["x"], p["y"] = x, y
+    p.update(kw)
+    if tween:
+        p["tween"] = tween
+    return p
+
+
+def keyframes(symbol, x, y, keys, **kw):
+    """Placements that move one picture through keyframes [(frame, {prop: value}), ...], one span per pair."""
+    out = []
+    for (f0, a), (f1, b) in zip(keys, keys[1:]):
+        if f1 - f0 < 1:
+            continue
+        last_pair = (f1, b) == keys[-1]
+        last = f1 if last_pair else f1 - 1
+        # a span ends one frame before the next keyframe, on the value reached there
+        frac = 1.0 if last_pair else (last - f0) / (f1 - f0)
+        tween = {}
+        static = {}
+        for k in sorted(set(a) | set(b)):
+            va, vb = a.get(k, b.get(k)), b.get(k, a.get(k))
+            vb = round(va + (vb - va) * frac, 3)
+            if va != vb:
+                tween[k] = [va, vb]
+            else:
+                static[k] = va
+        xs = static.pop("x", x)
+        ys = static.pop("y", y)
+        if "scale" in tween:
+            tween["scaleX"] = tween["scaleY"] = tween.pop("scale")
+        out.append(place(symbol, xs, ys, (f0, last), tween=tween or None, **static, **kw))
+    return out
+
+
+# ---------------------------------------------------------------- pictures
+
+image("shellBootScreen", "boot.svg", 1280, 720)
+image("shellSplashSky", "splash_sky.svg", 1280, 720)
+image("shellSplashWater", "splash_water.svg", 1280, 276)
+image("shellSplashReflection", "splash_reflection.svg", 760, 130, -380, 0)
+image("shellSplashSubtitle", "splash_subtitle.svg", 760, 40, -380, -20)
+image("shellRipple", "ripple.svg", 600, 60, -300, -30)
+image("shellTitle", "title.svg", 760, 200, -380, -100)
+image("shellTitleGlow", "title_glow.svg", 1000, 460, -500, -230)
+image("shellSparkle", "sparkle.svg", 80, 80, -40, -40)
+image("shellGlint", "glint.svg", 90, 84, -45, 0)
+image("shellFlourish", "flourish.svg", 600, 24, -300, -12)
+image("shellMenuSky", "menu_sky.svg", 1280, 720)
+image("shellMenuTemple", "menu_temple.svg", 1280, 720)
+image("shellRainFar", "rain_far.svg", 1280, 960)
+image("shellRainNear", "rain_near.svg", 1280, 1440)
+image("shellLightning", "lightning.svg", 1280, 480)
+image("shellTorchGlow", "torch_glow.svg", 240, 240, -120, -120)
+image("shellIntroCourtyard", "intro_bg.svg", 1280, 720)
+image("shellJournal", "journal.svg", 700, 560)
+image("shellEndDawn", "end_bg.svg", 1280, 720)
+image("shellEndPanel", "end_panel.svg", 560, 420)
+
+BTN_W, BTN_H = 300, 80
+for key, id_ in (("play", "shellPlayBtn"), ("newgame", "shellNewGameBtn"), ("moregames", "shellMoreGamesBtn"),
+                 ("begin", "shellBeginBtn"), ("playagain", "shellPlayAgainBtn")):
+    image(id_ + "Up", f"btn_{key}_up.svg", BTN_W, BTN_H, hit="bounds")
+    image(id_ + "Down", f"btn_{key}_down.svg", BTN_W, BTN_H, hit="bounds")
+    button(id_, id_ + "Up", id_ + "Down", [{"rect": [0, 0, BTN_W, BTN_H]}])
+
+# music toggle of the menu: soundBtn is a two-look clip that takes presses
+image("shellMusicOn", "music_on.svg", 84, 84, hit="bounds")
+image("shellMusicOff", "music_off.svg", 84, 84, hit="bounds")
+clip("shellMenuSoundBtn", 2, [place("shellMusicOn", frames=(1, 1)), place("shellMusicOff", frames=(2, 2))], stops=[1, 2])
+clip("MusicMenuMc_52", 1, [place("shellMenuSoundBtn", name="soundBtn")])
+
+# the studio's logo: a button on the menu, a one-frame clip on the end screen
+image("shellLogoUp", "logo_up.svg", 200, 84, hit="bounds")
+image("shellLogoDown", "logo_down.svg", 200, 84, hit="bounds")
+button("shellLogoBtn", "shellLogoUp", "shellLogoDown")
+clip("Logo2copy_4", 1, [place("shellLogoBtn", name="logo")])
+clip("shellLogoClip", 1, [place("shellLogoUp")])
+clip("Logo2copy2_169", 1, [place("shellLogoClip", name="logo")])
+
+# walkthrough badge
+image("shellHelpUp", "help_up.svg", 92, 92, hit="none")
+image("shellHelpDown", "help_down.svg", 92, 92, hit="none")
+button("shellHelpBtn", "shellHelpUp", "shellHelpDown", [{"circle": [46, 46, 46]}])
+clip("helpBtnMc_172", 1, [place("shellHelpBtn", name="wtbtn")])
+
+# score of the end screen
+symbols["shellScoreText"] = {"kind": "text", "w": 540, "h": 100, "size": 76, "color": "#ffe6b0", "align": "center",
+                             "valign": "middle", "font": "Lato", "weight": "black", "shadow": "#1c130d", "text": ""}
+clip("scoreMc_319", 1, [place("shellScoreText", name="scoreMc")])
+
+# ---------------------------------------------------------------- looping decoration
+
+
+def rain_loop(id_, pic, period, frames, slant=0.22):
+    """One period of travel along the sheet's own repeat vector, so the loop has no seam."""
+    step = (frames - 1) / frames
+    x0, y0 = slant * period, -period
+    clip(id_, frames, [place(pic, frames=(1, frames), tween={
+        "x": [round(x0, 2), round(x0 - slant * period * step, 2)],
+        "y": [y0, round(y0 + period * step, 2)]})])
+
+
+rain_loop("shellRainFarLoop", "shellRainFar", 240, 12)
+rain_loop("shellRainNearLoop", "shellRainNear", 360, 8)
+
+# torch light breathing; two lengths so neighbouring torches do not pulse together
+for id_, n in (("shellTorchFlickerA", 20), ("shellTorchFlickerB", 14)):
+    h = n // 2
+    clip(id_, n, keyframes("shellTorchGlow", 0, 0, [(1, {"scale": 0.94, "alpha": 0.75}), (h + 1, {"scale": 1.08, "alpha": 1}),
+                                                     (n, {"scale": 0.96, "alpha": 0.8})]))
+
+# lightning far out over the sea, twice in quick succession, every four seconds
+clip("shellLightningLoop", 128,
+     keyframes("shellLightning", 0, 0, [(96, {"alpha": 1}), (100, {"alpha": 0.15})]) +
+     keyframes("shellLightning", 0, 0, [(105, {"alpha": 0.7}), (111, {"alpha": 0})]))
+
+# ---------------------------------------------------------------- splash
+
+WATERLINE = 452
+splash = []
+splash += keyframes("shellTitleGlow", 640, 300, [(1, {"alpha": 0, "scale": 0.6}), (30, {"alpha": 0.45, "scale": 0.85}),
+                                                 (60, {"alpha": 1, "scale": 1.05}), (78, {"alpha": 0.9, "scale": 1.0})])
+splash += keyframes("shellTitle", 640, 0, [(1, {"y": 570, "alpha": 0.3, "scale": 0.92}), (44, {"y": 296, "alpha": 1, "scale": 1.0}),
+                                           (78, {"y": 286, "alpha": 1, "scale": 1.0})])
+splash.append(place("shellSplashWater", 0, WATERLINE - 8, (1, 78)))
+splash += keyframes("shellSplashReflection", 640, WATERLINE + 6, [(18, {"alpha": 0, "scaleY": 0.4}), (44, {"alpha": 0.85, "scaleY": 1.0}),
+                                                                  (78, {"alpha": 0.6, "scaleY": 0.9})])
+for start in (3, 17, 31, 45, 59):
+    end = min(start + 36, 78)
+    frac = (end - start) / 36
+    splash += keyframes("shellRipple", 640, WATERLINE + 16,
+                        [(start, {"scale": 0.2, "alpha": 0.95}), (end, {"scale": round(0.2 + 1.5 * frac, 3), "alpha": round(0.95 * (1 - frac), 3)})])
+splash += keyframes("shellSplashSubtitle", 640, 0, [(48, {"y": 418, "alpha": 0}), (70, {"y": 410, "alpha": 1}), (78, {"y": 410, "alpha": 1})])
+# a glint on the title once it stands
+splash += keyframes("shellSparkle", 836, 252, [(52, {"scale": 0.1, "alpha": 0}), (58, {"scale": 1.3, "alpha": 1}), (66, {"scale": 0.1, "alpha": 0})])
+splash += keyframes("shellSparkle", 452, 330, [(60, {"scale": 0.1, "alpha": 0}), (65, {"scale": 1.0, "alpha": 1}), (72, {"scale": 0.1, "alpha": 0})])
+clip("SplashClip", 78, splash)
+
+# ---------------------------------------------------------------- menu reveal
+
+MENU_BTN_X = 490
+MENU_BTN_Y = {"playBtn1": 300, "newGameBtn": 392, "moreGamesBtn1": 484}
+REVEAL = {"playBtn1": 18, "newGameBtn": 23, "moreGamesBtn1": 28}
+TITLE_Y = 128
+reveal = []
+reveal += keyframes("shellFlourish", 640, TITLE_Y + 106, [(1, {"scaleX": 0.02, "alpha": 0}), (12, {"scaleX": 1.0, "alpha": 1}),
+                                                          (28, {"scaleX": 1.0, "alpha": 1})])
+reveal += keyframes("shellSparkle", 640, TITLE_Y + 106, [(8, {"scale": 0.1, "alpha": 0}), (12, {"scale": 1.4, "alpha": 1}),
+                                                         (17, {"scale": 0.1, "alpha": 0})])
+for name, r in REVEAL.items():
+    y = MENU_BTN_Y[name]
+    # a glint sweeps over the place of the button and is gone on the frame the button appears
+    reveal += keyframes("shellGlint", 0, y - 2, [(r - 6, {"x": MENU_BTN_X + 10, "alpha": 0.3}), (r - 2, {"x": MENU_BTN_X + 214, "alpha": 1}),
+                                                 (r, {"x": MENU_BTN_X + 288, "alpha": 0})])
+    reveal += keyframes("shellSparkle", MENU_BTN_X + 22, y + 38, [(r - 4, {"scale": 0.2, "alpha": 0}), (r - 1, {"scale": 1.0, "alpha": 1}),
+                                                                  (r, {"scale": 0.4, "alpha": 0})])
+clip("Symbol9_45", 28, reveal)
+
+# ---------------------------------------------------------------- screens on the GameRoot
+
+BOOT, SPLASH, MENU, INTRO, END = 1, 2, 3, 4, 39
+
+
+def on(f, *ps):
+    for p in ps:
+        p["frames"] = [f, f]
+    return list(ps)
+
+
+screens = []
+screens += on(BOOT, place("shellBootScreen"))
+screens += on(SPLASH, place("shellSplashSky"), place("SplashClip"))
+screens += on(MENU,
+              place("shellMenuSky"),
+              place("shellLightningLoop"),
+              place("shellMenuTemple"),
+              place("shellTorchFlickerA", 430, 360),
+              place("shellTorchFlickerB", 850, 360),
+              place("shellRainFarLoop"),
+              place("shellRainNearLoop"),
+              place("shellTitle", 640, TITLE_Y),
+              place("shellPlayBtn", MENU_BTN_X, MENU_BTN_Y["playBtn1"], name="playBtn1"),
+              place("shellNewGameBtn", MENU_BTN_X, MENU_BTN_Y["newGameBtn"], name="newGameBtn"),
+              place("shellMoreGamesBtn", MENU_BTN_X, MENU_BTN_Y["moreGamesBtn1"], name="moreGamesBtn1"),
+              place("Symbol9_45"),
+              place("MusicMenuMc_52", 1168, 28),
+              place("Logo2copy_4", 28, 616),
+              place("helpBtnMc_172", 1160, 604))
+screens += on(INTRO,
+              place("shellIntroCourtyard"),
+              place("shellTorchFlickerA", 430, 310),
+              place("shellRainFarLoop"),
+              place("shellRainNearLoop"),
+              place("shellJournal", 500, 36),
+              place("shellBeginBtn", 700, 614, name="startBtn2"))
+screens += on(END,
+              place("shellEndDawn"),
+              place("shellEndPanel", 360, 40),
+              place("scoreMc_319", 370, 222),
+              place("Logo2copy2_169", 540, 336),
+              place("shellPlayAgainBtn", 320, 590, name="playBtn2"),
+              place("shellMoreGamesBtn", 660, 590, name="moreGamesBtn2"))
+
+
+def dump(obj):
+    """One placement or symbol per line keeps diffs readable."""
+    def enc(v, ind):
+        pad = "  " * ind
+        if isinstance(v, dict) and ("kind" in v or "children" in v) and ind <= 2:
+            items = [f'{pad}  {json.dumps(k)}: {enc(x, ind + 1)}' for k, x in v.items()]
+            return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+        if isinstance(v, list) and v and isinstance(v[0], dict):
+            return "[\n" + ",\n".join(f"{pad}  {json.dumps(x)}" for x in v) + "\n" + pad + "]"
+        return json.dumps(v)
+    if "symbols" in obj:
+        body = ",\n".join(f'    {json.dumps(k)}: {enc(v, 2)}' for k, v in obj["symbols"].items())
+        return '{\n  "symbols": {\n' + body + "\n  }\n}\n"
+    return '{\n  "children": ' + enc(obj["children"], 1) + "\n}\n"
+
+
+with open(os.path.join(ROOT, "content", "symbols", "shell.json"), "w") as f:
+    f.write(dump({"symbols": symbols}))
+os.makedirs(os.path.join(ROOT, "content", "symbols", "shell"), exist_ok=True)
+with open(os.path.join(ROOT, "content", "symbols", "shell", "screens.json"), "w") as f:
+    f.write(dump({"children": screens}))
