@@ -36,7 +36,8 @@ class World {
     for (auto& [id, s] : symbols.items())
       if (s.value("kind", "") == "image") {
         std::string svg = s.value("svg", "");
-        if (!std::filesystem::exists(dir_ / svg))
+        if (s.contains("svgText")) write(svg, s["svgText"].get<std::string>());
+        else if (!std::filesystem::exists(dir_ / svg))
           write(svg, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='#888'/></svg>");
       }
     library_ = loadLibrary(dir_.string());

@@ -1,0 +1,174 @@
+// Pointer input: what takes a press, how events travel, drags, and the geometry they rely on.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+namespace st {
+namespace {
+
+using nlohmann::json;
+using test::World;
+
+// A root with, bottom first: a big button "under" (0,0 200x200), a clip "group" holding a small button "btn"
+// at (50,50 40x40) and a cover picture "cover" over (100,100 100x100) with no handler.
+json layout() {
+  return {
+      {"GameRoot", {{"kind", "clip"}, {"class", "Plain"}, {"frames", 1},
+                    {"children", {{{"symbol", "bigBtn"}, {"name", "under"}},
+                                  {{"symbol", "group"}, {"name", "group"}},
+                                  {{"symbol", "coverPic"}, {"name", "cover"}, {"x", 100}, {"y", 100}}}}}},
+      {"group", {{"kind", "clip"}, {"children", {{{"symbol", "smallBtn"}, {"name", "btn"}, {"x", 50}, {"y", 50}}}}}},
+      {"bigPic", test::image(200, 200)},
+      {"bigBtn", test::button("bigPic")},
+      {"smallPic", test::image(40, 40)},
+      {"smallBtn", test::button("smallPic")},
+      {"coverPic", test::image(100, 100)},
+  };
+}
+
+struct Counts {
+  int press = 0, release = 0, click = 0;
+};
+
+void count(DisplayObject& d, Counts& c, const std::string& id = "h") {
+  d.on(PointerEvent::Press, id, [&c](DisplayObject&) { ++c.press; });
+  d.on(PointerEvent::Release, id, [&c](DisplayObject&) { ++c.release; });
+  d.on(PointerEvent::Click, id, [&c](DisplayObject&) { ++c.click; });
+}
+
+TEST(Input, TopmostTakesThePressAndItBubblesToAncestors) {
+  World w(layout());
+  Counts btn, group, under;
+  Clip* g = w.root().childClip("group");
+  count(*g->child("btn"), btn);
+  count(*g, group);
+  count(*w.root().child("under"), under);
+  count(*g->child("btn"), btn);  // same id again adds nothing
+  w.scene().pointerDown({60, 60});
+  w.scene().pointerUp({60, 60});
+  EXPECT_EQ(btn.press, 1);
+  EXPECT_EQ(btn.click, 1);
+  EXPECT_EQ(group.press, 1) << "a handler on a clip reacts to presses on its children";
+  EXPECT_EQ(under.press, 0) << "only the topmost element and its ancestors";
+  w.scene().pointerDown({150, 150});  // the cover has no handler, yet it takes the press
+  w.scene().pointerUp({150, 150});
+  EXPECT_EQ(under.press, 0);
+  w.scene().pointerDown({20, 20});
+  w.scene().pointerUp({20, 20});
+  EXPECT_EQ(under.press, 1);
+}
+
+TEST(Input, ClickNeedsTheUpOverTheElementThatTookTheDown) {
+  World w(layout());
+  Counts btn, under;
+  count(*w.root().childClip("group")->child("btn"), btn);
+  count(*w.root().child("under"), under);
+  w.scene().pointerDown({60, 60});
+  w.scene().pointerMove({10, 10});
+  w.scene().pointerUp({10, 10});
+  EXPECT_EQ(btn.press, 1);
+  EXPECT_EQ(btn.click, 0);
+  EXPECT_EQ(under.release, 1) << "the release goes to what lies under the finger";
+  EXPECT_EQ(under.click, 0);
+}
+
+TEST(Input, HiddenOrMouseDisabledElementsLetPressesThrough) {
+  World w(layout());
+  Counts under, btn;
+  count(*w.root().child("under"), under);
+  count(*w.root().childClip("group")->child("btn"), btn);
+  struct Case {
+    const char* what;
+    std::function<void(World&)> change;
+  } cases[] = {
+      {"hidden group", [](World& x) { x.root().child("group")->setVisible(false); }},
+      {"mouse-disabled group", [](World& x) { x.root().child("group")->setMouseEnabled(false); }},
+  };
+  for (auto& c : cases) {
+    World x(layout());
+    Counts u, b;
+    count(*x.root().child("under"), u);
+    count(*x.root().childClip("group")->child("btn"), b);
+    c.change(x);
+    x.tap(*x.root().childClip("group")->child("btn"));
+    EXPECT_EQ(b.press, 0) << c.what;
+    EXPECT_EQ(u.press, 1) << c.what;
+  }
+}
+
+TEST(Input, AlphaHitLetsEmptyCornersOfAPictureThrough) {
+  // A disc picture over a button: the disc's centre takes the press, its empty corner does not.
+  json syms = {
+      {"GameRoot", {{"kind", "clip"}, {"class", "Plain"},
+                    {"children", {{{"symbol", "bigBtn"}, {"name", "under"}}, {{"symbol", "disc"}, {"name", "disc"}}}}}},
+      {"bigPic", test::image(200, 200)},
+      {"bigBtn", test::button("bigPic")},
+      {"disc", {{"kind", "image"}, {"svg", "disc.svg"}, {"w", 200}, {"h", 200},
+                {"svgText", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 200'><circle cx='100' cy='100' r='100'/></svg>"}}},
+  };
+  World w(syms);
+  Counts under, disc;
+  count(*w.root().child("under"), under);
+  count(*w.root().child("disc"), disc);
+  w.scene().pointerDown({100, 100});
+  w.scene().pointerUp({100, 100});
+  EXPECT_EQ(disc.press, 1);
+  EXPECT_EQ(under.press, 0);
+  w.scene().pointerDown({8, 8});  // inside the picture's box, outside the disc
+  w.scene().pointerUp({8, 8});
+  EXPECT_EQ(disc.press, 1);
+  EXPECT_EQ(under.press, 1);
+}
+
+TEST(Geometry, RotationClockwiseAboutRegistrationPointAndStageBounds) {
+  World w(layout());
+  DisplayObject* cover = w.root().child("cover");
+  Rect b = cover->stageBounds();
+  EXPECT_DOUBLE_EQ(b.x, 100);
+  EXPECT_DOUBLE_EQ(b.w, 100);
+  cover->setRotation(90);  // clockwise on a y-down stage: the square swings to the left of its origin
+  b = cover->stageBounds();
+  EXPECT_NEAR(b.x, 0, 1e-9);
+  EXPECT_NEAR(b.y, 100, 1e-9);
+  EXPECT_NEAR(b.w, 100, 1e-9);
+  Rect a{0, 0, 10, 10}, touching{10, 0, 5, 5}, apart{10.5, 0, 5, 5};
+  EXPECT_TRUE(a.touches(touching)) << "touching boxes overlap";
+  EXPECT_FALSE(a.touches(apart));
+}
+
+TEST(Input, DragKeepsThePressOffsetAndMoveToTop) {
+  World w(layout());
+  Clip& root = w.root();
+  DisplayObject* cover = root.child("cover");
+  cover->on(PointerEvent::Press, "drag", [&](DisplayObject&) {
+    w.scene().startDrag(*cover);
+    root.moveChildToTop(*cover);
+  });
+  cover->on(PointerEvent::Release, "drop", [&](DisplayObject&) { w.scene().stopDrag(); });
+  w.scene().pointerDown({110, 120});
+  w.scene().pointerMove({510, 620});
+  EXPECT_DOUBLE_EQ(cover->x(), 500);
+  EXPECT_DOUBLE_EQ(cover->y(), 600);
+  w.scene().pointerUp({510, 620});
+  w.scene().pointerMove({0, 0});
+  EXPECT_DOUBLE_EQ(cover->x(), 500) << "released: no longer follows";
+  EXPECT_EQ(root.children().back().get(), cover);
+}
+
+TEST(Services, OnlyHttpAndHttpsAddressesLeave) {
+  struct {
+    const char* url;
+    bool ok;
+  } cases[] = {{"https://example.org/x", true}, {"http://example.org", true}, {"HTTPS://EXAMPLE.ORG", true},
+               {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"https://", false},
+               {"https:///path", false}, {"https://a b", false}, {"-https://x", false}, {"", false}};
+  for (auto& c : cases) EXPECT_EQ(isSafeWebAddress(c.url), c.ok) << c.url;
+  SystemBrowser b(false);
+  EXPECT_FALSE(b.open("ftp://x", "_blank"));
+  EXPECT_TRUE(b.open("https://example.org", "_blank"));
+  ASSERT_EQ(b.opened().size(), 1u);
+  EXPECT_EQ(b.opened()[0].window, "_blank");
+}
+
+}  // namespace
+}  // namespace st
