@@ -41,6 +41,7 @@ class Track:
         self.name = name
         self.channel = channel
         self.events = []  # (tick, order, bytes): order puts note-offs before note-ons
+        self.sounding = {}  # key -> (note-on tick, index of the note-off event) of its latest note
         for cc, value in ((0, 0), (32, 0), (7, volume), (10, pan), (11, 127),
                           (91, reverb), (93, chorus)):
             self._at(0, 0, bytes([0xB0 | channel, cc, value]))
@@ -63,8 +64,14 @@ class Track:
         vel = min(127, max(1, vel))
         on = self._tick(beat, jitter=not exact and beat > 0)
         off = max(on + 1, round((beat + dur) * TPQ))
+        # A note-off releases every sounding voice of its key, so a restruck key
+        # ends the earlier note first instead of being cut short by its note-off.
+        earlier = self.sounding.get(key)
+        if earlier is not None and earlier[0] <= on < self.events[earlier[1]][0]:
+            self.events[earlier[1]] = (on,) + self.events[earlier[1]][1:]
         self._at(on, 2, bytes([0x90 | self.channel, key, vel]))
         self._at(off, 0, bytes([0x80 | self.channel, key, 0]))
+        self.sounding[key] = (on, len(self.events) - 1)
 
     def chord(self, beat, dur, notes, vel, roll=0.0):
         for i, n in enumerate(notes):
