@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string script, dataDir, contentDir = ST_CONTENT_DIR;
   st::RunOptions options;
+  st::DesktopOptions desktop;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     else if (a == "--data-dir") dataDir = value();
     else if (a == "--content") contentDir = value();
     else if (a == "--seed") options.seed = std::stoull(value());
+    else if (a == "--quit-after") desktop.quitAfterTicks = std::stoi(value());
+    else if (a == "--window-shot") desktop.windowShot = value();
     else if (a == "--help" || a == "-h") { usage(); return 0; }
     else { usage(); return 2; }
   }
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
       std::cerr << "sunken-temple: --script needs --headless\n";
       return 2;
     }
-    return st::runDesktop(*library, options);
+    return st::runDesktop(*library, options, desktop);
   }
   if (script.empty()) {
     usage();

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -122,6 +124,14 @@ struct Loader {
   }
 
   void parseSymbol(const std::string& file, const std::string& id, const json& j) {
+    try {
+      parseSymbolChecked(file, id, j);
+    } catch (const json::exception& e) {
+      throw ContentError(file, "symbol '" + id + "'", std::string("a value of the wrong kind (") + e.what() + ")");
+    }
+  }
+
+  void parseSymbolChecked(const std::string& file, const std::string& id, const json& j) {
     std::string where = "symbol '" + id + "'";
     if (!j.is_object()) throw ContentError(file, where, "must be an object");
     if (lib.symbols.count(id)) throw ContentError(file, where, "defined twice (also in " + lib.symbols[id]->file + ")");
@@ -211,6 +221,10 @@ struct Loader {
         std::string inc = p["include"].get<std::string>();
         if (seenIncludes.count(inc)) throw ContentError(file, w, "'" + inc + "' is included twice");
         seenIncludes.insert(inc);
+        if (lenient && !fs::exists(fs::path(dir) / inc)) {
+          std::cerr << "sunken-temple: (lenient) skipping missing " << inc << "\n";
+          continue;
+        }
         json sub = readJson(inc, file, w);
         if (!sub.is_object() || !sub.contains("children"))
           throw ContentError(inc, "top level", "an included file holds {\"children\": [...]}");
@@ -256,12 +270,28 @@ struct Loader {
   }
   std::map<const Symbol*, std::vector<std::string>> placementWhere;
 
+  // While the art is being drawn, ST_CONTENT_LENIENT=1 lets a partial library load with warnings.
+  bool lenient = std::getenv("ST_CONTENT_LENIENT") != nullptr;
+  std::unique_ptr<Symbol> placeholder_;
+  const Symbol* placeholder() {
+    if (!placeholder_) {
+      placeholder_ = std::make_unique<Symbol>();
+      placeholder_->id = placeholder_->artClass = "(missing)";
+      placeholder_->stops.assign(2, false);
+    }
+    return placeholder_.get();
+  }
+
   void resolve() {
     for (auto& [id, s] : lib.symbols) {
       auto& wh = placementWhere[s.get()];
       for (size_t i = 0; i < s->children.size(); ++i) {
         Placement& p = s->children[i];
         p.symbol = lib.find(p.symbolId);
+        if (!p.symbol && lenient) {
+          std::cerr << "sunken-temple: (lenient) unknown symbol '" << p.symbolId << "' drawn as nothing\n";
+          p.symbol = placeholder();
+        }
         if (!p.symbol) {
           std::string w = i < wh.size() ? wh[i] : s->file;
           auto colon = w.find(": ");
@@ -270,6 +300,7 @@ struct Loader {
       }
       if (s->kind == Symbol::Kind::Button) {
         s->up = lib.find(s->upId);
+        if (!s->up && lenient) s->up = placeholder();
         if (!s->up) throw ContentError(s->file, "symbol '" + id + "'", "unknown up look '" + s->upId + "'");
         if (!s->downId.empty()) {
           s->down = lib.find(s->downId);
@@ -294,7 +325,17 @@ struct Loader {
 
 }  // namespace
 
+std::unique_ptr<Library> loadLibraryChecked(const std::string& contentDir);
+
 std::unique_ptr<Library> loadLibrary(const std::string& contentDir) {
+  try {
+    return loadLibraryChecked(contentDir);
+  } catch (const json::exception& e) {
+    throw ContentError("library.json", "top level", std::string("a value of the wrong kind (") + e.what() + ")");
+  }
+}
+
+std::unique_ptr<Library> loadLibraryChecked(const std::string& contentDir) {
   auto lib = std::make_unique<Library>();
   lib->contentDir = contentDir;
   Loader L{*lib, contentDir, {}, {}};
@@ -310,7 +351,8 @@ std::unique_ptr<Library> loadLibrary(const std::string& contentDir) {
     if (!fs::exists(p)) throw ContentError(f, "fonts", "missing font file '" + font.get<std::string>() + "'");
     lib->fonts.push_back(p);
   }
-  for (auto& [name, path] : top.value("sounds", json::object()).items()) {
+  const json sounds = top.value("sounds", json::object());
+  for (auto& [name, path] : sounds.items()) {
     std::string p = (fs::path(contentDir) / path.get<std::string>()).string();
     if (!fs::exists(p)) throw ContentError(f, "sounds." + name, "missing sound file '" + path.get<std::string>() + "'");
     lib->sounds[name] = p;
@@ -319,12 +361,14 @@ std::unique_ptr<Library> loadLibrary(const std::string& contentDir) {
     throw ContentError(f, "top level", "'symbolFiles' must list the symbol files");
   for (auto& sf : top["symbolFiles"]) {
     std::string rel = sf.get<std::string>();
+    if (L.lenient && !fs::exists(fs::path(contentDir) / rel)) continue;
     json doc = L.readJson(rel, f, "symbolFiles");
     if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_object())
       throw ContentError(rel, "top level", "a symbol file holds {\"symbols\": {...}}");
     for (auto& [id, s] : doc["symbols"].items()) L.parseSymbol(rel, id, s);
   }
   L.resolve();
+  if (L.placeholder_) lib->symbols["(missing)"] = std::move(L.placeholder_);
   std::string rootId = top.value("root", "GameRoot");
   lib->root = lib->find(rootId);
   if (!lib->root || lib->root->kind != Symbol::Kind::Clip)

@@ -33,9 +33,9 @@ struct Frame {
 
 }  // namespace
 
-int runDesktop(const Library& library, const RunOptions& options) {
+int runDesktop(const Library& library, const RunOptions& options, const DesktopOptions& desktop) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "sunken-temple: cannot open a window: " << SDL_GetError() << "\n";
     return 1;
   }
@@ -144,6 +144,7 @@ int runDesktop(const Library& library, const RunOptions& options) {
         run.scene().tick();
         nextTick += tickLength;
         ++ticks;
+        if (desktop.quitAfterTicks && run.scene().ticks() >= desktop.quitAfterTicks) running = false;
       }
       if (now >= nextTick) nextTick = now + tickLength;
 
@@ -163,6 +164,11 @@ int runDesktop(const Library& library, const RunOptions& options) {
         shown = sig;
         forceRedraw = false;
       }
+    }
+    if (!desktop.windowShot.empty() && frame.surface &&
+        cairo_surface_write_to_png(frame.surface, desktop.windowShot.c_str()) != CAIRO_STATUS_SUCCESS) {
+      std::cerr << "sunken-temple: could not write " << desktop.windowShot << "\n";
+      exitCode = 1;
     }
   }
   SDL_DestroyRenderer(sdlr);

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_sound.h"
 
+#include <SDL.h>
+
 #include <iostream>
 
 namespace st {
@@ -7,6 +9,10 @@ namespace st {
 std::array<std::atomic<std::uint64_t>, SdlSound::kChannels> SdlSound::owner_{};
 
 SdlSound::SdlSound(std::map<std::string, std::string> files) : files_(std::move(files)) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::cerr << "sunken-temple: no sound: " << SDL_GetError() << "\n";
+    return;
+  }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
     std::cerr << "sunken-temple: no sound: " << Mix_GetError() << "\n";
