@@ -41,7 +41,7 @@ class Track:
         self.name = name
         self.channel = channel
         self.events = []  # (tick, order, bytes): order puts note-offs before note-ons
-        self.sounding = {}  # key -> (note-on tick, index of the note-off event) of its latest note
+        self.sounding = {}  # key -> [(note-on tick, index of its note-off event)]
         for cc, value in ((0, 0), (32, 0), (7, volume), (10, pan), (11, 127),
                           (91, reverb), (93, chorus)):
             self._at(0, 0, bytes([0xB0 | channel, cc, value]))
@@ -64,14 +64,17 @@ class Track:
         vel = min(127, max(1, vel))
         on = self._tick(beat, jitter=not exact and beat > 0)
         off = max(on + 1, round((beat + dur) * TPQ))
-        # A note-off releases every sounding voice of its key, so a restruck key
-        # ends the earlier note first instead of being cut short by its note-off.
-        earlier = self.sounding.get(key)
-        if earlier is not None and earlier[0] <= on < self.events[earlier[1]][0]:
-            self.events[earlier[1]] = (on,) + self.events[earlier[1]][1:]
+        # A note-off releases every sounding voice of its key, so where two notes of one
+        # key overlap, the earlier one ends as the later one is struck.
+        for other_on, off_index in self.sounding.setdefault(key, []):
+            other_off = self.events[off_index][0]
+            if other_on <= on < other_off:
+                self.events[off_index] = (on,) + self.events[off_index][1:]
+            elif on < other_on < off:
+                off = other_on
         self._at(on, 2, bytes([0x90 | self.channel, key, vel]))
         self._at(off, 0, bytes([0x80 | self.channel, key, 0]))
-        self.sounding[key] = (on, len(self.events) - 1)
+        self.sounding[key].append((on, len(self.events) - 1))
 
     def chord(self, beat, dur, notes, vel, roll=0.0):
         for i, n in enumerate(notes):
@@ -103,7 +106,9 @@ class Track:
         for tick, _, ev in sorted(self.events, key=lambda e: (e[0], e[1])):
             data += vlq(tick - last) + ev
             last = tick
-        data += vlq(max(0, end_tick - last)) + b"\xff\x2f\x00"
+        # An idle controller at the very end keeps the player running through the tail.
+        data += vlq(max(0, end_tick - last)) + bytes([0xB0 | self.channel, 110, 0])
+        data += vlq(0) + b"\xff\x2f\x00"
         return b"MTrk" + struct.pack(">I", len(data)) + bytes(data)
 
 
@@ -141,10 +146,8 @@ class Song:
         tempo += vlq(0) + b"\xff\x03" + vlq(len(title)) + title
         tempo += vlq(0) + b"\xff\x51\x03" + struct.pack(">I", 60_000_000 // self.bpm)[1:]
         tempo += vlq(0) + b"\xff\x58\x04" + bytes([self.bpb, 2, 24, 8])
-        # A silent controller at the very end keeps the player running through the tail.
-        tempo_chunk = b"MTrk" + struct.pack(">I", len(tempo) + 4) + bytes(tempo) + vlq(0) + b"\xff\x2f\x00"
-        for t in self.tracks:
-            t.cc(self.length + self.tail, 110, 0)
+        tempo += vlq(end_tick) + b"\xff\x2f\x00"
+        tempo_chunk = b"MTrk" + struct.pack(">I", len(tempo)) + bytes(tempo)
         head = b"MThd" + struct.pack(">IHHH", 6, 1, len(self.tracks) + 1, TPQ)
         return head + tempo_chunk + b"".join(t.chunk(end_tick) for t in self.tracks)
 
