@@ -6,8 +6,9 @@ import sys
 
 import common
 import room_a
+import room_b
 
-MODULES = {"a": room_a}
+MODULES = {"a": room_a, "b": room_b}
 
 
 def main():
