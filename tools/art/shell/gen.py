@@ -408,8 +408,12 @@ def rain(name, w, period, n, seed, slant=0.22, alpha=(0.18, 0.4), width=(1.0, 2.
 def flash():
     defs = (lin("fl", [(0, "#cfe2ff", 0.55), (0.6, "#9ab8e0", 0.2), (1, "#9ab8e0", 0)]))
     b = ['<rect width="1280" height="480" fill="url(#fl)"/>',
-         '<path d="M1010,0 L990,60 L1012,66 L976,150 L998,154 L960,250 L1030,140 L1006,136 L1040,70 L1016,64 L1040,0 Z" '
-         'fill="#eef4ff" fill-opacity="0.85"/>']
+         ]
+    bolt = "M1098,70 L1084,132 L1096,150 L1070,214 L1080,236 L1056,300 L1064,330 L1044,400 L1050,456"
+    fork = "M1070,214 L1046,244 L1040,282 L1024,310"
+    for d, wdt in ((bolt, 1.0), (fork, 0.6)):
+        b.append(f'<path d="{d}" fill="none" stroke="#b8d0ff" stroke-opacity="0.3" stroke-width="{12 * wdt}" stroke-linejoin="round"/>')
+        b.append(f'<path d="{d}" fill="none" stroke="#f4f8ff" stroke-opacity="0.95" stroke-width="{3.5 * wdt}" stroke-linejoin="round"/>')
     write("lightning.svg", 1280, 480, "\n".join(b), defs)
 
 
@@ -491,12 +495,12 @@ def logo_small():
         write(f"logo_{'down' if pressed else 'up'}.svg", 200, 84, "\n".join(b), defs)
 
 
-def glint():
-    """A slanted streak of light that sweeps over a button as it is revealed."""
-    defs = lin("gl", [(0, "#fff3d0", 0), (0.5, "#fff3d0", 0.7), (1, "#fff3d0", 0)], 0, 0, 1, 0)
-    b = ['<path d="M30,0 L70,0 L40,84 L0,84 Z" fill="url(#gl)"/>',
-         '<path d="M78,0 L88,0 L58,84 L48,84 Z" fill="url(#gl)"/>']
-    write("glint.svg", 90, 84, "\n".join(b), defs)
+def reveal_pieces():
+    """Pieces of the menu reveal: the gold frame drawn where a button is about to appear, a sparkle, a flourish."""
+    b = ['<rect x="6" y="6" width="288" height="68" rx="14" fill="none" stroke="#ffb347" stroke-opacity="0.25" stroke-width="10"/>',
+         '<rect x="6" y="6" width="288" height="68" rx="14" fill="none" stroke="#ffe6a0" stroke-opacity="0.9" stroke-width="3"/>',
+         '<rect x="14" y="14" width="272" height="52" rx="9" fill="#ffb347" fill-opacity="0.12"/>']
+    write("btn_outline.svg", 300, 80, "\n".join(b))
     # a four-point sparkle
     defs = rad("sp", [(0, "#fffbe8", 1), (0.3, "#ffe6a0", 0.6), (1, "#ffe6a0", 0)])
     b = ['<circle cx="40" cy="40" r="30" fill="url(#sp)"/>',
@@ -531,6 +535,7 @@ def intro():
             lin("iWall", [(0, "#4a3626", None), (1, "#2a1d14", None)]) +
             lin("iFloor", [(0, "#3b2a1e", None), (1, "#120c08", None)]) +
             rad("iLight", [(0, TORCH, 0.55), (0.45, "#e8762a", 0.16), (1, "#e8762a", 0)]) +
+            lin("iTank", [(0, "#e0b04a", None), (0.5, "#b8863b", None), (1, "#6e5238", None)], 0, 0, 1, 0) +
             rad("vign", [(0, "#000000", 0), (0.6, "#000000", 0), (1, "#05070a", 0.8)], r=0.75))
     b = ['<rect width="1280" height="720" fill="url(#iSky)"/>']
     b.append(cloud_band(rnd, -20, 180, 16, "#05080e", 0.6))
@@ -568,11 +573,17 @@ def intro():
     b.append(f'<line x1="0" y1="558" x2="1280" y2="558" stroke="{LIT_STONE}" stroke-opacity="0.5" stroke-width="3"/>')
     for i in range(-10, 12):
         b.append(f'<line x1="{640 + i * 70}" y1="558" x2="{640 + i * 170}" y2="720" stroke="{SHADOW}" stroke-width="2"/>')
-    # the diver's kit left by the wall: air tank and fins
-    b.append(f'<rect x="228" y="600" width="34" height="96" rx="16" fill="#b8863b" stroke="{OUTLINE}" stroke-width="3"/>'
-             f'<rect x="236" y="586" width="18" height="18" rx="4" fill="#6e5238" stroke="{OUTLINE}" stroke-width="3"/>'
-             f'<line x1="236" y1="616" x2="236" y2="684" stroke="#e0b04a" stroke-width="3" stroke-opacity="0.7"/>')
-    b.append(f'<path d="M280,690 L300,630 L330,630 L344,690 Z" fill="#2f8f8c" stroke="{OUTLINE}" stroke-width="3"/>')
+    # the diver's kit left by the wall: an air tank with its valve, and a mask
+    b.append(f'<rect x="226" y="592" width="40" height="104" rx="18" fill="url(#iTank)" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<rect x="238" y="576" width="16" height="20" rx="3" fill="#8a8a80" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<circle cx="246" cy="572" r="9" fill="#c0392b" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<rect x="224" y="628" width="44" height="10" fill="#2a1d14" stroke="{OUTLINE}" stroke-width="2"/>')
+    b.append(f'<line x1="236" y1="602" x2="236" y2="686" stroke="#fff3d0" stroke-opacity="0.35" stroke-width="4" stroke-linecap="round"/>')
+    b.append(f'<path d="M290,666 Q290,640 318,640 L350,640 Q378,640 378,666 Q378,690 352,690 L344,690 Q334,676 324,690 L316,690 Q290,690 290,666 Z" '
+             f'fill="#1f5a5e" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<path d="M300,664 Q302,650 318,650 L350,650 Q366,650 368,664 Q366,678 350,678 Q334,668 318,678 Q302,678 300,664 Z" '
+             f'fill="#9fe3d6" fill-opacity="0.35" stroke="#0b2e3a" stroke-width="2"/>')
+    b.append(f'<path d="M290,662 Q262,656 268,680" fill="none" stroke="{OUTLINE}" stroke-width="6" stroke-linecap="round"/>')
     b.append('<rect width="1280" height="720" fill="url(#vign)"/>')
     write("intro_bg.svg", 1280, 720, "\n".join(b), defs)
 
@@ -585,26 +596,38 @@ def intro():
          f'<polygon points="{pts(edge)}" fill="url(#pp)" stroke="#6a4a22" stroke-width="3"/>',
          f'<polygon points="{pts(edge)}" fill="url(#pe)"/>']
     # ruled lines and a margin
-    for i in range(12):
-        y = 150 + i * 30
+    for i in range(10):
+        y = 188 + i * 38
         b.append(f'<line x1="46" y1="{y}" x2="660" y2="{y}" stroke="#7a9aa8" stroke-opacity="0.3" stroke-width="1.2"/>')
     b.append('<line x1="62" y1="40" x2="62" y2="520" stroke="#b04a3a" stroke-opacity="0.35" stroke-width="1.5"/>')
     # tape on the corners and a water stain
     for x, y, a in ((40, 24, -30), (660, 26, 28)):
         b.append(f'<rect x="{x - 40}" y="{y - 12}" width="80" height="24" transform="rotate({a} {x} {y})" fill="#e8dcc0" fill-opacity="0.7" stroke="#a89878" stroke-width="1"/>')
-    b.append('<ellipse cx="560" cy="450" rx="70" ry="50" fill="none" stroke="#8a6a3a" stroke-opacity="0.25" stroke-width="4"/>')
     b.append(f'<text x="90" y="88" font-family="Lato" font-weight="900" font-size="30" fill="#3a2614">Field journal</text>')
     b.append(f'<text x="92" y="118" font-family="Lato" font-weight="700" font-size="17" letter-spacing="1" fill="#6a4a22">The night of the storm</text>')
     b.append(f'<line x1="90" y1="130" x2="400" y2="130" stroke="#6a4a22" stroke-opacity="0.6" stroke-width="2"/>')
-    y = 172
+    y = 180
     for line in STORY:
         if not line:
-            y += 14
+            y += 38
             continue
         bold = line.startswith("Find")
-        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{26 if bold else 22}" '
+        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 24}" '
                  f'fill="{"#6e2a14" if bold else "#2e1e10"}">{line}</text>')
-        y += 34 if not bold else 40
+        y += 38
+    # underline the last line twice, as a hurried hand would
+    b.append(f'<path d="M90,{y - 26} Q200,{y - 30} 318,{y - 25}" fill="none" stroke="#6e2a14" stroke-width="2.5" stroke-linecap="round"/>')
+    b.append(f'<path d="M96,{y - 19} Q210,{y - 23} 300,{y - 18}" fill="none" stroke="#6e2a14" stroke-width="2" stroke-linecap="round"/>')
+    # a sketch of the fallen tunnel mouth in the corner
+    tx, ty = 560, 440
+    b.append(f'<path d="M{tx},{ty + 70} L{tx},{ty + 28} Q{tx + 40},{ty - 8} {tx + 80},{ty + 28} L{tx + 80},{ty + 70}" fill="none" '
+             f'stroke="#3a2614" stroke-opacity="0.6" stroke-width="2.5"/>')
+    for i in range(7):
+        b.append(f'<line x1="{tx + 6 + i * 11}" y1="{ty + 68}" x2="{tx + 16 + i * 11}" y2="{ty + 34 + abs(i - 3) * 5}" '
+                 f'stroke="#3a2614" stroke-opacity="0.5" stroke-width="1.5"/>')
+    b.append(f'<line x1="{tx - 14}" y1="{ty + 72}" x2="{tx + 94}" y2="{ty + 72}" stroke="#3a2614" stroke-opacity="0.6" stroke-width="2"/>')
+    b.append(f'<text x="{tx + 40}" y="{ty + 96}" font-family="Lato" font-weight="700" font-size="15" text-anchor="middle" '
+             f'fill="#6e2a14" fill-opacity="0.85">tunnel: blocked</text>')
     # a small sketch of the temple gate in the corner
     b.append(f'<path d="M560,120 L560,78 L580,78 L580,62 L600,62 L600,46 L624,46 L624,62 L644,62 L644,78 L664,78 L664,120 Z" '
              f'fill="none" stroke="#3a2614" stroke-opacity="0.55" stroke-width="2"/>')
@@ -700,7 +723,7 @@ def main():
     music_toggle()
     help_badge()
     logo_small()
-    glint()
+    reveal_pieces()
     intro()
     end()
 

@@ -86,7 +86,7 @@ image("shellRipple", "ripple.svg", 600, 60, -300, -30)
 image("shellTitle", "title.svg", 760, 200, -380, -100)
 image("shellTitleGlow", "title_glow.svg", 1000, 460, -500, -230)
 image("shellSparkle", "sparkle.svg", 80, 80, -40, -40)
-image("shellGlint", "glint.svg", 90, 84, -45, 0)
+image("shellBtnOutline", "btn_outline.svg", 300, 80, -150, -40)
 image("shellFlourish", "flourish.svg", 600, 24, -300, -12)
 image("shellMenuSky", "menu_sky.svg", 1280, 720)
 image("shellMenuTemple", "menu_temple.svg", 1280, 720)
@@ -192,9 +192,9 @@ reveal += keyframes("shellSparkle", 640, TITLE_Y + 106, [(8, {"scale": 0.1, "alp
                                                          (17, {"scale": 0.1, "alpha": 0})])
 for name, r in REVEAL.items():
     y = MENU_BTN_Y[name]
-    # a glint sweeps over the place of the button and is gone on the frame the button appears
-    reveal += keyframes("shellGlint", 0, y - 2, [(r - 6, {"x": MENU_BTN_X + 10, "alpha": 0.3}), (r - 2, {"x": MENU_BTN_X + 214, "alpha": 1}),
-                                                 (r, {"x": MENU_BTN_X + 288, "alpha": 0})])
+    # a gold frame is drawn out from the middle of the button's place and fades as the button appears in it
+    reveal += keyframes("shellBtnOutline", MENU_BTN_X + BTN_W / 2, y + BTN_H / 2,
+                        [(r - 6, {"scaleX": 0.1, "alpha": 0.4}), (r - 2, {"scaleX": 1.0, "alpha": 1}), (r, {"scaleX": 1.04, "alpha": 0})])
     reveal += keyframes("shellSparkle", MENU_BTN_X + 22, y + 38, [(r - 4, {"scale": 0.2, "alpha": 0}), (r - 1, {"scale": 1.0, "alpha": 1}),
                                                                   (r, {"scale": 0.4, "alpha": 0})])
 clip("Symbol9_45", 28, reveal)
