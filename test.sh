@@ -13,6 +13,9 @@ cmake --build build -j "$JOBS"
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
 
+echo "== sound pipeline checks"
+python3 -B -m unittest discover -s tools/sounds
+
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DST_WERROR=ON -DST_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$JOBS"

@@ -6,7 +6,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   nlohmann-json3-dev"
 if [ "${1:-}" = "--test" ]; then
-  PACKAGES="$PACKAGES libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev"
+  PACKAGES="$PACKAGES libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev python3"
 fi
 
 missing=""

@@ -1,0 +1,86 @@
+// Prints the figures we watch: start-up to the first drawn menu frame, headless ticks per second on a busy
+// room, full-redraw time at 1920x1080, store commit latency, peak memory.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+#include "game/game_run.h"
+#include "platform/renderer.h"
+
+using namespace st;
+using clk = std::chrono::steady_clock;
+
+static double ms(clk::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+int main(int argc, char** argv) {
+  std::string content = argc > 1 ? argv[1] : ST_CONTENT_DIR;
+  auto data = std::filesystem::temp_directory_path() / "sunken-temple-bench";
+  std::filesystem::remove_all(data);
+  RunOptions opt;
+  opt.dataDir = data;
+
+  auto t0 = clk::now();
+  auto lib = loadLibrary(content);
+  RasterCache rasters(0);
+  Renderer renderer(*lib, rasters);
+  auto run = std::make_unique<GameRun>(*lib, rasters, std::make_unique<RecordingSound>(),
+                                       std::make_unique<SystemBrowser>(false), opt);
+  while (run->scene().root().currentLabel() != "menuz" && run->scene().ticks() < 400) run->scene().tick();
+  auto t1 = clk::now();
+  {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
+    cairo_t* cr = cairo_create(s);
+    renderer.draw(cr, run->scene(), 1280, 720);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+  auto t2 = clk::now();
+  std::cout << "start-up: library + boot " << ms(t1 - t0) << " ms (" << run->scene().ticks()
+            << " ticks through the splash), first menu frame drawn after " << ms(t2 - t0) << " ms\n";
+
+  // A busy room: the courtyard with its bones test running, the HUD, the counter.
+  run->scene().root().gotoAndStop("run");
+  run->scene().root().gotoAndStop("f");
+  const int kTicks = 20000;
+  auto t3 = clk::now();
+  for (int i = 0; i < kTicks; ++i) run->scene().tick();
+  auto t4 = clk::now();
+  std::cout << "ticks: " << kTicks / (ms(t4 - t3) / 1000.0) << " ticks/s headless in room f ("
+            << ms(t4 - t3) * 1000.0 / kTicks << " us per tick, 32 needed per second)\n";
+
+  // Full redraws at 1920x1080, rasters warm.
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
+  cairo_t* cr = cairo_create(surf);
+  auto tw = clk::now();
+  renderer.draw(cr, run->scene(), 1920, 1080);  // rasterizes at this scale
+  auto tw2 = clk::now();
+  const int kFrames = 60;
+  for (int i = 0; i < kFrames; ++i) renderer.draw(cr, run->scene(), 1920, 1080);
+  auto t5 = clk::now();
+  std::cout << "redraw: " << ms(t5 - tw2) / kFrames << " ms per full frame at 1920x1080 (first, rasterizing: "
+            << ms(tw2 - tw) << " ms)\n";
+  cairo_destroy(cr);
+  cairo_surface_destroy(surf);
+
+  // Store commits, with fsync.
+  SaveRecord& rec = run->game().record();
+  const int kCommits = 200;
+  auto t6 = clk::now();
+  for (int i = 0; i < kCommits; ++i) {
+    rec.write("secs", static_cast<double>(i));
+    run->store().commit();
+  }
+  auto t7 = clk::now();
+  std::cout << "store: " << ms(t7 - t6) / kCommits << " ms per durable commit (" << rec.entries().size()
+            << " keys)\n";
+
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::cout << "memory: peak " << ru.ru_maxrss / 1024.0 << " MiB resident, rasters " << rasters.bytes() / 1048576.0
+            << " MiB\n";
+  run.reset();
+  std::filesystem::remove_all(data);
+  return 0;
+}
