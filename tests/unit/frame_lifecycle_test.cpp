@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 using test::World;
 
-// Clips of class "Rec" log "<instance name>:<frame>" on every arrival. Per-frame extra behaviour is scripted
+// Clips of class "test.Rec" log "<instance name>:<frame>" on every arrival. Per-frame extra behaviour is scripted
 // through `hooks`, keyed by "<name>:<frame>".
 std::vector<std::string> gLog;
 std::map<std::string, std::function<void(Clip&, Game&)>> gHooks;
@@ -27,10 +27,10 @@ class Recorder : public GameController {
     if (auto it = gHooks.find(key); it != gHooks.end()) it->second(clip_, game_);
   }
 };
-const ControllerBinding rec({"Rec"}, [](Clip& c, Game& g) { return std::make_unique<Recorder>(c, g); });
+const ControllerBinding rec({"test.Rec"}, [](Clip& c, Game& g) { return std::make_unique<Recorder>(c, g); });
 
 json recClip(int frames, json children = json::array()) {
-  return {{"kind", "clip"}, {"class", "Rec"}, {"frames", frames}, {"children", children}};
+  return {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", frames}, {"children", children}};
 }
 
 class FrameLifecycle : public ::testing::Test {
@@ -45,7 +45,7 @@ class FrameLifecycle : public ::testing::Test {
 };
 
 TEST_F(FrameLifecycle, PlayingClipAdvancesOncePerTickAndWrapsRunningFrameOne) {
-  json syms = {{"GameRoot", {{"kind", "clip"}, {"class", "Rec"}, {"frames", 2}, {"children", {{{"symbol", "three"}, {"name", "c"}}}}}},
+  json syms = {{"GameRoot", {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 2}, {"children", {{{"symbol", "three"}, {"name", "c"}}}}}},
                {"three", recClip(3)}};
   World w(syms);
   gLog.clear();
@@ -60,7 +60,7 @@ TEST_F(FrameLifecycle, PlayingClipAdvancesOncePerTickAndWrapsRunningFrameOne) {
 TEST_F(FrameLifecycle, LabelsNextPrevAndShowingTheSameFrame) {
   json three = recClip(3);
   three["labels"] = {{"open", 3}};
-  World w({{"GameRoot", {{"kind", "clip"}, {"class", "Rec"}, {"frames", 1}, {"children", {{{"symbol", "three"}, {"name", "c"}}}}}},
+  World w({{"GameRoot", {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 1}, {"children", {{{"symbol", "three"}, {"name", "c"}}}}}},
            {"three", three}});
   Clip* c = w.root().childClip("c");
   gLog.clear();
@@ -79,7 +79,7 @@ TEST_F(FrameLifecycle, LabelsNextPrevAndShowingTheSameFrame) {
 }
 
 TEST_F(FrameLifecycle, ChildrenOnSpansKeepIdentityLeaveAndArriveFresh) {
-  json root = {{"kind", "clip"}, {"class", "Rec"}, {"frames", 4},
+  json root = {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 4},
                {"children", {{{"symbol", "two"}, {"name", "kept"}, {"frames", {1, 3}}},
                              {{"symbol", "two"}, {"name", "late"}, {"frames", {3, 4}}}}}};
   World w({{"GameRoot", root}, {"two", recClip(2)}});
@@ -102,7 +102,7 @@ TEST_F(FrameLifecycle, ChildrenOnSpansKeepIdentityLeaveAndArriveFresh) {
 }
 
 TEST_F(FrameLifecycle, ShowingAFrameRunsItsActionThenNewcomersDepthFirstInDrawingOrder) {
-  json root = {{"kind", "clip"}, {"class", "Rec"}, {"frames", 2},
+  json root = {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 2},
                {"children", {{{"symbol", "outer"}, {"name", "A"}, {"frames", {2, 2}}},
                              {{"symbol", "leaf"}, {"name", "B"}, {"frames", {2, 2}}}}}};
   json outer = recClip(1, {{{"symbol", "leaf"}, {"name", "A1"}}, {{"symbol", "leaf"}, {"name", "A2"}}});
@@ -121,7 +121,7 @@ TEST_F(FrameLifecycle, FirstFrameActionThatShowsAnotherFrameRunsThatFrameAtOnce)
   // and run before the next sibling's first frame.
   json lock = recClip(2, {{{"symbol", "leaf"}, {"name", "shutLook"}, {"frames", {1, 1}}},
                           {{"symbol", "leaf"}, {"name", "openLook"}, {"frames", {2, 2}}}});
-  json root = {{"kind", "clip"}, {"class", "Rec"}, {"frames", 2},
+  json root = {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 2},
                {"children", {{{"symbol", "lock"}, {"name", "L"}, {"frames", {2, 2}}},
                              {{"symbol", "leaf"}, {"name", "next"}, {"frames", {2, 2}}}}}};
   World w({{"GameRoot", root}, {"lock", lock}, {"leaf", recClip(1)}});
@@ -134,7 +134,7 @@ TEST_F(FrameLifecycle, FirstFrameActionThatShowsAnotherFrameRunsThatFrameAtOnce)
 
 TEST_F(FrameLifecycle, TickAdvancesEachPlayingClipOnceThenRunsTickActions) {
   // A parent whose frame 2 brings a playing child: the child is created during the tick and not advanced in it.
-  json root = {{"kind", "clip"}, {"class", "Rec"}, {"frames", 1},
+  json root = {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 1},
                {"children", {{{"symbol", "parent"}, {"name", "P"}}, {{"symbol", "spin"}, {"name", "H"}, {"visible", false}}}}};
   json parent = recClip(2, {{{"symbol", "spin"}, {"name", "kid"}, {"frames", {2, 2}}}});
   World w({{"GameRoot", root}, {"parent", parent}, {"spin", recClip(3)}});
@@ -156,7 +156,7 @@ TEST_F(FrameLifecycle, TickAdvancesEachPlayingClipOnceThenRunsTickActions) {
 
 TEST_F(FrameLifecycle, AnActionMayRemoveTheClipThatRunsIt) {
   // A fade whose frame 2 shows another root frame, which removes the fade; and siblings still tick safely.
-  json root = {{"kind", "clip"}, {"class", "Rec"}, {"frames", 2},
+  json root = {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 2},
                {"children", {{{"symbol", "fade"}, {"name", "fade"}, {"frames", {1, 1}}},
                              {{"symbol", "spin"}, {"name", "after"}, {"frames", {1, 1}}}}}};
   World w({{"GameRoot", root}, {"fade", recClip(3)}, {"spin", recClip(3)}});
