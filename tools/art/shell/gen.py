@@ -668,20 +668,9 @@ def end():
     b.append(palm(390, HZ - 20, 120, -30, rnd, "#1e1618", "#241a1e"))
     # sea
     b.append(f'<rect y="{HZ}" width="1280" height="{720 - HZ}" fill="url(#eSea)"/>')
-    b.append(sea_glints(rnd, HZ + 4, 710, 160, "#ffe2a0", 0.55, centre=1040, spread=70))
+    b.append(sea_glints(rnd, HZ + 4, 710, 90, "#ffe2a0", 0.45, centre=1040, spread=70))
     b.append(sea_glints(rnd, HZ + 4, 710, 80, "#9fe3d6", 0.2))
     b.append(f'<ellipse cx="200" cy="{HZ + 8}" rx="260" ry="10" fill="#1a1418" fill-opacity="0.35"/>')
-    # the team's boat coming in, lower right
-    bx, by = 1132, 652
-    b.append(f'<path d="M{bx - 120},{by - 30} L{bx + 130},{by - 30} Q{bx + 110},{by + 10} {bx + 80},{by + 14} L{bx - 96},{by + 14} Z" '
-             f'fill="url(#eBoat)" stroke="{OUTLINE}" stroke-width="3"/>')
-    b.append(f'<line x1="{bx - 110}" y1="{by - 20}" x2="{bx + 120}" y2="{by - 20}" stroke="{GOLD}" stroke-width="3"/>')
-    b.append(f'<rect x="{bx - 30}" y="{by - 70}" width="70" height="40" fill="#d9cbb0" stroke="{OUTLINE}" stroke-width="3"/>')
-    b.append(f'<rect x="{bx - 18}" y="{by - 62}" width="20" height="16" fill="#2f8f8c" stroke="{OUTLINE}" stroke-width="2"/>')
-    b.append(f'<rect x="{bx + 10}" y="{by - 62}" width="20" height="16" fill="#2f8f8c" stroke="{OUTLINE}" stroke-width="2"/>')
-    b.append(f'<line x1="{bx + 70}" y1="{by - 30}" x2="{bx + 70}" y2="{by - 150}" stroke="{OUTLINE}" stroke-width="4"/>')
-    b.append(f'<path d="M{bx + 72},{by - 148} L{bx + 110},{by - 138} L{bx + 72},{by - 128} Z" fill="#c0392b" stroke="{OUTLINE}" stroke-width="2"/>')
-    b.append(f'<path d="M{bx - 150},{by + 18} Q{bx},{by + 30} {bx + 150},{by + 18}" fill="none" stroke="#fff3d0" stroke-opacity="0.5" stroke-width="3"/>')
     # gulls
     for gx, gy, s in ((1050, 170, 1.0), (1110, 140, 0.7), (990, 206, 0.6)):
         b.append(f'<path d="M{gx - 18 * s},{gy} Q{gx - 9 * s},{gy - 10 * s} {gx},{gy} Q{gx + 9 * s},{gy - 10 * s} {gx + 18 * s},{gy}" '
@@ -704,6 +693,32 @@ def end():
     b.append(f'<path d="M{W / 2 - 170},170 L{W / 2 - 12},170 M{W / 2 + 12},170 L{W / 2 + 170},170" stroke="{GOLD}" stroke-opacity="0.7" stroke-width="2"/>')
     b.append(f'<path d="M{W / 2 - 7},170 L{W / 2},163 L{W / 2 + 7},170 L{W / 2},177 Z" fill="{GOLD}"/>')
     write("end_panel.svg", W, H, "\n".join(b), defs)
+
+    # the team's boat coming in, lower right; drawn apart so the glitter stays under it
+    b = ['<g transform="translate(-990 -480)">']
+    bx, by = 1132, 652
+    b.append(f'<path d="M{bx - 120},{by - 30} L{bx + 130},{by - 30} Q{bx + 110},{by + 10} {bx + 80},{by + 14} L{bx - 96},{by + 14} Z" '
+             f'fill="url(#eBoat)" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<line x1="{bx - 110}" y1="{by - 20}" x2="{bx + 120}" y2="{by - 20}" stroke="{GOLD}" stroke-width="3"/>')
+    b.append(f'<rect x="{bx - 30}" y="{by - 70}" width="70" height="40" fill="#d9cbb0" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<rect x="{bx - 18}" y="{by - 62}" width="20" height="16" fill="#2f8f8c" stroke="{OUTLINE}" stroke-width="2"/>')
+    b.append(f'<rect x="{bx + 10}" y="{by - 62}" width="20" height="16" fill="#2f8f8c" stroke="{OUTLINE}" stroke-width="2"/>')
+    # a teammate on the deck, waving
+    fx = bx - 78
+    b.append(f'<path d="M{fx - 9},{by - 30} L{fx - 7},{by - 62} Q{fx},{by - 68} {fx + 7},{by - 62} L{fx + 9},{by - 30} Z" fill="#c0392b" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<circle cx="{fx}" cy="{by - 74}" r="9" fill="#c98a5a" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<path d="M{fx + 6},{by - 60} L{fx + 20},{by - 80} L{fx + 26},{by - 96}" fill="none" stroke="{OUTLINE}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>')
+    b.append(f'<path d="M{fx + 6},{by - 60} L{fx + 20},{by - 80} L{fx + 26},{by - 96}" fill="none" stroke="#c98a5a" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>')
+    b.append(f'<line x1="{bx + 70}" y1="{by - 30}" x2="{bx + 70}" y2="{by - 150}" stroke="{OUTLINE}" stroke-width="4"/>')
+    b.append(f'<path d="M{bx + 72},{by - 148} L{bx + 110},{by - 138} L{bx + 72},{by - 128} Z" fill="#c0392b" stroke="{OUTLINE}" stroke-width="2"/>')
+    b.append(f'<path d="M{bx - 150},{by + 18} Q{bx},{by + 30} {bx + 150},{by + 18}" fill="none" stroke="#fff3d0" stroke-opacity="0.5" stroke-width="3"/>')
+    b.append("</g>")
+    write("end_boat.svg", 290, 210, "\n".join(b), lin("eBoat", [(0, "#a8804f", None), (1, "#5b3b22", None)]))
+
+    # two sets of sun glitter on the water, cross-faded in a loop so the sea twinkles
+    for i, seed in enumerate((41, 42)):
+        r = random.Random(seed)
+        write(f"end_glitter{i + 1}.svg", 1280, 250, sea_glints(r, 4, 240, 110, "#fff3d0", 0.7, centre=1040, spread=70))
 
 
 def main():

@@ -98,6 +98,9 @@ image("shellIntroCourtyard", "intro_bg.svg", 1280, 720)
 image("shellJournal", "journal.svg", 700, 560)
 image("shellEndDawn", "end_bg.svg", 1280, 720)
 image("shellEndPanel", "end_panel.svg", 560, 420)
+image("shellEndBoat", "end_boat.svg", 290, 210)
+image("shellEndGlitter1", "end_glitter1.svg", 1280, 250)
+image("shellEndGlitter2", "end_glitter2.svg", 1280, 250)
 
 BTN_W, BTN_H = 300, 80
 for key, id_ in (("play", "shellPlayBtn"), ("newgame", "shellNewGameBtn"), ("moregames", "shellMoreGamesBtn"),
@@ -127,7 +130,7 @@ button("shellHelpBtn", "shellHelpUp", "shellHelpDown", [{"circle": [46, 46, 46]}
 clip("helpBtnMc_172", 1, [place("shellHelpBtn", name="wtbtn")])
 
 # score of the end screen
-symbols["shellScoreText"] = {"kind": "text", "w": 540, "h": 100, "size": 76, "color": "#ffe6b0", "align": "center",
+symbols["shellScoreText"] = {"kind": "text", "w": 560, "h": 100, "size": 76, "color": "#ffe6b0", "align": "center",
                              "valign": "middle", "font": "Lato", "weight": "black", "shadow": "#1c130d", "text": ""}
 clip("scoreMc_319", 1, [place("shellScoreText", name="scoreMc")])
 
@@ -156,6 +159,11 @@ for id_, n in (("shellTorchFlickerA", 20), ("shellTorchFlickerB", 14)):
 clip("shellLightningLoop", 128,
      keyframes("shellLightning", 0, 0, [(96, {"alpha": 1}), (100, {"alpha": 0.15})]) +
      keyframes("shellLightning", 0, 0, [(105, {"alpha": 0.7}), (111, {"alpha": 0})]))
+
+# sun glitter on the sea of the end screen: two sets fading into each other
+clip("shellEndGlitterLoop", 40,
+     keyframes("shellEndGlitter1", 0, 0, [(1, {"alpha": 1}), (21, {"alpha": 0.1}), (40, {"alpha": 0.95})]) +
+     keyframes("shellEndGlitter2", 0, 0, [(1, {"alpha": 0.1}), (21, {"alpha": 1}), (40, {"alpha": 0.15})]))
 
 # ---------------------------------------------------------------- splash
 
@@ -238,8 +246,10 @@ screens += on(INTRO,
               place("shellBeginBtn", 700, 614, name="startBtn2"))
 screens += on(END,
               place("shellEndDawn"),
+              place("shellEndGlitterLoop", 0, 470),
+              place("shellEndBoat", 990, 480),
               place("shellEndPanel", 360, 40),
-              place("scoreMc_319", 370, 222),
+              place("scoreMc_319", 360, 222),
               place("Logo2copy2_169", 540, 336),
               place("shellPlayAgainBtn", 320, 590, name="playBtn2"),
               place("shellMoreGamesBtn", 660, 590, name="moreGamesBtn2"))
