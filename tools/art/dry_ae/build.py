@@ -7,8 +7,9 @@ import sys
 import common
 import room_a
 import room_b
+import room_c
 
-MODULES = {"a": room_a, "b": room_b}
+MODULES = {"a": room_a, "b": room_b, "c": room_c}
 
 
 def main():
