@@ -5,7 +5,10 @@ Run the gen_*.py art generators first (this script imports them and regenerates 
 import json
 import os
 
+import re
+
 import gen_f
+import gen_g
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 SYM = os.path.join(ROOT, "content", "symbols")
@@ -121,7 +124,87 @@ def room_f():
     room_file("rooms/f_top.json", "f", [pl("f_bones", "bones")])
 
 
+# ---------------------------------------------------------------- room g
+def path_ends(d):
+    nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", d)]
+    return (nums[0], nums[1]), (nums[-2], nums[-1])
+
+
+def room_g():
+    a = gen_g.build()
+    image("g_bg", a["bg"], 1280, 720)
+    # darkness: frame 1 black over the whole room, frame 2 only the burning sconces
+    image("g_darkImg", a["dark"], 1280, 720, hit="bounds")
+    button("g_darkBtn", "g_darkImg", hit=[{"rect": [0, 0, 1280, 572]}])
+    image("g_flameImg", a["flame"], 60, 90, x=-30, y=-86)
+    clip("g_flameClip", [pl("g_flameImg", None, 0, 0, frames=[1, 8], tween={"scaleY": [1, 1.12], "scaleX": [1, 0.92]}),
+                         pl("g_flameImg", None, 0, 0, frames=[9, 16], tween={"scaleY": [1.12, 1], "scaleX": [0.92, 1]})],
+         frames=16)
+    clip("darkness1_252", [pl("g_darkBtn", "hit", frames=[1, 1])] +
+         [pl("g_flameClip", None, sx, sy + 2, frames=[2, 2]) for sx, sy in gen_g.SCONCES], frames=2)
+    # the book: 1 blank, 2-70 the crayon rubs the drawing in stroke by stroke, 71 finished, 72 "end"
+    lx, ly, lw, lh = gen_g.LECTERN
+    image("g_bookImg", a["book"], lw, lh)
+    button("g_bookBtn", "g_bookImg", hit=[{"rect": [0, 0, lw, 200]}, {"rect": [lw / 2 - 40, 200, 80, lh - 210]}])
+    image("g_crayonImg", a["crayon"], 44, 60, x=-8, y=-54)
+    kids = [pl("g_bookBtn", "hit")]
+    crayons = []
+    for k, (svg, d) in enumerate(zip(a["strokes"], a["strokePaths"])):
+        sid = image(f"g_bookStroke{k + 1:02d}", svg, gen_g.BOOK[2], gen_g.BOOK[3])
+        at = 3 + 4 * k
+        kids.append(pl(sid, None, 0, 0, frames=[at, 72]))
+        if d.startswith("BLOT"):
+            p0 = (int(d[4:]) + 6, 146)
+            p1 = (int(d[4:]) + 20, 156)
+        else:
+            p0, p1 = path_ends(d)
+        crayons.append(pl("g_crayonImg", None, p0[0], p0[1], frames=[at - 1, at + 2],
+                          tween={"x": [p0[0], p1[0]], "y": [p0[1], p1[1]]}))
+    clip("bookMc66768_133", kids + crayons, frames=72, labels={"end": 72})
+    # letter-wheel lock 1: stone box carved with waves
+    x, y, w, h = gen_g.LOCK
+    image("g_lockShutImg", a["lock"], w, h, hit="bounds")
+    image("g_lockOpenImg", a["lockOpen"], w, h)
+    image("g_wheelWindowImg", a["window"], 70, 76, x=-35, y=-38)
+    symbols["g_wheelLetter"] = {"kind": "text", "x": -30, "y": -32, "w": 60, "h": 64, "size": 44, "color": "#2b1a0d",
+                                "align": "center", "valign": "middle", "font": "Lato", "weight": "black", "text": "A"}
+    clip("g_wheelWindow", [pl("g_wheelWindowImg"), pl("g_wheelLetter", "letter")])
+    for d in ("Up", "Down"):
+        image(f"g_wheel{d}Img", a[f"arrow{d}"], 76, 72, hit="bounds")
+        image(f"g_wheel{d}PressedImg", a[f"arrow{d}Pressed"], 76, 72, hit="bounds")
+        button(f"g_wheel{d}Btn", f"g_wheel{d}Img", f"g_wheel{d}PressedImg")
+    image("g_lockLeverImg", a["lever"], 60, 150, hit="bounds")
+    image("g_lockLeverPressedImg", a["leverDown"], 60, 150, hit="bounds")
+    button("g_lockLeverBtn", "g_lockLeverImg", "g_lockLeverPressedImg", hit=[{"rect": [-10, 0, 80, 150]}])
+    kids = [pl("g_lockShutImg", None, frames=[1, 1])]
+    for i, cx in enumerate(gen_g.COLS):
+        kids.append(pl("g_wheelWindow", f"letter{i + 1}", cx - x, gen_g.ROW_WIN - y, frames=[1, 1]))
+        kids.append(pl("g_wheelUpBtn", f"upA{i + 1}", cx - x - 38, gen_g.ROW_UP - y - 36, frames=[1, 1]))
+        kids.append(pl("g_wheelDownBtn", f"downA{i + 1}", cx - x - 38, gen_g.ROW_DOWN - y - 36, frames=[1, 1]))
+    kids.append(pl("g_lockLeverBtn", "lever", gen_g.LEVER[0] - x - 30, gen_g.LEVER[1] - y - 75, frames=[1, 1]))
+    kids.append(pl("g_lockOpenImg", None, frames=[2, 2]))
+    clip("crateLock24_137", kids, frames=2)
+    nx, ny, nw, nh = gen_g.NOTE
+    image("g_noteImg", a["note"], nw, nh, hit="bounds")
+    button("g_noteBtn", "g_noteImg")
+    clip("text1copy26_135", [pl("g_noteBtn", "btn1")])
+    hx, hy, hw, hh = gen_g.HOLE
+    image("g_holeImg", a["hole"], hw, hh, hit="bounds")
+    button("g_holeBtn", "g_holeImg", hit=[{"rect": [0, 10, hw, hh - 20]}])
+    clip("_btnPresss1copy7_232", [pl("g_holeBtn", "btn1")])
+    room_file("rooms/g.json", "g", [
+        pl("g_bg", "g_bg"),
+        pl("_btnPresss1copy7_232", "g_crawlHole", hx, hy),
+        pl("text1copy26_135", "g_note", nx, ny),
+        pl("crateLock24_137", "g_lock1", x, y),
+        pl("bookMc66768_133", "g_book", lx, ly),
+        pl("darkness1_252", "g_darkness"),
+        pl("rightArrow_221", "g_right", 1216, 300),
+    ] + fades("g"))
+
+
 if __name__ == "__main__":
     room_f()
+    room_g()
     write(os.path.join(SYM, "dry_fi.json"), {"symbols": symbols})
     print(len(symbols), "symbols")
