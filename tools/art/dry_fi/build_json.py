@@ -9,6 +9,7 @@ import re
 
 import gen_f
 import gen_g
+import gen_h
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 SYM = os.path.join(ROOT, "content", "symbols")
@@ -203,8 +204,26 @@ def room_g():
     ] + fades("g"))
 
 
+# ---------------------------------------------------------------- room h
+def room_h():
+    a = gen_h.build()
+    image("h_bg", a["bg"], 1280, 720)
+    x, y, w, h = gen_h.ARCH
+    image("h_gateShutImg", a["gate"], w, h, hit="bounds")
+    image("h_gateRaisedImg", a["gateUp"], w, 150)
+    clip("gate_waterlevel_306", [pl("h_gateShutImg", None, frames=[1, 1]), pl("h_gateRaisedImg", None, frames=[2, 2])], frames=2)
+    room_file("rooms/h.json", "h", [pl("h_bg", "h_bg")] +
+              [pl(item, None, ix, iy) for item, (ix, iy) in gen_h.ITEMS.items()] + [
+        pl("downArrowBtn_254", "h_down", *gen_h.DOWN),
+        pl("gate_waterlevel_306", "h_floodgate", x, y),
+        pl("leftArrowBtn_234", "h_left", 64, 300),
+        pl("rightArrow_221", "h_right", 1216, 300),
+    ] + fades("h"))
+
+
 if __name__ == "__main__":
     room_f()
     room_g()
+    room_h()
     write(os.path.join(SYM, "dry_fi.json"), {"symbols": symbols})
     print(len(symbols), "symbols")
