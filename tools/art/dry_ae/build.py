@@ -8,8 +8,9 @@ import common
 import room_a
 import room_b
 import room_c
+import room_d
 
-MODULES = {"a": room_a, "b": room_b, "c": room_c}
+MODULES = {"a": room_a, "b": room_b, "c": room_c, "d": room_d}
 
 
 def main():
