@@ -1,0 +1,351 @@
+"""Small SVG drawing helpers for the flooded halls (rooms j-u) and the air meter.
+
+Everything is plain shapes, gradients and fill-/stroke-opacity: no filters and no
+group opacity, so librsvg rasterizes each full-screen picture quickly.
+"""
+import math
+import random
+
+ABYSS = "#06161d"
+DEEP = "#0b2e3a"
+WATER = "#145e6a"
+LIT = "#2f8f8c"
+CAUSTIC = "#9fe3d6"
+SAND = "#8a7a55"
+BRONZE = "#b8863b"
+GOLD = "#e0b04a"
+OUTLINE = "#1a120c"
+
+
+def f(v):
+    return ("%.1f" % v).rstrip("0").rstrip(".")
+
+
+def pts(points):
+    return " ".join(f"{f(x)},{f(y)}" for x, y in points)
+
+
+def hex2rgb(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def rgb2hex(r, g, b):
+    c = lambda v: max(0, min(255, int(round(v))))
+    return "#%02x%02x%02x" % (c(r), c(g), c(b))
+
+
+def vary(rng, base, amount):
+    r, g, b = hex2rgb(base)
+    d = rng.uniform(-amount, amount)
+    return rgb2hex(r + d, g + d * 1.05, b + d * 0.95)
+
+
+def mix(a, b, t):
+    ra, ga, ba = hex2rgb(a)
+    rb, gb, bb = hex2rgb(b)
+    return rgb2hex(ra + (rb - ra) * t, ga + (gb - ga) * t, ba + (bb - ba) * t)
+
+
+def svg(w, h, body, defs=""):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" '
+            f'width="{w}" height="{h}"><defs>{defs}</defs>{body}</svg>\n')
+
+
+def lin(id_, stops, x1=0, y1=0, x2=0, y2=1, units=None):
+    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    u = f' gradientUnits="{units}"' if units else ""
+    return f'<linearGradient id="{id_}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{u}>{s}</linearGradient>'
+
+
+def rad(id_, stops, cx=0.5, cy=0.5, r=0.5, units=None, fx=None, fy=None):
+    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    u = f' gradientUnits="{units}"' if units else ""
+    fo = f' fx="{fx}" fy="{fy}"' if fx is not None else ""
+    return f'<radialGradient id="{id_}" cx="{cx}" cy="{cy}" r="{r}"{fo}{u}>{s}</radialGradient>'
+
+
+def rect(x, y, w, h, fill, extra=""):
+    return f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}" fill="{fill}" {extra}/>'
+
+
+def poly(points, fill, extra=""):
+    return f'<polygon points="{pts(points)}" fill="{fill}" {extra}/>'
+
+
+def path(d, fill="none", extra=""):
+    if " fill=" in " " + extra:
+        return f'<path d="{d}" {extra}/>'
+    return f'<path d="{d}" fill="{fill}" {extra}/>'
+
+
+def circle(cx, cy, r, fill, extra=""):
+    return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" fill="{fill}" {extra}/>'
+
+
+def ellipse(cx, cy, rx, ry, fill, extra=""):
+    return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="{fill}" {extra}/>'
+
+
+def text(x, y, s, size, fill, weight="900", anchor="middle", extra=""):
+    return (f'<text x="{f(x)}" y="{f(y)}" font-family="Lato" font-weight="{weight}" '
+            f'font-size="{size}" text-anchor="{anchor}" fill="{fill}" {extra}>{s}</text>')
+
+
+# --------------------------------------------------------------------------- scenery
+
+def water_defs():
+    """Gradients shared by every flooded background."""
+    return (
+        lin("wbg", [(0, "#2b8483", 1), (0.35, "#145e6a", 1), (0.75, "#0b2e3a", 1), (1, ABYSS, 1)])
+        + lin("shaft", [(0, CAUSTIC, 0.34), (0.55, CAUSTIC, 0.1), (1, CAUSTIC, 0)])
+        + lin("depth", [(0, CAUSTIC, 0.10), (0.4, WATER, 0), (1, ABYSS, 0.55)])
+        + lin("sandg", [(0, "#7c7758", 1), (0.45, "#5a5f4a", 1), (1, "#27332f", 1)])
+        + lin("murk", [(0, ABYSS, 1), (0.6, "#0a2730", 1), (1, "#123f48", 1)])
+        + rad("vign", [(0, ABYSS, 0), (0.62, ABYSS, 0), (1, ABYSS, 0.78)], r=0.75)
+        + lin("bronze", [(0, "#e9c277", 1), (0.35, BRONZE, 1), (1, "#5d3f18", 1)], x1=0, y1=0, x2=1, y2=0)
+        + lin("bronzev", [(0, "#e9c277", 1), (0.4, BRONZE, 1), (1, "#5d3f18", 1)])
+        + lin("pillar", [(0, "#11323a", 1), (0.3, "#3f6e6c", 1), (0.55, "#4f7f7a", 1), (1, "#0d2a31", 1)],
+              x1=0, y1=0, x2=1, y2=0)
+    )
+
+
+def backdrop():
+    return rect(0, 0, 1280, 720, "url(#wbg)")
+
+
+def ashlar(rng, x0, y0, x1, y1, rowh=64, colw=120, base="#2c5557", var=9, mortar="#0c252b"):
+    """Drowned block wall: blocks with a lit top edge and a shadowed lower edge."""
+    out = [rect(x0, y0, x1 - x0, y1 - y0, mortar)]
+    hl, sh = [], []
+    y, row = y0, 0
+    while y < y1 - 1:
+        h = min(rowh * rng.uniform(0.85, 1.15), y1 - y)
+        x = x0 - rng.uniform(0.2, 0.8) * colw
+        while x < x1:
+            w = colw * rng.uniform(0.65, 1.35)
+            bx, bx1 = max(x, x0), min(x + w, x1)
+            if bx1 - bx > 6 and h > 6:
+                out.append(rect(bx + 2, y + 2, bx1 - bx - 4, h - 4, vary(rng, base, var)))
+                hl.append(f"M{f(bx + 3)} {f(y + 3.5)}H{f(bx1 - 3)}")
+                sh.append(f"M{f(bx + 3)} {f(y + h - 3)}H{f(bx1 - 3)}V{f(y + 3)}")
+            x += w
+        y += h
+        row += 1
+    out.append(path("".join(hl), extra=f'stroke="{CAUSTIC}" stroke-opacity="0.22" stroke-width="2"'))
+    out.append(path("".join(sh), extra=f'stroke="{ABYSS}" stroke-opacity="0.5" stroke-width="3"'))
+    return "".join(out)
+
+
+def cracks(rng, x0, y0, x1, y1, n=6):
+    d = []
+    for _ in range(n):
+        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        d.append(f"M{f(x)} {f(y)}")
+        for _ in range(rng.randint(3, 6)):
+            x += rng.uniform(-28, 28)
+            y += rng.uniform(8, 30)
+            d.append(f"L{f(x)} {f(y)}")
+    return path("".join(d), extra=f'stroke="{ABYSS}" stroke-opacity="0.7" stroke-width="2" stroke-linejoin="round"')
+
+
+def moss(rng, x0, y0, x1, y1, n=10):
+    return "".join(
+        ellipse(rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(20, 70), rng.uniform(6, 18),
+                rng.choice(["#2f6b4a", "#3d7a52", "#24563f"]), f'fill-opacity="{f(rng.uniform(0.25, 0.5))}"')
+        for _ in range(n))
+
+
+def floor(rng, y, x0=0, x1=1280, ripples=True):
+    out = [rect(x0, y, x1 - x0, 720 - y, "url(#sandg)")]
+    if ripples:
+        d = []
+        yy = y + 14
+        while yy < 700:
+            x = x0 + rng.uniform(-40, 0)
+            d.append(f"M{f(x)} {f(yy)}")
+            while x < x1:
+                dx = rng.uniform(50, 90)
+                d.append(f"q{f(dx / 2)} {f(rng.uniform(-6, -2))} {f(dx)} 0")
+                x += dx
+            yy += rng.uniform(16, 28) * (1 + (yy - y) / 300)
+        out.append(path("".join(d), extra='stroke="#b9a874" stroke-opacity="0.22" stroke-width="2"'))
+    # pebbles and shells
+    for _ in range(26):
+        cx, cy = rng.uniform(x0, x1), rng.uniform(y + 10, 700)
+        s = 1 + (cy - y) / 200
+        out.append(ellipse(cx, cy, rng.uniform(3, 9) * s, rng.uniform(2, 5) * s,
+                           rng.choice(["#3b4a40", "#6e6a52", "#2a3833", "#857a58"])))
+    return "".join(out)
+
+
+def floor_edge(y, x0=0, x1=1280):
+    """Shadow line where the wall meets the floor."""
+    return rect(x0, y - 4, x1 - x0, 16, ABYSS, 'fill-opacity="0.45"')
+
+
+def shafts(rng, items, floor_y=560):
+    """Light shafts from the surface: items are (x_top, width_top, skew, spread)."""
+    out = []
+    for x, w, skew, spread in items:
+        out.append(poly([(x, -5), (x + w, -5), (x + w + skew + spread, floor_y), (x + skew - spread, floor_y)],
+                        "url(#shaft)"))
+    return "".join(out)
+
+
+def caustic_net(rng, x0, y0, x1, y1, n=60, opacity=0.22, width=1.6):
+    d = []
+    for _ in range(n):
+        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        d.append(f"M{f(x)} {f(y)}")
+        for _ in range(rng.randint(2, 4)):
+            dx, dy = rng.uniform(14, 42) * rng.choice([-1, 1]), rng.uniform(-10, 10)
+            d.append(f"q{f(dx / 2 + rng.uniform(-8, 8))} {f(dy + rng.uniform(-10, 10))} {f(dx)} {f(dy)}")
+    return path("".join(d), extra=f'stroke="{CAUSTIC}" stroke-opacity="{opacity}" stroke-width="{width}" '
+                                  'stroke-linecap="round"')
+
+
+def weed(rng, x, y, h, w=10, sway=30, color="#2e7a55"):
+    n = 14
+    phase = rng.uniform(0, math.tau)
+    left, right = [], []
+    for i in range(n + 1):
+        t = i / n
+        cx = x + sway * math.sin(phase + t * 2.6) * t
+        cy = y - h * t
+        ww = w * (1 - t) + 1
+        left.append((cx - ww, cy))
+        right.append((cx + ww, cy))
+    return poly(left + right[::-1], color)
+
+
+def weeds(rng, x, y, n=5, h=(80, 200), spread=40, colors=("#2e7a55", "#245f48", "#3f8f5c", "#1d4d3e")):
+    out = []
+    for _ in range(n):
+        out.append(weed(rng, x + rng.uniform(-spread, spread), y + rng.uniform(-4, 6), rng.uniform(*h),
+                        rng.uniform(5, 11), rng.uniform(12, 38) * rng.choice([-1, 1]), rng.choice(colors)))
+    return "".join(out)
+
+
+def fish(x, y, s=1.0, left=False, opacity=0.45, color=ABYSS):
+    k = -1 if left else 1
+    tr = f'transform="translate({f(x)} {f(y)}) scale({f(k * s)} {f(s)})"'
+    d = "M0 0Q18 -13 40 -2Q46 0 40 2Q18 13 0 0ZM38 0L54 -9L50 0L54 9Z"
+    return path(d, color, f'fill-opacity="{opacity}" {tr}')
+
+
+def school(rng, x, y, n=5, s=0.6, left=False, opacity=0.4):
+    return "".join(fish(x + rng.uniform(-70, 70), y + rng.uniform(-30, 30), s * rng.uniform(0.7, 1.2), left, opacity)
+                   for _ in range(n))
+
+
+def particles(rng, n=50, y0=0, y1=560):
+    return "".join(circle(rng.uniform(0, 1280), rng.uniform(y0, y1), rng.uniform(0.8, 2.4), CAUSTIC,
+                          f'fill-opacity="{f(rng.uniform(0.15, 0.45))}"') for _ in range(n))
+
+
+def bubbles_static(rng, x, y, n=6, spread=14, rise=120):
+    out = []
+    for i in range(n):
+        r = rng.uniform(2, 6)
+        cx, cy = x + rng.uniform(-spread, spread), y - i * rise / n - rng.uniform(0, 10)
+        out.append(circle(cx, cy, r, CAUSTIC, f'fill-opacity="0.12" stroke="{CAUSTIC}" stroke-opacity="0.6" '
+                                               'stroke-width="1.2"'))
+    return "".join(out)
+
+
+def vignette():
+    return rect(0, 0, 1280, 720, "url(#vign)")
+
+
+def depth_overlay(y0=0, y1=720):
+    return rect(0, y0, 1280, y1 - y0, "url(#depth)")
+
+
+def arch_path(x, y, w, h):
+    """Round-headed opening: x,y top-left of its box."""
+    r = w / 2
+    return f"M{f(x)} {f(y + h)}V{f(y + r)}A{f(r)} {f(r)} 0 0 1 {f(x + w)} {f(y + r)}V{f(y + h)}Z"
+
+
+def arch(x, y, w, h, fill="url(#murk)", rim="#4d7d78", rimw=14):
+    r = w / 2
+    rimd = (f"M{f(x - rimw / 2)} {f(y + h)}V{f(y + r)}A{f(r + rimw / 2)} {f(r + rimw / 2)} 0 0 1 "
+            f"{f(x + w + rimw / 2)} {f(y + r)}V{f(y + h)}")
+    return (path(rimd, extra=f'stroke="{rim}" stroke-width="{rimw}"')
+            + path(rimd, extra=f'stroke="{ABYSS}" stroke-opacity="0.5" stroke-width="3"')
+            + path(arch_path(x, y, w, h), fill))
+
+
+def pillar(x, y0, y1, w, broken=False, rng=None):
+    out = [rect(x, y0 + 26, w, y1 - y0 - 52, "url(#pillar)")]
+    # flutes
+    d = "".join(f"M{f(x + w * k / 6)} {f(y0 + 30)}V{f(y1 - 30)}" for k in range(1, 6))
+    out.append(path(d, extra=f'stroke="{ABYSS}" stroke-opacity="0.25" stroke-width="2"'))
+    if not broken:
+        out.append(rect(x - 14, y0, w + 28, 28, "url(#pillar)"))
+        out.append(rect(x - 14, y0 + 24, w + 28, 5, ABYSS, 'fill-opacity="0.5"'))
+    out.append(rect(x - 16, y1 - 28, w + 32, 28, "url(#pillar)"))
+    out.append(rect(x - 16, y1 - 28, w + 32, 4, CAUSTIC, 'fill-opacity="0.2"'))
+    return "".join(out)
+
+
+def rubble(rng, x0, x1, ybase, n=14, hmax=60, colors=("#2a4a4c", "#365b5b", "#1f3b40", "#44696a")):
+    out = []
+    for _ in range(n):
+        cx = rng.uniform(x0, x1)
+        r = rng.uniform(14, hmax / 2 + 10)
+        cy = ybase - r * rng.uniform(0.2, 0.9)
+        k = rng.randint(5, 7)
+        p = []
+        for i in range(k):
+            a = i / k * math.tau + rng.uniform(-0.3, 0.3)
+            rr = r * rng.uniform(0.7, 1.1)
+            p.append((cx + rr * math.cos(a), cy + rr * 0.75 * math.sin(a)))
+        col = rng.choice(colors)
+        out.append(poly(p, col, f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="2"'))
+        out.append(path(f"M{f(p[-2][0])} {f(p[-2][1])}L{f(p[-1][0])} {f(p[-1][1])}L{f(p[0][0])} {f(p[0][1])}",
+                        extra=f'stroke="{CAUSTIC}" stroke-opacity="0.2" stroke-width="2"'))
+    return "".join(out)
+
+
+def rock(rng, cx, cy, rx, ry, col="#21403f", k=9):
+    p = []
+    for i in range(k):
+        a = i / k * math.tau + rng.uniform(-0.2, 0.2)
+        p.append((cx + rx * rng.uniform(0.75, 1.1) * math.cos(a), cy + ry * rng.uniform(0.75, 1.1) * math.sin(a)))
+    return poly(p, col, f'stroke="{ABYSS}" stroke-opacity="0.55" stroke-width="3"')
+
+
+def stairs(x_bottom0, x_bottom1, y_bottom, x_top0, x_top1, y_top, n, tread="#46726f", riser="#1d3d42"):
+    """Steps receding from the viewer (bottom wide, top narrow), darker as they rise into murk."""
+    out = []
+    for i in range(n):
+        t0, t1 = i / n, (i + 1) / n
+        ya, yb = y_bottom + (y_top - y_bottom) * t0, y_bottom + (y_top - y_bottom) * t1
+        xa0 = x_bottom0 + (x_top0 - x_bottom0) * t0
+        xa1 = x_bottom1 + (x_top1 - x_bottom1) * t0
+        xb0 = x_bottom0 + (x_top0 - x_bottom0) * t1
+        xb1 = x_bottom1 + (x_top1 - x_bottom1) * t1
+        ym = ya + (yb - ya) * 0.6
+        dark = t0 * 0.85
+        out.append(poly([(xa0, ya), (xa1, ya), (xa1, ym), (xa0, ym)], mix(riser, ABYSS, dark)))
+        out.append(poly([(xa0, ym), (xa1, ym), (xb1, yb), (xb0, yb)], mix(tread, ABYSS, dark)))
+        out.append(path(f"M{f(xa0)} {f(ym)}H{f(xa1)}",
+                        extra=f'stroke="{CAUSTIC}" stroke-opacity="{f(0.3 * (1 - dark))}" stroke-width="2"'))
+    return "".join(out)
+
+
+def chain(x, y0, y1, link=14, col="#6b5a3a"):
+    out = []
+    y = y0
+    i = 0
+    while y < y1:
+        if i % 2 == 0:
+            out.append(ellipse(x, y + link / 2, 5, link / 2 + 1, "none",
+                               f'stroke="{col}" stroke-width="3.5"'))
+        else:
+            out.append(rect(x - 1.5, y - 1, 3, link + 2, col))
+        y += link - 2
+        i += 1
+    return "".join(out)
