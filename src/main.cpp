@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     return 3;
   }
 
+  st::registerFonts(library->fonts);  // before any picture with lettering is drawn
   if (!headless) {
     if (!script.empty()) {
       std::cerr << "sunken-temple: --script needs --headless\n";

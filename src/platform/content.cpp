@@ -197,6 +197,7 @@ struct Loader {
     } else {
       throw ContentError(file, where, "unknown kind '" + kind + "' (clip, image, text or button)");
     }
+    lib.inFileOrder.push_back(s.get());
     lib.symbols[id] = std::move(s);
   }
 

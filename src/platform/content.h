@@ -90,6 +90,7 @@ struct Library {
   std::vector<std::string> fonts;                 // absolute paths
   std::map<std::string, std::string> sounds;      // library name -> absolute path
   std::map<std::string, std::unique_ptr<Symbol>> symbols;
+  std::vector<const Symbol*> inFileOrder;  // as the symbol files list them: shell first, then HUD, items, rooms
   const Symbol* root = nullptr;
 
   const Symbol* find(const std::string& id) const {

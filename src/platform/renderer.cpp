@@ -297,9 +297,10 @@ bool Renderer::screenshot(const Scene& scene, const std::string& file, int width
 }
 
 void Renderer::prefetchAll(double pixelScale) {
+  // In the order of the symbol files, so the first screens are ready first.
   std::vector<const Symbol*> images;
-  for (auto& [id, s] : lib_.symbols)
-    if (s->kind == Symbol::Kind::Image) images.push_back(s.get());
+  for (const Symbol* s : lib_.inFileOrder)
+    if (s->kind == Symbol::Kind::Image) images.push_back(s);
   cache_.prefetch(images, pixelScale);
 }
 

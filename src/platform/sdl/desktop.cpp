@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <iostream>
 
 #include "platform/sdl/sdl_sound.h"
@@ -52,7 +54,9 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
 
   int exitCode = 0;
   {
-    RasterCache rasters(2);
+    // Rasterizing runs on worker threads, ahead of the screens that need it.
+    int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)) - 1;
+    RasterCache rasters(workers);
     Renderer renderer(library, rasters);
     auto sound = std::make_unique<SdlSound>(library.sounds);
     GameRun run(library, rasters, std::move(sound), std::make_unique<SystemBrowser>(true), options);

@@ -1,0 +1,104 @@
+#include "state/save_record.h"
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+namespace st {
+namespace {
+
+// Bitwise for numbers, so -0.0 over 0.0 (or a NaN) still counts as a change.
+bool sameValue(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const double* x = std::get_if<double>(&a)) {
+    return std::bit_cast<std::uint64_t>(*x) == std::bit_cast<std::uint64_t>(std::get<double>(b));
+  }
+  return a == b;
+}
+
+}  // namespace
+
+SaveRecord::SaveRecord(std::map<std::string, Value> entries, bool dirty)
+    : entries_(std::move(entries)), dirty_(dirty) {}
+
+std::optional<Value> SaveRecord::read(const std::string& key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool SaveRecord::has(const std::string& key) const { return entries_.count(key) != 0; }
+
+void SaveRecord::write(const std::string& key, Value value) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(key, std::move(value));
+  } else if (sameValue(it->second, value)) {
+    return;  // same kind and value: nothing new to store
+  } else {
+    it->second = std::move(value);
+  }
+  dirty_ = true;
+}
+
+void SaveRecord::write(const std::string& key, const char* text) { write(key, Value(std::string(text))); }
+
+void SaveRecord::write(const std::string& key, int number) { write(key, Value(static_cast<double>(number))); }
+
+void SaveRecord::write(const std::string& key, double number) { write(key, Value(number)); }
+
+void SaveRecord::write(const std::string& key, bool flag) { write(key, Value(flag)); }
+
+void SaveRecord::clear() {
+  if (entries_.empty()) return;
+  entries_.clear();
+  dirty_ = true;
+}
+
+bool SaveRecord::is(const std::string& key, double number) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return false;
+  const double* held = std::get_if<double>(&it->second);
+  return held != nullptr && *held == number;
+}
+
+bool SaveRecord::is(const std::string& key, int number) const { return is(key, static_cast<double>(number)); }
+
+bool SaveRecord::is(const std::string& key, const std::string& text) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return false;
+  const std::string* held = std::get_if<std::string>(&it->second);
+  return held != nullptr && *held == text;
+}
+
+bool SaveRecord::is(const std::string& key, const char* text) const { return is(key, std::string(text)); }
+
+bool SaveRecord::is(const std::string& key, bool flag) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return false;
+  const bool* held = std::get_if<bool>(&it->second);
+  return held != nullptr && *held == flag;
+}
+
+std::optional<double> SaveRecord::number(const std::string& key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  if (const double* held = std::get_if<double>(&it->second)) return *held;
+  return std::nullopt;
+}
+
+std::optional<std::string> SaveRecord::text(const std::string& key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  if (const std::string* held = std::get_if<std::string>(&it->second)) return *held;
+  return std::nullopt;
+}
+
+std::optional<bool> SaveRecord::flag(const std::string& key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  if (const bool* held = std::get_if<bool>(&it->second)) return *held;
+  return std::nullopt;
+}
+
+}  // namespace st
