@@ -72,7 +72,7 @@ class ItemPickup : public GameController {
   void itmBP() {
     SaveRecord& s = record();
     int free = 0;
-    for (int n = 1; n <= inventory::kPlaces; ++n)
+    for (int n = 1; n <= inventory::kPlaces && !free; ++n)
       if (s.is(inventory::placeKey(n), "empty")) free = n;
     if (!free) {
       game_.setInfo(p_.full);
