@@ -10,6 +10,7 @@ import re
 import gen_f
 import gen_g
 import gen_h
+import gen_i
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 SYM = os.path.join(ROOT, "content", "symbols")
@@ -221,9 +222,57 @@ def room_h():
     ] + fades("h"))
 
 
+# ---------------------------------------------------------------- room i
+def torch_clip(sid, prefix):
+    kids = [pl(f"i_torchBtn", "hit", -40, -20, frames=[1, 1]),
+            pl("i_torchGlowImg", None, 0, 10, frames=[2, 2]),
+            pl("i_torchLitImg", None, -40, -20, frames=[2, 2]),
+            pl("i_flameClip", None, 0, 34, frames=[2, 2])]
+    clip(sid, kids, frames=2)
+
+
+def room_i():
+    a = gen_i.build()
+    image("i_bg", a["bg"], 1280, 720)
+    x, y, w, h = gen_i.SLUICE
+    image("i_sluiceImg", a["sluice"], w, h, hit="bounds")
+    button("i_sluiceBtn", "i_sluiceImg")
+    clip("_btnPresscopy25_204", [pl("i_sluiceBtn", "btn1")])
+    cx, cy, cw, ch = gen_i.CAVE
+    image("i_riverDarkImg", a["dark"], cw, ch, hit="bounds")
+    image("i_riverLitImg", a["lit"], cw, ch - 300)
+    clip("i_riverGlints", [
+        pl("i_riverLitImg", None, 0, 0, frames=[1, 24], tween={"alpha": [0.25, 1], "y": [0, 10]}),
+        pl("i_riverLitImg", None, 0, 10, frames=[25, 48], tween={"alpha": [1, 0.25], "y": [10, 20]}),
+        pl("i_riverLitImg", None, cw, 20, frames=[1, 24], scaleX=-1, tween={"alpha": [1, 0.25], "y": [20, 30]}),
+        pl("i_riverLitImg", None, cw, 0, frames=[25, 48], scaleX=-1, tween={"alpha": [0.25, 1], "y": [0, 10]}),
+    ], frames=48)
+    clip("riverPuzzle_203", [pl("i_riverDarkImg", None, frames=[1, 1]), pl("i_riverGlints", None, 0, 300, frames=[2, 2])], frames=2)
+    image("i_torchImg", a["torch"], 80, 150, hit="bounds")
+    button("i_torchBtn", "i_torchImg", hit=[{"rect": [-4, 0, 88, 150]}])
+    image("i_torchLitImg", a["torchLit"], 80, 150)
+    image("i_torchGlowImg", a["glow"], 400, 400, x=-200, y=-200)
+    image("i_flameImg", a["flame"], 90, 120, x=-45, y=-112)
+    clip("i_flameClip", [pl("i_flameImg", None, 0, 0, frames=[1, 10], tween={"scaleY": [1, 1.1], "scaleX": [1, 0.93]}),
+                         pl("i_flameImg", None, 0, 0, frames=[11, 20], tween={"scaleY": [1.1, 1], "scaleX": [0.93, 1]})],
+         frames=20)
+    torch_clip("torchLight1_285", "i_torchL")
+    torch_clip("torchLight1copy_287", "i_torchR")
+    room_file("rooms/i.json", "i", [
+        pl("i_bg", "i_bg"),
+        pl("_btnPresscopy25_204", "i_sluiceBox", x, y),
+        pl("riverPuzzle_203", "riverPuzzle", cx, cy),
+        pl("torchLight1_285", "i_torchLeft", *gen_i.TORCH_L),
+        pl("torchLight1copy_287", "i_torchRight", *gen_i.TORCH_R),
+        pl("downArrowBtn_254", "i_down", *gen_i.DOWN),
+        pl("leftArrowBtn_234", "i_left", 64, 300),
+    ] + fades("i"))
+
+
 if __name__ == "__main__":
     room_f()
     room_g()
     room_h()
+    room_i()
     write(os.path.join(SYM, "dry_fi.json"), {"symbols": symbols})
     print(len(symbols), "symbols")
