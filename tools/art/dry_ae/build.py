@@ -9,8 +9,9 @@ import room_a
 import room_b
 import room_c
 import room_d
+import room_e
 
-MODULES = {"a": room_a, "b": room_b, "c": room_c, "d": room_d}
+MODULES = {"a": room_a, "b": room_b, "c": room_c, "d": room_d, "e": room_e}
 
 
 def main():
