@@ -1,0 +1,125 @@
+// Five-letter combination locks. Both share the wheel keys letter1..letter5, so letters left on one lock show on
+// the other; each lock has its own word and its own solved key.
+#include <string>
+
+#include "game/registry.h"
+
+namespace st {
+namespace {
+
+enum class Opens { InPlace, Crate };
+
+struct LockDef {
+  const char* artClass;
+  const char* word;       // one capital letter per wheel, in wheel order
+  const char* solvedKey;
+  bool needsClue;         // the lever works only once the book has given up its clue (itm3 = 2)
+  Opens opens;
+};
+
+// The words agree with the clue art: WAVES on the book in "g" (and the ClueButton), OTTER on the sunken launch.
+const LockDef kLocks[] = {
+    {"crateLock24_137", "WAVES", "abox", true, Opens::InPlace},
+    {"metalBox12copy2_144", "OTTER", "crateLock1", false, Opens::Crate},
+};
+
+constexpr int kWheels = 5;
+
+std::string wheelKey(int k) { return "letter" + std::to_string(k); }
+
+// A wheel shows what its key holds; a number (only a damaged record holds one) is shown as written.
+std::string shown(const SaveRecord& s, const std::string& key) {
+  if (auto t = s.text(key)) return *t;
+  if (auto n = s.number(key)) {
+    std::string out = std::to_string(*n);
+    out.erase(out.find_last_not_of('0') + 1);
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    return out;
+  }
+  return "";
+}
+
+class LetterWheelLock : public GameController {
+ public:
+  LetterWheelLock(Clip& clip, Game& game, const LockDef& def) : GameController(clip, game), def_(def) {}
+
+  void frameAction(int frame) override {
+    if (frame == 1) restore();
+  }
+
+ private:
+  void restore() {
+    SaveRecord& s = record();
+    if (s.is(def_.solvedKey, 1.0)) clip_.gotoAndStop(2);
+    else clip_.stop();
+    if (!s.has("letter1"))
+      for (int k = 1; k <= kWheels; ++k) s.write(wheelKey(k), "A");
+    // The frame chosen above may hold its own windows and arrows under the same names.
+    for (int k = 1; k <= kWheels; ++k) {
+      showWheel(k);
+      std::string n = std::to_string(k);
+      if (DisplayObject* up = named("upA" + n))
+        up->on(PointerEvent::Press, "upA" + n + "Press", [this, k](DisplayObject&) { turn(k, +1); });
+      if (DisplayObject* down = named("downA" + n))
+        down->on(PointerEvent::Press, "downA" + n + "Press", [this, k](DisplayObject&) { turn(k, -1); });
+    }
+    if (DisplayObject* lever = named("lever"))
+      lever->on(PointerEvent::Press, "leverPress", [this](DisplayObject&) { leverPress(); });
+  }
+
+  void showWheel(int k) {
+    Clip* window = namedClip(wheelKey(k));
+    DisplayObject* letter = window ? window->child("letter") : nullptr;
+    if (letter) letter->setText(shown(record(), wheelKey(k)));
+  }
+
+  void turn(int k, int step) {
+    SaveRecord& s = record();
+    std::string key = wheelKey(k);
+    auto v = s.text(key);
+    if (v && v->size() == 1 && (*v)[0] >= 'A' && (*v)[0] <= 'Z') {
+      int i = ((*v)[0] - 'A' + step + 26) % 26;
+      s.write(key, std::string(1, char('A' + i)));
+    }
+    showWheel(k);
+  }
+
+  void leverPress() {
+    SaveRecord& s = record();
+    if (def_.needsClue && !s.is("itm3", 2.0)) {
+      game_.setInfo("You need to find a clue for this first!");
+      return;
+    }
+    bool right = true;
+    for (int k = 1; k <= kWheels; ++k)
+      if (!s.is(wheelKey(k), std::string(1, def_.word[k - 1]))) right = false;
+    if (!right) {
+      game_.setInfo("That wasn't right.");
+      return;
+    }
+    s.write(def_.solvedKey, 1.0);
+    game_.setInfo("That worked!!");
+    if (def_.opens == Opens::InPlace) {
+      clip_.nextFrame();
+    } else {
+      Clip& root = game_.root();
+      if (Clip* crate = root.childClip("crate1")) crate->gotoAndStop(2);
+      if (Clip* zooms = root.childClip("zooms")) zooms->gotoAndStop(1);
+    }
+  }
+
+  const LockDef& def_;
+};
+
+const LockDef& defFor(const std::string& artClass) {
+  for (const LockDef& d : kLocks)
+    if (artClass == d.artClass) return d;
+  return kLocks[0];
+}
+
+const ControllerBinding binding({kLocks[0].artClass, kLocks[1].artClass}, [](Clip& c, Game& g) {
+  return std::make_unique<LetterWheelLock>(c, g, defFor(c.artClass()));
+});
+
+}  // namespace
+}  // namespace st

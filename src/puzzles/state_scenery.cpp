@@ -1,0 +1,58 @@
+// Scenery whose look follows the record: shut on frame 1, open on frame 2, chosen each time it comes on screen.
+// It does not watch the record while shown. The crate and the shed's door are here too, so that room "b" shows
+// them open again after their locks have opened them.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/registry.h"
+
+namespace st {
+namespace {
+
+struct SceneryDef {
+  const char* artClass;
+  std::vector<std::pair<const char*, double>> opensWhen;  // every key holds its value
+};
+
+const SceneryDef kScenery[] = {
+    {"gate_1copy_230", {{"lever1", 2}, {"lever2", 2}}},
+    {"gate_waterlevel_306", {{"leverW1", 2}, {"leverW2", 2}, {"leverW3", 2}}},
+    {"waterHoleLocked_274", {{"itm6", 2}, {"itm7", 2}, {"itm8", 2}}},
+    {"riverPuzzle_203", {{"torch1", 2}, {"torch2", 2}}},
+    {"chest1_265", {{"chest1", 1}}},
+    {"chest1copy_303", {{"chest2", 1}}},
+    {"crateMc", {{"crateLock1", 1}}},
+    {"shedDoorMc", {{"shedLock", 1}}},
+};
+
+class StateScenery : public GameController {
+ public:
+  StateScenery(Clip& clip, Game& game, const SceneryDef& def) : GameController(clip, game), def_(def) {}
+
+  void frameAction(int frame) override {
+    if (frame != 1) return;
+    SaveRecord& s = record();
+    bool open = true;
+    for (auto& [key, value] : def_.opensWhen)
+      if (!s.is(key, value)) open = false;
+    if (open) clip_.gotoAndStop(2);
+    else clip_.stop();
+  }
+
+ private:
+  const SceneryDef& def_;
+};
+
+const SceneryDef& defFor(const std::string& artClass) {
+  for (const SceneryDef& d : kScenery)
+    if (artClass == d.artClass) return d;
+  return kScenery[0];
+}
+
+const ControllerBinding binding({kScenery[0].artClass, kScenery[1].artClass, kScenery[2].artClass, kScenery[3].artClass,
+                                 kScenery[4].artClass, kScenery[5].artClass, kScenery[6].artClass, kScenery[7].artClass},
+                                [](Clip& c, Game& g) { return std::make_unique<StateScenery>(c, g, defFor(c.artClass())); });
+
+}  // namespace
+}  // namespace st
