@@ -179,9 +179,9 @@ def build(lib):
         {"symbol": "air_tint"},
         {"symbol": "air_caustics", "frames": [1, 80], "x": -60, "tween": {"x": [-60, -20]}},
         {"symbol": "air_caustics", "frames": [81, 160], "x": -20, "tween": {"x": [-20, -60]}},
-        {"symbol": "air_rise_b", "name": "bubble3", "x": 330, "y": 550},
-        {"symbol": "air_rise_a", "name": "bubble5", "x": 780, "y": 530, "scale": 0.8},
-        {"symbol": "air_rise_a", "name": "bubble2", "x": 1150, "y": 545}]}
+        {"symbol": "air_rise_b", "name": "bubble3", "x": 330, "y": 530},
+        {"symbol": "air_rise_a", "name": "bubble5", "x": 780, "y": 512, "scale": 0.8},
+        {"symbol": "air_rise_a", "name": "bubble2", "x": 1150, "y": 520}]}
 
     red = bar_at(RED_FROM)
     S["air_mc_297"] = {"kind": "clip", "frames": 1281, "children": [

@@ -57,8 +57,8 @@ def launch():
     g.append(poly([(cx + 33, cy + 12), (cx + 20, cy + 4), (cx + 24, cy + 18)], "#ffffff"))
     g.append(text(338, 398, "OTTER", 66, "#ffffff", "900", extra='letter-spacing="4"'))
     # silt drifted over the keel, merging into the floor
-    mound = "M-10 470Q60 440 150 452Q300 462 420 474Q520 484 600 500"
-    silt = (path(mound + "L600 720L-10 720Z", "url(#moundg)")
+    mound = "M-10 470Q60 440 150 452Q300 462 420 474Q560 488 720 478Q820 474 900 480"
+    silt = (path(mound + "L900 720L-10 720Z", "url(#moundg)")
             + path(mound, extra=f'stroke="{CAUSTIC}" stroke-opacity="0.25" stroke-width="2"'))
     return defs, f'<g transform="rotate(-6 290 380)">{"".join(g)}</g>' + silt
 
@@ -85,12 +85,10 @@ def j_bg():
     d = "".join(f"M{f(848 + (y % 3))} {y}H{f(894 - (y % 2))}" for y in range(40, 540, 38))
     b.append(path(d, extra='stroke="#6b5433" stroke-width="7" stroke-linecap="round"'))
     b.append(path(d, extra='stroke="#b39466" stroke-width="2" stroke-opacity="0.6" stroke-linecap="round"'))
-    b.append(floor(rng, FLOOR))
-    b.append(floor_edge(FLOOR))
+    b.append(floor(rng, FLOOR, between=floor_edge(FLOOR) + boat))
     # the breach: broken stone round the hole in the right wall
     b.append(ellipse(1056, 296, 122, 160, ABYSS, 'fill-opacity="0.45"'))
     b.append(rubble(rng, 960, 1160, 520, 10, 50))
-    b.append(boat)
     b.append(weeds(rng, 40, 560, 6, (120, 260)))
     b.append(weeds(rng, 520, 480, 4, (60, 140), 30))
     b.append(weeds(rng, 1240, 560, 5, (140, 280)))
@@ -156,7 +154,7 @@ def room_j(lib):
 def k_bg():
     rng = random.Random(17)
     defs = water_defs() + murk_fade_defs() + rad("nglow", [(0, "#2f8f8c", 0.55), (1, ABYSS, 0)])
-    b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 58, 110, "#2d5656"), depth_overlay(0, FLOOR),
+    b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 58, 110, "#2d5a52"), depth_overlay(0, FLOOR),
          moss(rng, 0, 20, 1280, 440, 14)]
     # frieze of carved waves
     b.append(rect(0, 120, 1280, 34, "#355f5e", f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="3"'))
@@ -193,8 +191,8 @@ def room_k(lib):
     r = Room(lib, "k")
     r.image("k_bg", "bg.svg", k_bg())
     r.place("k_bg")
-    r.place("leverMC4copy3_296", x=420, y=336)
     r.place("Item_12_62", x=860, y=318)
+    r.place("leverMC4copy3_296", x=420, y=336)
     r.arrow("left")
     r.arrow("right")
     r.finish()
@@ -226,9 +224,27 @@ def l_bg():
     b.append(rect(462, 326, 356, 5, CAUSTIC, 'fill-opacity="0.35"'))
     for x in (494, 786):
         b.append(path(f"M{x - 18} 314Q{x} 334 {x + 18} 314Z", "url(#bronzev)", f'stroke="{OUTLINE}" stroke-width="2"'))
+    # medallion on the altar's front
+    b.append(circle(640, 430, 38, "#3b6462", f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(circle(640, 430, 30, "none", f'stroke="{GOLD}" stroke-opacity="0.75" stroke-width="4"'))
+    b.append(path("M616 436q12 -18 24 0t24 0", extra=f'stroke="{GOLD}" stroke-opacity="0.75" stroke-width="4"'))
+    # hanging lamps, long cold
+    for x in (360, 920):
+        b.append(chain(x, 0, 170, 14, "#5d4c30"))
+        b.append(path(f"M{x - 34} 172H{x + 34}Q{x + 26} 206 {x} 210Q{x - 26} 206 {x - 34} 172Z", "url(#bronzev)",
+                      f'stroke="{OUTLINE}" stroke-width="3"'))
+        b.append(ellipse(x, 172, 34, 7, "#3a2810", f'stroke="{OUTLINE}" stroke-width="2"'))
+        b.append(path(f"M{x - 10} 210L{x} 228L{x + 10} 210", "url(#bronzev)", f'stroke="{OUTLINE}" stroke-width="2"'))
     b.append(floor(rng, FLOOR))
     b.append(floor_edge(FLOOR))
     b.append(rect(440, 494, 400, 18, ABYSS, 'fill-opacity="0.4"'))
+    # a toppled offering jar and its spilt coins
+    b.append(f'<g transform="rotate(-74 900 520)">'
+             + path("M876 560Q856 520 880 486L888 470H912L920 486Q944 520 924 560Z", "url(#bronzev)",
+                    f'stroke="{OUTLINE}" stroke-width="3"') + '</g>')
+    for k in range(8):
+        b.append(ellipse(962 + k * 15 + (k % 2) * 4, 532 + (k % 3) * 5, 7, 3, "#a8893f",
+                         f'stroke="{OUTLINE}" stroke-width="1"'))
     b.append(weeds(rng, 470, 500, 3, (60, 120), 12))
     b.append(weeds(rng, 812, 500, 3, (60, 130), 12))
     b.append(weeds(rng, 50, 560, 6, (140, 260)))
@@ -254,7 +270,7 @@ GATE_X, GATE_Y, GATE_W, GATE_H = 440, 90, 400, 420
 def m_bg():
     rng = random.Random(19)
     defs = water_defs() + murk_fade_defs()
-    b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 60, 120, "#2b5254"), depth_overlay(0, FLOOR),
+    b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 60, 120, "#27484c"), depth_overlay(0, FLOOR),
          moss(rng, 0, 20, 1280, 440, 12), cracks(rng, 0, 40, 400, 420, 4), cracks(rng, 880, 40, 1280, 420, 4)]
     b.append(shafts(rng, [(300, 70, 40, 25), (880, 80, 30, 30)], 560))
     # tunnel mouth choked with fallen stone

@@ -25,7 +25,7 @@ def p_bg():
             + lin("pool", [(0, "#0d3a45", 1), (1, "#041015", 1)])
             + lin("rim", [(0, "#6d948c", 1), (1, "#2b4a4a", 1)]))
     fl = 430
-    b = [backdrop(), ashlar(rng, 0, 0, 1280, fl, 60, 120, "#2c5456"), depth_overlay(0, fl),
+    b = [backdrop(), ashlar(rng, 0, 0, 1280, fl, 60, 120, "#2b5660"), depth_overlay(0, fl),
          moss(rng, 0, 20, 1280, 400, 10), cracks(rng, 0, 40, 1280, 400, 5)]
     way_up(b)
     b.append(shafts(rng, [(600, 80, 0, 60), (250, 60, 40, 20), (980, 70, -20, 25)], 560))
@@ -35,6 +35,11 @@ def p_bg():
     b.append(poly([(150, 466), (1130, 466), (1210, 566), (70, 566)], "url(#pool)"))
     b.append(poly([(150, 456), (1130, 456), (1134, 470), (146, 470)], "url(#rim)",
                   f'stroke="{OUTLINE}" stroke-width="2"'))
+    for k, (inset, dy) in enumerate(((26, 24), (52, 48))):
+        b.append(poly([(150 + inset, 470 + dy), (1130 - inset, 470 + dy), (1134 - inset, 480 + dy),
+                       (146 + inset, 480 + dy)], "#2b4a4a", f'fill-opacity="{0.8 - k * 0.3}"'))
+        b.append(path(f"M{150 + inset} {470 + dy}H{1130 - inset}",
+                      extra=f'stroke="{CAUSTIC}" stroke-opacity="{0.3 - k * 0.1}" stroke-width="2"'))
     b.append(caustic_net(rng, 180, 480, 1100, 560, n=40, opacity=0.14))
     for x, y0, y1 in ((190, 0, 470), (400, 0, 540), (820, 0, 540), (1030, 0, 470)):
         b.append(pillar(x, y0, y1, 60))
@@ -333,7 +338,7 @@ def t_bg():
     defs = (water_defs() + murk_fade_defs()
             + lin("plaque", [(0, "#5f8a84", 1), (1, "#2b4a4a", 1)])
             + lin("urn", [(0, "#3a2a1a", 1), (0.4, "#8a6a44", 1), (1, "#2a1c10", 1)], x1=0, y1=0, x2=1, y2=0))
-    b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 58, 112, "#2a5052"), depth_overlay(0, FLOOR),
+    b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 58, 112, "#2a4e5a"), depth_overlay(0, FLOOR),
          moss(rng, 0, 20, 1280, 440, 10)]
     # barrel vault ribs
     for k, col in enumerate(("#5a8a84", "#4b7b76", "#3d6b68")):
@@ -386,7 +391,7 @@ def u_bg():
             + lin("ped", [(0, "#5f8a84", 1), (1, "#1f3f44", 1)])
             + lin("urn", [(0, "#3a2a1a", 1), (0.4, "#9a7a44", 1), (1, "#2a1c10", 1)], x1=0, y1=0, x2=1, y2=0)
             + rad("gleam", [(0, "#e0b04a", 0.35), (1, "#e0b04a", 0)]))
-    b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 60, 116, "#2c5456"), depth_overlay(0, FLOOR),
+    b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 60, 116, "#33594f"), depth_overlay(0, FLOOR),
          moss(rng, 0, 20, 1280, 440, 8), cracks(rng, 900, 0, 1140, 120, 3)]
     b.append(shafts(rng, [(980, 60, -40, 30), (300, 70, 40, 25)], 560))
     # treasure niches with urns and coin heaps, dulled by the water

@@ -156,8 +156,9 @@ def moss(rng, x0, y0, x1, y1, n=10):
         for _ in range(n))
 
 
-def floor(rng, y, x0=0, x1=1280, ripples=True):
-    out = [rect(x0, y, x1 - x0, 720 - y, "url(#sandg)")]
+def floor(rng, y, x0=0, x1=1280, ripples=True, between=""):
+    """Sand floor; `between` is drawn over the sand but under its ripples and pebbles."""
+    out = [rect(x0, y, x1 - x0, 720 - y, "url(#sandg)"), between]
     if ripples:
         d = []
         yy = y + 14
