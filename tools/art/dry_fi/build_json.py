@@ -11,6 +11,7 @@ import gen_f
 import gen_g
 import gen_h
 import gen_i
+import gen_view
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 SYM = os.path.join(ROOT, "content", "symbols")
@@ -269,7 +270,59 @@ def room_i():
     ] + fades("i"))
 
 
+# ---------------------------------------------------------------- view riverPuzzle
+FOUR = {1, 2, 3, 4, 5, 7, 8, 11, 13, 14, 15}
+
+
+def view_river():
+    V = gen_view
+    a = V.build()
+    px, py, pw, ph = V.PANEL
+    image("v_river_wall", a["wall"], pw, ph)
+    image("v_river_tile", a["tile"], V.CELL, V.CELL, hit="bounds", x=-V.CELL / 2, y=-V.CELL / 2)
+    for k in ("elbow", "tee", "straight"):
+        image(f"v_river_{k}", a[k], V.CELL, V.CELL, x=-V.CELL / 2, y=-V.CELL / 2)
+    segs = []
+    for i, (kind, base) in enumerate(V.SEGMENTS):
+        n = i + 1
+        frames = 4 if n in FOUR else 2
+        kids = [pl("v_river_tile")]
+        for f in range(1, frames + 1):
+            kids.append(pl(f"v_river_{kind}", None, 0, 0, frames=[f, f], rotation=(base + 90 * (f - 1)) % 360))
+        clip(f"v_river_seg{n}", kids, frames=frames)
+        cx, cy = V.cell_centre(i)
+        segs.append(pl(f"v_river_seg{n}", f"s{n}", cx - V.GRID[0], cy - V.GRID[1]))
+    clip("wallPipePuzzle_96", segs)
+    x, y, w, h = V.PLATE
+    image("v_river_plateShut", a["plate"], w, h, hit="bounds")
+    image("v_river_plateRaised", a["plateUp"], w, 50)
+    image("v_river_water", a["water"], 60, V.NICHE[3] + 10)
+    image("v_river_leverUpImg", a["handle"], 80, 160)
+    image("v_river_leverDownImg", a["handleDown"], 80, 160)
+    image("v_river_leverBoss", a["boss"], 60, 60)
+    button("v_river_leverUpBtn", "v_river_leverUpImg", hit=[{"rect": [4, 0, 72, 150]}])
+    button("v_river_leverDownBtn", "v_river_leverDownImg", hit=[{"rect": [4, 10, 72, 150]}])
+    lx, ly = V.LEVER
+    clip("leverMC4copy_288", [
+        pl("v_river_plateShut", None, x, y, frames=[1, 1]),
+        pl("v_river_leverUpBtn", "hit", lx - 40, ly - 144, frames=[1, 1]),
+        pl("v_river_plateRaised", None, x, y - 48, frames=[2, 2]),
+        pl("v_river_water", None, V.SPOUT_X - 30, V.NICHE[1], frames=[2, 2]),
+        pl("v_river_leverDownBtn", "hit", lx - 40, ly - 16, frames=[2, 2]),
+        pl("v_river_leverBoss", None, lx - 30, ly - 30),
+    ], frames=2)
+    view = "riverPuzzle"
+    kids = [pl("v_river_wall", "v_river_wall", px, py),
+            pl("Item_1_185", None, *V.AXE),
+            pl("wallPipePuzzle_96", "pipes", *V.GRID),
+            pl("leverMC4copy_288", "pipeLever")]
+    for c in kids:
+        c["frames"] = [view, view]
+    write(os.path.join(SYM, "views/riverPuzzle.json"), {"children": kids})
+
+
 if __name__ == "__main__":
+    view_river()
     room_f()
     room_g()
     room_h()
