@@ -102,7 +102,10 @@ def water_defs():
         + lin("depth", [(0, CAUSTIC, 0.10), (0.4, WATER, 0), (1, ABYSS, 0.55)])
         + lin("sandg", [(0, "#7c7758", 1), (0.45, "#5a5f4a", 1), (1, "#27332f", 1)])
         + lin("murk", [(0, ABYSS, 1), (0.6, "#0a2730", 1), (1, "#123f48", 1)])
-        + rad("vign", [(0, ABYSS, 0), (0.62, ABYSS, 0), (1, ABYSS, 0.78)], r=0.75)
+        + lin("vl", [(0, ABYSS, 0.6), (1, ABYSS, 0)], 0, 0, 1, 0)
+        + lin("vr", [(0, ABYSS, 0), (1, ABYSS, 0.6)], 0, 0, 1, 0)
+        + lin("vt", [(0, ABYSS, 0.35), (1, ABYSS, 0)])
+        + lin("vb2", [(0, ABYSS, 0), (1, ABYSS, 0.55)])
         + lin("bronze", [(0, "#e9c277", 1), (0.35, BRONZE, 1), (1, "#5d3f18", 1)], x1=0, y1=0, x2=1, y2=0)
         + lin("bronzev", [(0, "#e9c277", 1), (0.4, BRONZE, 1), (1, "#5d3f18", 1)])
         + lin("pillar", [(0, "#11323a", 1), (0.3, "#3f6e6c", 1), (0.55, "#4f7f7a", 1), (1, "#0d2a31", 1)],
@@ -256,7 +259,9 @@ def bubbles_static(rng, x, y, n=6, spread=14, rise=120):
 
 
 def vignette():
-    return rect(0, 0, 1280, 720, "url(#vign)")
+    # edge strips with linear gradients: a full-screen radial gradient costs several times more to rasterize
+    return (rect(0, 0, 240, 720, "url(#vl)") + rect(1040, 0, 240, 720, "url(#vr)")
+            + rect(0, 0, 1280, 110, "url(#vt)") + rect(0, 430, 1280, 290, "url(#vb2)"))
 
 
 def depth_overlay(y0=0, y1=720):
