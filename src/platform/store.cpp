@@ -191,6 +191,8 @@ bool isValidStoreName(std::string_view name) {
   return true;
 }
 
+std::string contentChecksum(std::string_view canonicalEntries) { return hex16(fnv1a64(canonicalEntries)); }
+
 ParsedRecord parseRecord(std::string_view bytes) {
   ParsedRecord result;
   if (bytes.size() > kMaxRecordBytes) {

@@ -44,6 +44,9 @@ ParsedRecord parseRecord(std::string_view bytes);
 // entries back. Never throws (invalid UTF-8 in a text is written as U+FFFD).
 std::string serializeRecord(const std::map<std::string, Value>& entries);
 
+// The checksum the header carries for the compact, key-sorted dump of the entries.
+std::string contentChecksum(std::string_view canonicalEntries);
+
 // True for 1..64 letters, digits, '_' or '-': the only store names that reach the disk.
 bool isValidStoreName(std::string_view name);
 

@@ -1,43 +1,6 @@
-// Feeds arbitrary bytes to the save-record loader, both directly and as the file on disk.
-//
-// sunken_core is not built with coverage instrumentation, so a fuzzer linked against it
-// alone could not steer into the parser. This target therefore compiles its own copy of
-// the store's sources, renamed into namespace st_fuzz so it does not clash with the
-// library's copy in the link. Every header those sources use is included first, so the
-// renaming touches nothing else. JSON_DIAGNOSTICS puts nlohmann-json in another inline
-// namespace too; otherwise the linker may keep the library's uninstrumented parser.
-#define JSON_DIAGNOSTICS 1
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <bit>
-#include <cerrno>
-#include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-#include <system_error>
-#include <utility>
-#include <variant>
-#include <vector>
-
-#define st st_fuzz
-#include "../../src/platform/store.cpp"
-#include "../../src/state/save_record.cpp"
-#undef st
-
+// Feeds arbitrary bytes to the save-record loader, both directly and as the file on disk. The store's sources
+// are compiled into this target with coverage instrumentation (see CMakeLists.txt), so the fuzzer can steer into
+// the parser.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -45,15 +8,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <system_error>
+
+#include "platform/store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool sameEntries(const std::map<std::string, st_fuzz::Value>& a, const std::map<std::string, st_fuzz::Value>& b) {
+bool sameEntries(const std::map<std::string, st::Value>& a, const std::map<std::string, st::Value>& b) {
   if (a.size() != b.size()) return false;
   for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
     if (ia->first != ib->first || ia->second.index() != ib->second.index()) return false;
@@ -92,15 +58,15 @@ std::optional<std::string> withValidHeader(const std::string& bytes) {
   if (!doc.is_object() || !doc.contains("entries")) doc = nlohmann::json{{"entries", std::move(doc)}};
   doc["format"] = "sunken-temple-save";
   doc["version"] = 1;
-  doc["checksum"] = st_fuzz::hex16(st_fuzz::fnv1a64(doc["entries"].dump()));
+  doc["checksum"] = st::contentChecksum(doc["entries"].dump());
   return doc.dump();
 }
 
 // What parses must come back the same after the store writes it again.
-st_fuzz::ParsedRecord parseAndCheck(const std::string& bytes) {
-  st_fuzz::ParsedRecord parsed = st_fuzz::parseRecord(bytes);
+st::ParsedRecord parseAndCheck(const std::string& bytes) {
+  st::ParsedRecord parsed = st::parseRecord(bytes);
   if (parsed.ok) {
-    st_fuzz::ParsedRecord again = st_fuzz::parseRecord(st_fuzz::serializeRecord(parsed.entries));
+    st::ParsedRecord again = st::parseRecord(st::serializeRecord(parsed.entries));
     check(again.ok && again.dropped == 0 && sameEntries(again.entries, parsed.entries));
   } else {
     check(!parsed.problem.empty() && parsed.entries.empty());
@@ -109,7 +75,7 @@ st_fuzz::ParsedRecord parseAndCheck(const std::string& bytes) {
 }
 
 // The bytes as the file on disk: load, keep a damaged file aside, commit, reload.
-void loadFromDisk(const std::string& bytes, const st_fuzz::ParsedRecord& parsed) {
+void loadFromDisk(const std::string& bytes, const st::ParsedRecord& parsed) {
   const fs::path& dir = workDir();
   std::error_code ec;
   fs::create_directory(dir, ec);
@@ -117,18 +83,18 @@ void loadFromDisk(const std::string& bytes, const st_fuzz::ParsedRecord& parsed)
     std::ofstream out(dir / "saveData.json", std::ios::binary);
     out << bytes;
   }
-  std::map<std::string, st_fuzz::Value> live;
+  std::map<std::string, st::Value> live;
   {
-    st_fuzz::Store store(dir, [](const std::string&) {});
-    st_fuzz::SaveRecord& record = store.open("saveData");
-    check(sameEntries(record.entries(), parsed.ok ? parsed.entries : std::map<std::string, st_fuzz::Value>{}));
+    st::Store store(dir, [](const std::string&) {});
+    st::SaveRecord& record = store.open("saveData");
+    check(sameEntries(record.entries(), parsed.ok ? parsed.entries : std::map<std::string, st::Value>{}));
     check(parsed.ok == fs::exists(dir / "saveData.json"));
     record.write("fuzzMark", 1);
     store.commit();
     check(!record.dirty());
     live = record.entries();
   }
-  st_fuzz::Store fresh(dir, [](const std::string&) { __builtin_trap(); });  // nothing may be damaged now
+  st::Store fresh(dir, [](const std::string&) { __builtin_trap(); });  // nothing may be damaged now
   check(sameEntries(fresh.open("saveData").entries(), live));
   fs::remove_all(dir, ec);  // removed after every input, so a finished run leaves nothing behind
 }
@@ -137,7 +103,7 @@ void loadFromDisk(const std::string& bytes, const st_fuzz::ParsedRecord& parsed)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  st_fuzz::ParsedRecord parsed = parseAndCheck(bytes);
+  st::ParsedRecord parsed = parseAndCheck(bytes);
   if (std::optional<std::string> fixed = withValidHeader(bytes)) {
     loadFromDisk(*fixed, parseAndCheck(*fixed));
   } else {
