@@ -219,21 +219,48 @@ def s_bg():
         b.append(rock(rng, cx, cy + 40, 60, 16, "#2f5552"))
         b.append(path(f"M{cx - 52} {cy + 30}Q{cx} {cy + 22} {cx + 52} {cy + 30}",
                       extra=f'stroke="{CAUSTIC}" stroke-opacity="0.45" stroke-width="3"'))
-    # cave walls
-    for side in (0, 1):
-        for i in range(26):
+    # cave walls in three layers, lit along the edges that face the shaft
+    def jag(p0, p1, n, amp):
+        out = []
+        for i in range(n + 1):
+            t = i / n
+            x = p0[0] + (p1[0] - p0[0]) * t
+            y = p0[1] + (p1[1] - p0[1]) * t
+            k = 0 if i in (0, n) else rng.uniform(-amp, amp)
+            out.append((x + k, y + k * 0.4))
+        return out
+
+    layers = (("#27595a", 0, 40), ("#1b4446", 70, 30), ("#10302f", 170, 26))
+    for col, inset, amp in layers:
+        for side in (0, 1):
             if side == 0:
-                cx = rng.uniform(-40, 470 - 40 * (i % 3))
+                edge = jag((470 - inset, -10), (422 - inset * 1.3, 470), 9, amp)
+                shape = [(-10, -10)] + edge + [(-10, 470)]
             else:
-                cx = rng.uniform(810 + 40 * (i % 3), 1320)
-            cy = rng.uniform(-20, 500)
-            b.append(rock(rng, cx, cy, rng.uniform(60, 140), rng.uniform(50, 110),
-                          vary(rng, "#1f3e3f", 10)))
-    # rim of the shaft mouth, lit from inside
-    b.append(path("M470 0Q440 120 452 230Q470 360 420 470", extra=f'stroke="{CAUSTIC}" stroke-opacity="0.35" '
-                                                                'stroke-width="6" fill="none"'))
-    b.append(path("M810 0Q840 120 826 230Q812 360 860 470", extra=f'stroke="{CAUSTIC}" stroke-opacity="0.35" '
-                                                                 'stroke-width="6" fill="none"'))
+                edge = jag((810 + inset, -10), (858 + inset * 1.3, 470), 9, amp)
+                shape = [(1290, -10)] + edge + [(1290, 470)]
+            b.append(poly(shape, col))
+            b.append(path("M" + "L".join(f"{f(x)} {f(y)}" for x, y in edge),
+                          extra=f'stroke="{CAUSTIC}" stroke-opacity="{f(0.4 - inset / 600)}" stroke-width="4"'))
+            # facets and cracks inside the rock
+            d = []
+            for _ in range(7):
+                y = rng.uniform(20, 440)
+                x = rng.uniform(10, 330 - inset) if side == 0 else rng.uniform(950 + inset, 1270)
+                d.append(f"M{f(x)} {f(y)}l{f(rng.uniform(-40, 40))} {f(rng.uniform(20, 60))}"
+                         f"l{f(rng.uniform(-30, 30))} {f(rng.uniform(10, 40))}")
+            b.append(path("".join(d), extra=f'stroke="{ABYSS}" stroke-opacity="0.5" stroke-width="3"'))
+    # stalactites over the shaft mouth and the cave roof
+    for x, ln in ((380, 90), (430, 60), (860, 80), (920, 120), (240, 70), (1040, 100)):
+        b.append(poly([(x - 22, -5), (x + 22, -5), (x + 3, ln), (x - 3, ln)], "#0d2629"))
+        b.append(path(f"M{x - 20} 0L{x - 2} {ln}", extra=f'stroke="{CAUSTIC}" stroke-opacity="0.25" stroke-width="2"'))
+    # sea anemones and barnacles on the front rock
+    for x, y in ((120, 440), (300, 420), (1000, 430), (1180, 445)):
+        for k in range(7):
+            a = math.radians(-150 + k * 20)
+            b.append(path(f"M{x} {y}q{f(12 * math.cos(a))} {f(-6)} {f(22 * math.cos(a))} {f(22 * math.sin(a))}",
+                          extra='stroke="#d9785a" stroke-width="4" stroke-linecap="round"'))
+        b.append(ellipse(x, y + 4, 12, 6, "#a8543e"))
     b.append(shafts(rng, [(520, 240, 0, 180)], 570))
     b.append(floor(rng, 470))
     b.append(floor_edge(470))
