@@ -10,8 +10,9 @@ import room_b
 import room_c
 import room_d
 import room_e
+import views
 
-MODULES = {"a": room_a, "b": room_b, "c": room_c, "d": room_d, "e": room_e}
+MODULES = {"a": room_a, "b": room_b, "c": room_c, "d": room_d, "e": room_e, "views": views}
 
 
 def main():
