@@ -28,6 +28,8 @@ def background():
     # the cavern: rock, the tunnel the river comes from, the water, the aqueduct
     x, y, w, h = CAVE
     rock = s.lin("rock", 0, 0, 0, 1, [(0, "#1e1610"), (1, "#3a2c20")])
+    s.defn(f'<clipPath id="cave"><path d="{cave_path()}"/></clipPath>')
+    s.add('<g clip-path="url(#cave)">')
     s.add(path(cave_path(), rock))
     for _ in range(40):
         rx, ry = rng.uniform(x + 10, x + w - 10), rng.uniform(y + 40, 330)
@@ -60,6 +62,7 @@ def background():
     pipe = s.lin("pipe", 0, 0, 0, 1, [(0, "#f0c866"), (0.5, BRONZE), (1, "#5e4019")])
     s.add(rect(x - 10, top - 24, SLUICE[0] - x + 20, 18, pipe, stroke=OUTLINE, sw=2.5))
     s.add(rect(SLUICE[0] + SLUICE[2] - 10, top - 24, x + w - SLUICE[0] - SLUICE[2] + 20, 18, pipe, stroke=OUTLINE, sw=2.5))
+    s.add('</g>')
     s.add(path(cave_path(), "none", "#4e3a29", 16))
     s.add(path(cave_path(), "none", HIGH, 2, so(0.25)))
     # the pier between the stair and the river, and the right wall
