@@ -456,7 +456,8 @@ DOOR_CX, DOOR_CY, DOOR_R = 640, 72, 100
 def o_bg():
     rng = random.Random(21)
     defs = (water_defs() + murk_fade_defs()
-            + rad("sky", [(0, "#f2fffb", 1), (0.5, "#9fe3d6", 1), (1, "#2f8f8c", 1)], r=0.6))
+            + rad("sky", [(0, "#f2fffb", 1), (0.5, "#9fe3d6", 1), (1, "#2f8f8c", 1)], r=0.6)
+            + lin("flight", [(0, "#3d6967", 1), (1, "#1b3a3e", 1)], 0, 236, 0, 566, "userSpaceOnUse"))
     b = [backdrop(), ashlar(rng, 0, 0, 1280, 560, 56, 104, "#2a5052"), depth_overlay(0, 560),
          moss(rng, 0, 20, 1280, 520, 14), cracks(rng, 0, 100, 1280, 500, 6)]
     # the shaft above the round door: bright water up to the sea cave
@@ -465,13 +466,20 @@ def o_bg():
     b.append(poly([(560, 120), (720, 120), (820, 560), (460, 560)], "url(#shaft)"))
     # the door's rolling groove in the ceiling, to the left
     b.append(rect(300, 0, 300, 30, "#173337", f'stroke="{OUTLINE}" stroke-width="3"'))
-    # a stair climbing along the wall to the landing under the door
+    # a stair climbing along the wall to the landing under the door: one solid flight
+    flight = [(110, 566)]
+    treads = []
     for i in range(9):
-        x0 = 120 + i * 50
-        y0 = 560 - i * 36
-        b.append(rect(x0, y0 - 36, 60, 560 - (y0 - 36), mix("#3d6967", "#1e3f43", i / 12),
-                      f'stroke="{ABYSS}" stroke-width="3"'))
-        b.append(rect(x0, y0 - 36, 60, 5, CAUSTIC, 'fill-opacity="0.28"'))
+        x0, top = 110 + 50 * i, 524 - 36 * i
+        flight += [(x0, top), (x0 + 50, top)]
+        treads.append(f"M{x0} {top + 2}H{x0 + 50}")
+    flight += [(570, 236), (570, 566)]
+    b.append(poly(flight, "url(#flight)", f'stroke="{ABYSS}" stroke-width="3"'))
+    joints = "".join(f"M{110 + 50 * i} {524 - 36 * i}V566" for i in range(1, 9))
+    joints += "".join(f"M{110 + 50 * i} {f(545 - 36 * i)}H570" for i in range(0, 9, 2))
+    b.append(path(joints, extra=f'stroke="{ABYSS}" stroke-opacity="0.3" stroke-width="2"'))
+    b.append(path("".join(treads), extra=f'stroke="{CAUSTIC}" stroke-opacity="0.35" stroke-width="4"'))
+    b.append(moss(rng, 150, 380, 560, 560, 5))
     b.append(rect(560, 236, 200, 24, "#4a7674", f'stroke="{ABYSS}" stroke-width="3"'))
     b.append(rect(560, 236, 200, 5, CAUSTIC, 'fill-opacity="0.3"'))
     b.append(rect(760, 236, 30, 324, "#1e3f43"))
@@ -479,8 +487,7 @@ def o_bg():
     b.append(arch(930, 250, 250, 320, "url(#murk)", "#4d7d78", 18))
     b.append(stairs(930, 1180, 570, 990, 1120, 330, 8, "#2f5a5a", "#173337"))
     b.append(path(arch_path(930, 250, 250, 320), "url(#mfade)"))
-    # the stair's stringer and a fallen block on the steps
-    b.append(path("M110 566L560 242", extra=f'stroke="{ABYSS}" stroke-opacity="0.35" stroke-width="10"'))
+    # a fallen block on the steps
     b.append(rubble(rng, 240, 300, 462, 2, 40))
     b.append(weeds(rng, 1000, 570, 5, (100, 220)))
     b.append(weeds(rng, 60, 570, 5, (120, 260)))
