@@ -1,4 +1,6 @@
 """Room "f", the temple courtyard at night: background, well, grate, altar slab, stone block, bone."""
+import math
+
 from svgkit import *
 
 VP = (640, -50)          # vanishing point of the flagstone floor
@@ -52,6 +54,15 @@ def background():
     wave = "".join(f"M{x},150 q15,-14 30,0 t30,0" for x in range(215, 1060, 60))
     s.add(path(wave, stroke=SHADOW, sw=4, extra=so(0.5)))
     s.add(path(wave.replace(",150", ",148"), stroke=HIGH, sw=2, extra=so(0.3)))
+    # vines hanging over the wall top
+    for vx, ln in [(230, 90), (330, 60), (470, 120), (800, 80), (960, 130), (1050, 70)]:
+        d = f"M{vx},{104} q{rng.uniform(-14, 14):.0f},{ln / 2:.0f} {rng.uniform(-10, 10):.0f},{ln}"
+        s.add(path(d, stroke="#1f3a1c", sw=3))
+        for k in range(int(ln / 14)):
+            ly_ = 110 + k * 14
+            lx_ = vx + math.sin(k * 1.7) * 6
+            s.add(ell(lx_ + 6, ly_, 8, 4, rng.choice([JUNGLE, "#3c6b2f", JUNGLE2]),
+                      extra=f' transform="rotate({rng.uniform(-40, 40):.0f},{lx_ + 6:.0f},{ly_})"'))
     # collapsed arch: dark opening choked with rubble
     s.add(path("M560,280 L560,200 Q640,120 720,200 L720,280 Z", SHADOW))
     s.add(path("M552,282 L552,198 Q640,108 728,198 L728,282", stroke="#8a6a48", sw=12))
@@ -60,27 +71,43 @@ def background():
         c = rng.choice([STONE, DARK, "#54402c", "#7a5c3e"])
         s.add(poly([(x - r, y + r * 0.6), (x - r * 0.6, y - r * 0.7), (x + r * 0.5, y - r * 0.8), (x + r, y + r * 0.5)], c,
                    OUTLINE, 2))
-    # side walls in perspective
-    lw = [(0, 0), (190, 110), (190, FLOOR_Y), (0, FLOOR_Y + 190 * 0.75 * 1.0)]
-    rw = [(1280, 0), (1090, 110), (1090, FLOOR_Y), (1280, FLOOR_Y + 190 * 0.75)]
-    wg = s.lin("lwall", 0, 0, 1, 0, [(0, "#2b1f16"), (1, "#4e3a29")])
-    rg = s.lin("rwall", 1, 0, 0, 0, [(0, "#2e2118"), (1, "#4e3a29")])
-    s.add(poly([(0, 0), (190, 110), (190, FLOOR_Y), (0, 423)], wg))
-    s.add(poly([(1280, 0), (1090, 110), (1090, FLOOR_Y), (1280, 423)], rg))
-    for k in range(1, 8):      # course lines converging on the vanishing point
-        y0 = 110 + (FLOOR_Y - 110) * k / 8
-        yl = y0 + (y0 - VP[1]) * (190 / (VP[0] - 190)) * 0
-        s.add(line(0, 0 + (423) * k / 8, 190, y0, SHADOW, 3, so(0.55)))
-        s.add(line(1280, 0 + 423 * k / 8, 1090, y0, SHADOW, 3, so(0.55)))
-    for k in range(1, 4):
-        x = 190 * k / 4
-        s.add(line(x, 110 * k / 4 + 5, x, FLOOR_Y + 143 * (4 - k) / 4, SHADOW, 2, so(0.3)))
-        x2 = 1280 - 190 * k / 4
-        s.add(line(x2, 110 * k / 4 + 5, x2, FLOOR_Y + 143 * (4 - k) / 4, SHADOW, 2, so(0.3)))
+    # side walls in perspective: courses converge on the vanishing point
+    def wall_pt(side, u, v):
+        """Point on a side wall: u 0 at the screen edge .. 1 at the back corner, v 0 top .. 1 floor."""
+        x = 190 * u if side == 0 else 1280 - 190 * u
+        top, bot = 110 * u, 423 - 143 * u
+        return (x, top + (bot - top) * v)
+
+    for side in (0, 1):
+        s.add(poly([wall_pt(side, 0, 0), wall_pt(side, 1, 0), wall_pt(side, 1, 1), wall_pt(side, 0, 1)], SHADOW))
+        rows_ = 9
+        for r in range(rows_):
+            v0, v1 = r / rows_, (r + 1) / rows_
+            us = [0.0]
+            u = rng.uniform(0.0, 0.2) if r % 2 else 0.12
+            while u < 1:
+                us.append(u)
+                u += 0.18 + 0.1 * u
+            us.append(1.0)
+            for u0, u1 in zip(us, us[1:]):
+                q = [wall_pt(side, u0, v0), wall_pt(side, u1, v0), wall_pt(side, u1, v1), wall_pt(side, u0, v1)]
+                q = [(q[0][0] + (2 if side == 0 else -2), q[0][1] + 2), (q[1][0] - (1 if side == 0 else -1), q[1][1] + 1.5),
+                     (q[2][0] - (1 if side == 0 else -1), q[2][1] - 1.5), (q[3][0] + (2 if side == 0 else -2), q[3][1] - 2)]
+                mx = sum(p_[0] for p_ in q) / 4
+                my = sum(p_[1] for p_ in q) / 4
+                t = rng.uniform(-0.18, 0.12)
+                c = mix("#5e4630", HIGH, t) if t > 0 else mix("#5e4630", SHADOW, -t)
+                s.add(poly(q, shade(c, LIGHT(mx, my) * 0.85)))
+        s.add(line(*wall_pt(side, 1, 0), *wall_pt(side, 1, 1), SHADOW, 4, so(0.6)))
     # doorway to the idol hall in the left wall (the left arrow stands in it)
-    s.add(poly([(14, 150), (118, 186), (118, 360), (14, 400)], "#0e0906"))
-    s.add(poly([(14, 150), (118, 186), (118, 360), (14, 400)], "none", "#8a6a48", 8))
-    s.add(glow(s, "doorglow", 66, 300, 90, GLOW, 0.25))
+    u0, u1 = 0.06, 0.62
+    top = [wall_pt(0, u0 + (u1 - u0) * k / 12, 0.36 - 0.12 * math.sin(math.pi * k / 12)) for k in range(13)]
+    opening = [wall_pt(0, u0, 1)] + top + [wall_pt(0, u1, 1)]
+    dg = s.lin("doorway", 0, 0, 1, 0, [(0, "#3a2212"), (0.5, "#170e08"), (1, "#0a0604")])
+    s.add(poly(opening, dg))
+    s.add(poly(opening, "none", "#8a6a48", 10))
+    s.add(path("M" + " L".join(f"{x_:.1f},{y_:.1f}" for x_, y_ in top), stroke=HIGH, sw=2, extra=so(0.35)))
+    s.add(glow(s, "doorglow", 50, 330, 110, GLOW, 0.28))
     # floor: flagstones in perspective
     s.add(poly([(0, 423), (190, FLOOR_Y), (1090, FLOOR_Y), (1280, 423), (1280, 720), (0, 720)], "#2a1e15"))
     rows = [FLOOR_Y, 300, 326, 358, 398, 446, 504, 574, 656, 750]

@@ -128,6 +128,8 @@ class Comp:
             if not on_frame(sym, pl, f):
                 continue
             nm = pl.get("name")
+            if pl["symbol"] in ("fadeInClip", "fade1copy_227"):
+                continue   # transient: drawn only while a fade plays
             if not pl.get("visible", True) and nm not in self.shows:
                 continue
             tr = f'translate({pl.get("x", 0)},{pl.get("y", 0)})'
