@@ -60,8 +60,9 @@ void collectByClass(DisplayObject& obj, const std::string& cls, std::vector<Disp
 
 }  // namespace
 
-std::vector<std::string> splitScriptLine(const std::string& line) {
+std::vector<std::string> splitScriptLine(const std::string& line, std::vector<bool>* quoted) {
   std::vector<std::string> words;
+  if (quoted) quoted->clear();
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
@@ -72,6 +73,7 @@ std::vector<std::string> splitScriptLine(const std::string& line) {
       if (j >= line.size()) throw ScriptError{2, "unterminated text"};
       try {
         words.push_back(json::parse(line.substr(i, j - i + 1)).get<std::string>());
+        if (quoted) quoted->push_back(true);
       } catch (const json::exception&) {
         throw ScriptError{2, "malformed text " + line.substr(i, j - i + 1)};
       }
@@ -80,6 +82,7 @@ std::vector<std::string> splitScriptLine(const std::string& line) {
       size_t j = i;
       while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
       words.push_back(line.substr(i, j - i));
+      if (quoted) quoted->push_back(false);
       i = j;
     }
   }
@@ -263,10 +266,11 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
         if (expect) {
           need(4);
           wanted = w[3];
-          if (w[3] == "unset") match = !v;
+          if (w[3] == "unset" && !quoted_[3]) match = !v;
           else {
             json lit;
-            try { lit = json::parse(w[3]); } catch (const json::exception&) { fail(2, "'" + w[3] + "' is no JSON literal"); }
+            if (quoted_[3]) lit = w[3];
+            else try { lit = json::parse(w[3]); } catch (const json::exception&) { fail(2, "'" + w[3] + "' is no JSON literal"); }
             if (!v) match = false;
             else if (lit.is_string()) match = r.is(w[2], lit.get<std::string>());
             else if (lit.is_boolean()) match = r.is(w[2], lit.get<bool>());
@@ -337,7 +341,7 @@ int Automation::run(std::istream& script) {
   while (std::getline(script, text)) {
     ++line_;
     try {
-      auto words = splitScriptLine(text);
+      auto words = splitScriptLine(text, &quoted_);
       if (words.empty()) continue;
       execute(words, line_);
     } catch (const ScriptError& e) {

@@ -40,9 +40,11 @@ class Automation {
   std::unique_ptr<GameRun> run_;
   std::unique_ptr<Renderer> renderer_;
   int line_ = 0;
+  std::vector<bool> quoted_;  // of the words of the line being run
 };
 
 // Splits one script line into words; double-quoted words use JSON escapes and keep their blanks.
-std::vector<std::string> splitScriptLine(const std::string& line);
+// `quoted`, when given, tells for each word whether it was written as a quoted text.
+std::vector<std::string> splitScriptLine(const std::string& line, std::vector<bool>* quoted = nullptr);
 
 }  // namespace st
