@@ -17,8 +17,8 @@ LIGHT = lighting([(620, 150, 520, 0.8), (1230, 150, 420, 0.7), (64, 300, 220, 0.
 
 def cave_path(dx=0, dy=0):
     x, y, w, h = CAVE
-    x, y = x + dx, y + dy
-    return f"M{x},{y + h} L{x},{CAVE_SPRING} Q{x + 6},{y} {x + w / 2},{y} Q{x + w - 6},{y} {x + w},{CAVE_SPRING} L{x + w},{y + h} Z"
+    x, y, sp = x + dx, y + dy, CAVE_SPRING + dy
+    return f"M{x},{y + h} L{x},{sp} Q{x + 6},{y} {x + w / 2},{y} Q{x + w - 6},{y} {x + w},{sp} L{x + w},{y + h} Z"
 
 
 def background():
