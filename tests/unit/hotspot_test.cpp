@@ -147,7 +147,11 @@ TEST(Hotspots, EachAcceptsOnlyItsItemUnderItsConditionAndStaysDone) {
       EXPECT_EQ(p.s().entries(), before);
       p.s().write("torch", r.needs == kBurning ? 1.0 : 0.0);
     }
-    p.tap(r.cls);
+    Point hit = p.hotspot(r.cls).child("hit")->stageBounds().centre();
+    before = p.s().entries();
+    p.w.scene().pointerDown(hit);
+    EXPECT_EQ(p.s().entries(), before) << "nothing happens before the finger is lifted";
+    p.w.scene().pointerUp(hit);
     EXPECT_EQ(p.info(), r.success);
     bool book = std::string(r.cls) == "bookMc66768_133";
     EXPECT_EQ(p.hotspot(r.cls).currentFrame(), book ? 1 : 2) << "the book plays from frame 1 instead";

@@ -77,10 +77,14 @@ class Navigation : public ::testing::Test {
     w.tick();  // the GameRoot sets its fields on frame 2 and holds there
   }
   void enter(const std::string& room) { w.game().show(room); }
+  DisplayObject* btn(const std::string& control) {
+    Clip* c = w.root().childClip(control);
+    return c ? c->child("btn1") : nullptr;
+  }
   void click(const std::string& control) {
-    DisplayObject* c = w.root().childClip(control)->child("btn1");
-    ASSERT_TRUE(c) << control;
-    w.tap(*c);
+    DisplayObject* b = btn(control);
+    ASSERT_TRUE(b) << control;
+    w.tap(*b);
   }
   int frameOf(const std::string& label) { return *w.root().symbol().frameOfLabel(label); }
   std::string po() { return w.record().text("po").value_or("(unset)"); }
@@ -159,6 +163,23 @@ TEST_F(Navigation, JumpButtonsShowTheirRoomAtOnceThroughItsEntry) {
   }
 }
 
+TEST_F(Navigation, ControlsActOnlyWhenTheFingerIsLiftedOverThem) {
+  enter("f");
+  for (const char* control : {"right", "toJ", "grate"}) {
+    SCOPED_TRACE(control);
+    Point on = btn(control)->stageBounds().centre();
+    w.scene().pointerDown(on);
+    w.tick();
+    ASSERT_EQ(w.root().currentFrame(), frameOf("f"));
+    EXPECT_FALSE(w.root().childClip("fadef")->playing());
+    EXPECT_EQ(w.game().fields.info, "");
+    w.scene().pointerUp({on.x, on.y + 100});  // lifted elsewhere: no click
+    w.tick();
+    EXPECT_EQ(w.root().currentFrame(), frameOf("f"));
+    EXPECT_EQ(w.game().fields.info, "");
+  }
+}
+
 TEST_F(Navigation, GrateTellsWhatItIs) {
   enter("f");
   click("grate");
@@ -171,8 +192,9 @@ TEST_F(Navigation, PageButtonsTurnTheClipTheyStandInAndHoldIt) {
   Clip* stone = w.root().childClip("stone");
   ASSERT_TRUE(stone);
   auto page = [&](const char* button) {
-    DisplayObject* b = stone->childClip(button)->child("btn1");
-    w.tap(*b);
+    Clip* c = stone->childClip(button);
+    ASSERT_TRUE(c) << button;
+    w.tap(*c->child("btn1"));
   };
   w.tick(2);
   ASSERT_EQ(stone->currentFrame(), 1) << "the stone holds until a button turns it";

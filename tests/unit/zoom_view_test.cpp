@@ -65,9 +65,9 @@ class ZoomViews : public ::testing::Test {
   }
   Clip& zooms() { return *w.root().childClip("zooms"); }
   void click(Clip& parent, const std::string& control, const std::string& child = "btn1") {
-    DisplayObject* c = parent.childClip(control)->child(child);
-    ASSERT_TRUE(c) << control;
-    w.tap(*c);
+    Clip* c = parent.childClip(control);
+    ASSERT_TRUE(c && c->child(child)) << control;
+    w.tap(*c->child(child));
   }
   World w;
 };
@@ -122,6 +122,19 @@ TEST_F(ZoomViews, ClicksOnAnOpenViewDoNotReachTheRoomBeneath) {
     EXPECT_EQ(w.root().currentFrame(), 8);
     EXPECT_TRUE(zooms().child("bg")->hasHandlers(PointerEvent::Click)) << "bgBP, attached on the first open frame";
   }
+}
+
+TEST_F(ZoomViews, OpeningAndClosingWaitForTheFingerToBeLifted) {
+  Point open = w.root().childClip("zoomShedBtn")->child("btn1")->stageBounds().centre();
+  w.scene().pointerDown(open);
+  EXPECT_EQ(zooms().currentFrame(), 1);
+  w.scene().pointerUp(open);
+  ASSERT_EQ(zooms().currentLabel(), "shed");
+  Point back = zooms().childClip("back")->child("backBtn")->stageBounds().centre();
+  w.scene().pointerDown(back);
+  EXPECT_EQ(zooms().currentLabel(), "shed");
+  w.scene().pointerUp(back);
+  EXPECT_EQ(zooms().currentFrame(), 1);
 }
 
 TEST_F(ZoomViews, ARestartFindsTheViewClosed) {
