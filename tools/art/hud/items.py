@@ -98,7 +98,7 @@ def itm2(p):
         body += f'<circle cx="{f(cx)}" cy="{f(cy)}" r="3.6" fill="#0f1f18" stroke="{OUTLINE}" stroke-width="1.2"/>'
     body += (f'<circle cx="36" cy="36" r="8" fill="url(#{h})" {O2}/>'
              f'<rect x="32.5" y="32.5" width="7" height="7" fill="#120c08"/>'
-             f'<path d="M11,24 Q16,13 27,8" fill="none" stroke="{RIM}" stroke-opacity="0.55" stroke-width="1.6" stroke-linecap="round"/>')
+             f'<path d="M16.3,28.8 A21,21 0 0 1 28.8,16.3" fill="none" stroke="{RIM}" stroke-opacity="0.55" stroke-width="1.8" stroke-linecap="round"/>')
     return defs, body
 
 
