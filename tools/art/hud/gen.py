@@ -161,7 +161,9 @@ def main():
             slot_children.append({"symbol": f"itemPic{n}", "frames": [f"itm{n}", f"itm{n}"]})
     slot_children.append({"symbol": "hudSlotHilight", "name": "hilight"})
     # the slot clip is only ever sent to frames by the inventory
-    hud["inventorySlot"] = {"kind": "clip", "frames": 26, "labels": labels, "children": slot_children}
+    # A place is never played, only sent to a frame: it holds whichever frame it is on.
+    hud["inventorySlot"] = {"kind": "clip", "frames": 26, "labels": labels, "stops": list(range(1, 27)),
+                            "children": slot_children}
 
     strip_children = [
         {"symbol": "hudStripBg", "frames": [5, 27], "x": 0, "y": 572},
