@@ -185,18 +185,13 @@ def label(x, y, s, size, fill, weight=900, anchor="middle", extra=""):
 
 
 def glow(d, cx, cy, r, color=GLOW, strength=0.55):
-    """Torch light as stacked discs: far cheaper to rasterize than a large radial gradient."""
+    """A pool of torch light as stacked translucent discs: a large radial gradient costs far more to rasterize."""
     out = []
     n = 9
     for i in range(n):
         k = 1.0 - i / n
         out.append(circle(cx, cy, r * k, color, extra=f' fill-opacity="{strength * 0.09:.3f}"'))
     return "".join(out)
-
-
-def soft_glow(d, cx, cy, r, color=GLOW, strength=0.55):
-    g = d.rad([(0, color, strength), (0.45, color, strength * 0.35), (1, color, 0)], cx, cy, r, units="user")
-    return circle(cx, cy, r, g)
 
 
 def vignette(d, w=1280, h=720, strength=0.75):

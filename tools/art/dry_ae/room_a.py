@@ -14,14 +14,16 @@ TB_GREEN, TB_DARK, TB_LIGHT = "#3d6b35", "#24421f", "#6f9a52"
 
 
 def daisy(cx, cy, r=11):
-    out = []
+    """Eight petals in one path (one element rasterizes faster than eight rotated ellipses)."""
+    d = []
     for i in range(8):
         a = math.radians(i * 45)
-        out.append(ellipse(cx + math.cos(a) * r * 0.75, cy + math.sin(a) * r * 0.75, r * 0.55, r * 0.3, "#f7f3e6",
-                           extra=f' transform="rotate({i * 45} {f(cx + math.cos(a) * r * 0.75)} '
-                                 f'{f(cy + math.sin(a) * r * 0.75)})"'))
-    out.append(circle(cx, cy, r * 0.38, "#e8b830", OUTLINE, 1))
-    return "".join(out)
+        px, py = cx + math.cos(a) * r * 0.75, cy + math.sin(a) * r * 0.75
+        ox, oy = math.cos(a) * r * 0.55, math.sin(a) * r * 0.55
+        nx, ny = -math.sin(a) * r * 0.62, math.cos(a) * r * 0.62
+        d.append(f"M{f(px - ox)},{f(py - oy)} Q{f(px + nx)},{f(py + ny)} {f(px + ox)},{f(py + oy)} "
+                 f"Q{f(px - nx)},{f(py - ny)} {f(px - ox)},{f(py - oy)}Z")
+    return path(" ".join(d), "#f7f3e6", "#6a5a40", 0.8) + circle(cx, cy, r * 0.38, "#e8b830", OUTLINE, 1)
 
 
 def pot(d, x, col, dark, n, base=262):
@@ -92,7 +94,7 @@ def background():
     out.append(rect(0, 62, 1280, 22, "#8a6a44", stroke=OUTLINE, sw=2))
     out.append(rect(0, 62, 1280, 5, HI, extra=' fill-opacity="0.4"'))
     # ivy on the coping
-    for i in range(46):
+    for i in range(30):
         x = rng.uniform(0, 1280)
         if 330 < x < 950 and rng.random() < 0.7:
             continue
