@@ -280,7 +280,8 @@ def chest2_view():
 # ------------------------------------------------------------------ crate: letter-wheel lock 2
 
 CR_X = [400, 520, 640, 760, 880]
-CR_Y = 330
+CR_Y = 374
+CR_DY = 44          # the padlock body is drawn for y 170-490 and moved down by this
 
 
 def crate_view():
@@ -306,11 +307,12 @@ def crate_view():
         out.append(rect(300, 170, 820, 320, steel, rx=34, stroke=OUTLINE, sw=4))
         out.append(rect(314, 180, 792, 6, "#ffffff", extra=' fill-opacity="0.5"'))
         out.append(rect(344, 268, 592, 124, "#1a1e1c", rx=16, stroke=OUTLINE, sw=3))
-        out.append(anchor_mark(640, 452, 22, "#3a4240"))
+        out.append(anchor_mark(1030, 462, 16, "#3a4240"))
         for sx, sy_ in [(324, 196), (1096, 196), (324, 466), (1096, 466)]:
             out.append(circle(sx, sy_, 8, "#d8dcd8", OUTLINE, 2))
-        bodies.append(image(f"v_crate_lock{fr}", f"views/crate/padlock_{fr}.svg", (280, 14, 860, 480), "".join(out), d,
-                            hit=[{"rect": [300, 170, 820, 320]}]))
+        body = f'<g transform="translate(0,{CR_DY})">' + "".join(out) + "</g>"
+        bodies.append(image(f"v_crate_lock{fr}", f"views/crate/padlock_{fr}.svg", (280, 14 + CR_DY, 860, 480), body, d,
+                            hit=[{"rect": [300, 170 + CR_DY, 820, 320]}]))
     d = Defs()
     face = d.lin([(0, "#8a8470"), (0.22, "#f6f0dc"), (0.78, "#f6f0dc"), (1, "#8a8470")], 0, 0, 0, 1)
     win = (rect(-50, -56, 100, 112, face, rx=8, stroke=OUTLINE, sw=3)
@@ -329,7 +331,7 @@ def crate_view():
                    + poly([(0, sgn * 16), (-22, -sgn * 12), (22, -sgn * 12)], OUTLINE) + "</g>")
             looks.append(image(f"v_crate_{k}_{look}", f"views/crate/arrow_{k}_{look}.svg", (-50, -38, 100, 80), out, d))
         button(f"v_crate_{k}", looks[0], looks[1], [{"rect": [-48, -36, 96, 72]}])
-    lever_button("v_crate_lever", "views/crate/lever", 1030, 330, [(0, "#e0e4e0"), (0.5, "#8a928e"), (1, "#3a4240")],
+    lever_button("v_crate_lever", "views/crate/lever", 1030, CR_Y, [(0, "#e0e4e0"), (0.5, "#8a928e"), (1, "#3a4240")],
                  h=200, knob="#c8302a")
     kids = [place(bodies[0], frames=[1, 1]), place(bodies[1], frames=[2, 2])]
     for i, x in enumerate(CR_X, 1):
