@@ -48,6 +48,13 @@ def background():
     out.append(stone_wall(rng, 0, 86, 1280, 400, row_h=52, base=(86, 64, 44)))
     out.append(rect(0, 86, 1280, 314, d.lin([(0, SHADOW, 0.55), (1, SHADOW, 0.2)], 0, 0, 0, 1)))
     out.append(rect(0, 70, 1280, 22, "#8a6a44", stroke=OUTLINE, sw=2))
+    # the passage up to the courtyard, an arched opening in the back wall
+    out.append(path("M560,400 L560,190 Q640,96 720,190 L720,400 Z", "#6e5238", OUTLINE, 3))
+    out.append(path("M576,400 L576,196 Q640,118 704,196 L704,400 Z", d.lin([(0, "#0c0805"), (1, "#2a1d13")], 0, 0, 0, 1)))
+    for k in range(5):
+        y = 392 - k * 16
+        out.append(rect(584 + k * 6, y, 112 - k * 12, 8, "#4a3826", stroke=OUTLINE, sw=1.5))
+    out.append(path("M576,196 Q640,118 704,196", stroke=HI, sw=3, extra=' stroke-opacity="0.3"'))
     # packed earth
     out.append(rect(0, 396, 1280, 324, d.lin([(0, "#4a3622"), (1, "#24180e")], 0, 0, 0, 1)))
     out.append(rect(0, 394, 1280, 8, SHADOW, extra=' fill-opacity="0.6"'))

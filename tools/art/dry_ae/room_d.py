@@ -142,8 +142,10 @@ def cabinet_door(d, open_=False):
         # the key, turned, in the lock on the door's free edge
         kx, ky = x0 + w - 26, KEY[1]
         out.append(rect(kx - 10, ky - 18, 20, 36, "#b8863b", rx=4, stroke=OUTLINE, sw=2))
-        out.append(path(f"M{kx - 22},{ky} L{kx + 2},{ky}", stroke="#c8c8c0", sw=6))
-        out.append(circle(kx - 30, ky, 10, "none", "#c8c8c0", 5))
+        out.append(path(f"M{kx},{ky + 4} L{kx},{ky - 24}", stroke=OUTLINE, sw=9))
+        out.append(path(f"M{kx},{ky + 4} L{kx},{ky - 24}", stroke="#c8c8c0", sw=5))
+        out.append(circle(kx, ky - 34, 10, "none", OUTLINE, 8))
+        out.append(circle(kx, ky - 34, 10, "none", "#c8c8c0", 4))
     return "".join(out)
 
 
