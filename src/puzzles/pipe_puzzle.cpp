@@ -50,13 +50,18 @@ class PipeLever : public GameController {
   using GameController::GameController;
 
   void frameAction(int frame) override {
-    if (frame != 1) return;
-    if (record().is("leverA99", 2.0)) clip_.gotoAndStop(2);
-    else clip_.stop();
-    if (DisplayObject* hit = named("hit")) hit->on(PointerEvent::Click, "hitBP", [this](DisplayObject&) { hitBP(); });
+    if (frame == 1) {
+      if (record().is("leverA99", 2.0)) clip_.gotoAndStop(2);
+      else clip_.stop();
+    }
+    // The pulled look draws its handle elsewhere, with a `hit` of its own: it offers the same test again.
+    attach();
   }
 
  private:
+  void attach() {
+    if (DisplayObject* hit = named("hit")) hit->on(PointerEvent::Click, "hitBP", [this](DisplayObject&) { hitBP(); });
+  }
   void hitBP() {
     // Unset positions (the wall not yet shown in this run) count as not solved.
     for (int k = 1; k <= kSegments; ++k) {
