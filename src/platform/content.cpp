@@ -58,6 +58,7 @@ std::vector<const Symbol*> Library::byClass(const std::string& artClass) const {
 namespace {
 
 struct Loader {
+  Loader(Library& l, std::string d) : lib(l), dir(std::move(d)) {}
   Library& lib;
   std::string dir;
   // includes are resolved after all symbols are known: placements keep their symbol id until then
@@ -339,7 +340,7 @@ std::unique_ptr<Library> loadLibrary(const std::string& contentDir) {
 std::unique_ptr<Library> loadLibraryChecked(const std::string& contentDir) {
   auto lib = std::make_unique<Library>();
   lib->contentDir = contentDir;
-  Loader L{*lib, contentDir, {}, {}};
+  Loader L(*lib, contentDir);
   json top = L.readJson("library.json", contentDir, "top level");
   const std::string f = "library.json";
   if (top.contains("stage")) {

@@ -85,7 +85,9 @@ TEST(Content, EveryBoundClassIsDrawnWithTheChildrenAndFramesItsControllerUses) {
     auto symbols = lib.byClass(e.cls);
     ASSERT_FALSE(symbols.empty()) << e.cls << " is not drawn";
     for (const Symbol* s : symbols) {
-      if (e.frames) EXPECT_EQ(s->frames, e.frames) << e.cls;
+      if (e.frames) {
+        EXPECT_EQ(s->frames, e.frames) << e.cls;
+      }
       for (const char* c : e.children) EXPECT_TRUE(hasChildOnFrame(*s, c, 1)) << e.cls << " lacks " << c << " on frame 1";
     }
   }
@@ -94,7 +96,9 @@ TEST(Content, EveryBoundClassIsDrawnWithTheChildrenAndFramesItsControllerUses) {
   std::set<std::string> drawn;
   for (auto& [id, s] : lib.symbols) drawn.insert(s->artClass);
   for (const std::string& c : boundClasses())
-    if (c.rfind("test.", 0) != 0) EXPECT_TRUE(drawn.count(c)) << c << " has a controller but no art";
+    if (c.rfind("test.", 0) != 0) {
+      EXPECT_TRUE(drawn.count(c)) << c << " has a controller but no art";
+    }
 }
 
 TEST(Content, TheGameRootHasItsScreensAndNamedChildren) {

@@ -155,7 +155,9 @@ TEST(Hotspots, EachAcceptsOnlyItsItemUnderItsConditionAndStaysDone) {
     EXPECT_EQ(p.info(), r.success);
     bool book = std::string(r.cls) == "bookMc66768_133";
     EXPECT_EQ(p.hotspot(r.cls).currentFrame(), book ? 1 : 2) << "the book plays from frame 1 instead";
-    if (r.doneKey) EXPECT_EQ(p.s().number(r.doneKey), 2.0);
+    if (r.doneKey) {
+      EXPECT_EQ(p.s().number(r.doneKey), 2.0);
+    }
     if (r.usesUp) {
       EXPECT_EQ(p.s().text("hand"), "empty");
       EXPECT_EQ(p.s().text(inventory::placeKey(u)), "empty");
