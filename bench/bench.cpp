@@ -76,6 +76,28 @@ int main(int argc, char** argv) {
   std::cout << "store: " << ms(t7 - t6) / kCommits << " ms per durable commit (" << rec.entries().size()
             << " keys)\n";
 
+  // Every picture of the game rasterized ahead for a 1920x1080 window, on three workers, as the desktop does.
+  {
+    RasterCache ahead(3);
+    Renderer r2(*lib, ahead);
+    auto t8 = clk::now();
+    r2.prefetchAll(1.5);
+    size_t images = 0;
+    for (auto* s : lib->inFileOrder) images += s->kind == Symbol::Kind::Image;
+    // wait until the queue is drained: every picture then answers at once
+    for (auto* s : lib->inFileOrder)
+      if (s->kind == Symbol::Kind::Image) {
+        double actual;
+        while (true) {
+          ahead.get(*s, 1.5, &actual);
+          if (RasterCache::bucket(actual) == RasterCache::bucket(1.5)) break;
+        }
+      }
+    auto t9 = clk::now();
+    std::cout << "rasterize ahead: " << images << " pictures for 1920x1080 in " << ms(t9 - t8) << " ms on 3 workers, "
+              << ahead.bytes() / 1048576.0 << " MiB of rasters\n";
+  }
+
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::cout << "memory: peak " << ru.ru_maxrss / 1024.0 << " MiB resident, rasters " << rasters.bytes() / 1048576.0
