@@ -200,8 +200,10 @@ def vignette(d, w=1280, h=720, strength=0.75):
     rx = d.lin([(0, SHADOW, 0), (1, SHADOW, strength)], 0, 0, 1, 0)
     ty = d.lin([(0, SHADOW, strength * 0.8), (1, SHADOW, 0)], 0, 0, 0, 1)
     by = d.lin([(0, SHADOW, 0), (1, SHADOW, strength * 0.8)], 0, 0, 0, 1)
-    return (rect(0, 0, w * 0.22, h, lx) + rect(w * 0.78, 0, w * 0.22, h, rx) + rect(0, 0, w, h * 0.2, ty)
-            + rect(0, h * 0.62, w, h * 0.38, by))
+    # the HUD strip covers y 572 and below, so the strips stop there
+    vis = min(h, 572)
+    return (rect(0, 0, w * 0.22, vis, lx) + rect(w * 0.78, 0, w * 0.22, vis, rx) + rect(0, 0, w, h * 0.2, ty)
+            + rect(0, h * 0.62, w, vis - h * 0.62, by))
 
 
 def stone_wall(rng, x0, y0, x1, y1, row_h=46, min_w=70, max_w=150, base=(110, 82, 56), var=14,
