@@ -44,7 +44,7 @@ class Step:
 class Source:
     def __init__(self, path):
         self.title, self.paras, self.rooms, self.items = "", [], {}, {}
-        self.acts, self.steps, self.scenarios = [], [], {}
+        self.acts, self.steps, self.scenarios, self.looks = [], [], {}, {}
         self.read(path)
 
     def read(self, path):
@@ -81,6 +81,8 @@ class Source:
                 cond = w[6] if len(w) > 6 else ""
                 self.items[key] = {"key": key, "class": cls, "name": name, "message": message, "where": where,
                                    "cond": [c for c in cond.split("&") if c]}
+            elif head in ("look", "seen"):
+                self.looks.setdefault(w[1], []).append(w)
             elif head == "act":
                 act = w[1]
                 self.acts.append(act)
@@ -138,11 +140,11 @@ class Content:
     def __init__(self):
         self.base = os.path.join(ROOT, "content")
         self.symbols = {}
-        lib = json.load(open(os.path.join(self.base, "library.json"), encoding="utf-8"))
+        lib = load_json(os.path.join(self.base, "library.json"))
         for f in lib["symbolFiles"]:
             p = os.path.join(self.base, f)
             if os.path.exists(p):
-                self.symbols.update(json.load(open(p, encoding="utf-8")).get("symbols", {}))
+                self.symbols.update(load_json(p).get("symbols", {}))
 
     def rect(self, sid):
         """Drawn rectangle of a symbol in its own space (the up look for a button)."""
@@ -174,7 +176,7 @@ class Content:
 
     def button_centre(self, room, cls):
         path = os.path.join(self.base, "symbols", "rooms", room + ".json")
-        for c in json.load(open(path, encoding="utf-8"))["children"]:
+        for c in load_json(path)["children"]:
             if c.get("symbol") != cls:
                 continue
             sym = self.symbols.get(cls, {})
@@ -185,6 +187,11 @@ class Content:
             x, y = c.get("x", 0), c.get("y", 0)
             return (x + (r[0] + r[2]) / 2, y + (r[1] + r[3]) / 2)
         raise SourceError(f"content: room {room} places no {cls}")
+
+
+def load_json(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
 
 
 def num(v):
@@ -206,7 +213,9 @@ class Player:
     def new_game(self):
         self.places = [None] * PLACES
         self.hand = None
-        self.record, self.facts = {}, set()
+        # The toolbox lock lives on the GameRoot: a new game in the same run finds it as it was left.
+        self.record = {}
+        self.facts = {"toolbox"} & getattr(self, "facts", set())
         self.room, self.view = "f", None
         self.air = None  # ticks since the meter started counting, while under water
         self.dive = None
@@ -233,6 +242,8 @@ class Player:
             self.record[key] = value
 
     def holds(self, cond):
+        if cond.startswith("!"):
+            return not self.holds(cond[1:])
         if "=" not in cond:
             return cond in self.facts
         key, value = cond.split("=", 1)
@@ -268,7 +279,7 @@ class Player:
             self.emit(" ".join(w[:4]) if w[2] == "onto" else " ".join(w[:4]))
             self.label(label_of(w))
         elif head == "poke":
-            self.poke(w[1], w[2])
+            self.poke(w[1], w[2], w[3] if len(w) > 3 and w[3] != ":" else None)
         elif head == "fact":
             self.facts.add(w[1])
         elif head == "unfact":
@@ -290,7 +301,7 @@ class Player:
         elif head == "point":
             self.point(w[1])
         elif head == "finish":
-            self.finish(w[1])
+            self.finish(w[1], w[2] if len(w) > 2 else "")
         elif head == "boot":
             self.boot()
         elif head == "walk":
@@ -310,10 +321,12 @@ class Player:
         if w[0] == "expect" and w[1] == "record":
             literal = text.split(None, 3)[3]
             self.set_record(w[2], None if literal == "unset" else json.loads(literal))
+        self.emit(text)
         if w[0] == "expect" and w[1] == "frame" and w[2] == "zooms":
             self.view = None if w[3] == "1" else w[3]
             self.tried = set()
-        self.emit(text)
+            if self.view:
+                self.looks("view:" + self.view)
 
     def before_action(self):
         if self.hoard:
@@ -363,6 +376,20 @@ class Player:
             self.air = None
         elif room == "j" and self.air is None:
             self.air = 0
+        self.looks(room)
+
+    def looks(self, where):
+        """What the room or view must show for the progress made: gates, scenery, levers, taken items."""
+        for w in self.src.looks.get(where, []):
+            if w[0] == "seen":
+                self.emit(f"expect visible {w[2]} {w[3]}")
+                continue
+            cond = [c for c in (w[5] if len(w) > 5 else "").split("&") if c]
+            frame = w[3] if all(self.holds(c) for c in cond) else (w[4] if len(w) > 4 else w[3])
+            self.emit(f"expect frame {w[2]} {frame}")
+        for key, item in self.src.items.items():
+            if item["where"] == where and key in self.record and "stoneLifted" not in item["cond"]:
+                self.emit(f"expect visible @{item['class']}.itm false")
 
     def take(self, key, hoarding=False):
         item = self.src.items[key]
@@ -410,12 +437,19 @@ class Player:
         if label:
             self.label(label + (f" \u00d7{times}" if times > 1 else ""))
 
-    def poke(self, room, spec):
+    def poke(self, room, spec, target=None):
+        """Down and up at the centre of a button as the content places it, whatever lies on top there now."""
         cls, _, where = spec.partition("@")
         if room != self.room:
             raise SourceError(f"poke in {room} while in {self.room}")
         x, y = self.content.button_centre(where or room, cls)
         self.emit(f"down {num(x)} {num(y)}", f"up {num(x)} {num(y)}")
+        if target:
+            if cls in ARROWS.values():
+                self.emit("tick")
+                self.ticks(1)
+            self.emit(f"expect screen {target}")
+            self.arrive(target)
 
     def runout(self):
         if self.air is None:
@@ -427,6 +461,7 @@ class Player:
                   "expect screen f", 'expect info "You ran out of air..."', "expect record air false")
         self.air = None
         self.room, self.view = "f", None
+        self.looks("f")
 
     def point(self, name):
         if self.restarts and f"{self.step.id}.{name}" in self.restarts:
@@ -441,6 +476,7 @@ class Player:
             self.air = 0
             self.emit("expect frame air_mc 2")
         self.tried = set()
+        self.looks(self.room)
 
     def meter_check(self):
         if self.air is not None:
@@ -448,7 +484,7 @@ class Player:
             if self.dive is not None:
                 self.dives.append({"dive": self.dive["name"], "actions": self.dive["actions"], "ticks": self.air + 1})
 
-    def finish(self, direction):
+    def finish(self, direction, how=""):
         self.meter_check()
         self.finishes += 1
         key = f"{self.name}#{self.finishes}"
@@ -458,7 +494,11 @@ class Player:
             if counted is None:
                 raise SourceError(f"no counted seconds for {key}: run generate.py --measure")
             self.emit(f"expect record secs {counted['secs']}")
-        self.emit(f"tap @{ARROWS[direction]}.btn1", "tick", "expect screen end")
+        if how == "poke":  # where the content draws the arrow: proves that point leads out once the gate is open
+            x, y = self.content.button_centre(self.room, ARROWS[direction])
+            self.emit(f"down {num(x)} {num(y)}", f"up {num(x)} {num(y)}", "tick", "expect screen end")
+        else:
+            self.emit(f"tap @{ARROWS[direction]}.btn1", "tick", "expect screen end")
         self.label(f"{direction} (out)")
         if self.measure:
             self.emit("print text @scoreMc_319.scoreMc")
@@ -525,15 +565,14 @@ def listing(src, content):
             saved = (list(p.places), p.hand, dict(p.record), set(p.facts), p.room)
         p.listing = []
         p.step = step
+        measured = len(p.dives)
         for n, w, text in step.body:
-            if w[0] == "dive":
-                dives[step.id] = 0
             try:
                 p.line(w, text)
             except SourceError as e:
                 raise SourceError(f"line {n}: {e}")
-            if step.id in dives and p.dive is not None and w[0] in ACTIONS:
-                dives[step.id] = p.dive["actions"]
+        if len(p.dives) > measured:
+            dives[step.id] = p.dives[-1]["actions"]
         taps[step.id] = p.listing
         p.listing = None
         if step.id == "21h":
@@ -627,7 +666,7 @@ def outputs(measure=False):
 def load_secs():
     if not os.path.exists(SECS):
         return {}
-    return json.load(open(SECS, encoding="utf-8"))
+    return load_json(SECS)
 
 
 def measure(binary):
@@ -668,7 +707,10 @@ def main(argv):
     stale = []
     for rel, text in sorted(files.items()):
         path = os.path.join(ROOT, rel)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
         if old != text:
             stale.append(rel)
             if "--check" not in argv:
