@@ -300,6 +300,8 @@ class Player:
             self.runout()
         elif head == "point":
             self.point(w[1])
+        elif head == "relaunch":
+            self.restart()
         elif head == "finish":
             self.finish(w[1], w[2] if len(w) > 2 else "")
         elif head == "boot":
@@ -468,7 +470,7 @@ class Player:
             self.restart()
 
     def restart(self):
-        self.emit("# The game is closed here and started again.", "restart", "tick 106", "expect screen menuz",
+        self.emit("# The game is closed here and started again.", "deactivate", "restart", "tick 106", "expect screen menuz",
                   "tap playBtn1", f"expect screen {self.room}", 'expect info ""')
         self.view = None
         self.facts.discard("toolbox")  # the toolbox lock lives only as long as the application
