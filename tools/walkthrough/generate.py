@@ -109,6 +109,11 @@ class Source:
                     raise SourceError(f"line {n}: '{head}' outside a step")
                 step.body.append((n, w, stripped))
 
+    def needed(self):
+        """The items that some step selects: without a place for one of them the game cannot go on."""
+        steps = [w for st in self.steps for _, w, _ in st.body] + [w for sc in self.scenarios.values() for _, w, _ in sc]
+        return {w[1] for w in steps if w[0] == "select"}
+
     def route(self, name, first=None, last=None):
         chosen = [s for s in self.steps if name in s.routes]
         ids = [s.id for s in chosen]
@@ -351,9 +356,13 @@ class Player:
                 self.emit(f"# the hoarder takes the {item['name']}")
                 self.take(key, hoarding=True)
             else:
-                full = "No se puede celebrar cualquier más artículos" if key == "itm12" else "You can't hold any more items."
-                self.emit(f"# the hoarder's places are full: the {item['name']} stays", f"tap @{item['class']}.itm",
-                          f"expect info {quote(full)}", f"expect record {key} unset")
+                self.full(key)
+
+    def full(self, key):
+        item = self.src.items[key]
+        answer = "No se puede celebrar cualquier más artículos" if key == "itm12" else "You can't hold any more items."
+        self.emit(f"# the places are full: the {item['name']} stays", f"tap @{item['class']}.itm",
+                  f"expect info {quote(answer)}", f"expect record {key} unset")
 
     # -- actions
     def go(self, direction, room):
@@ -395,11 +404,17 @@ class Player:
 
     def take(self, key, hoarding=False):
         item = self.src.items[key]
+        where = "view:" + self.view if self.view else self.room
+        if self.hoard and not hoarding and (where, key) in self.tried and key not in self.record:
+            return  # the hoarder found no place for it a moment ago
         if key in self.record:
             if self.hoard and not hoarding:
                 return  # the hoarder has it already
             raise SourceError(f"{key} is taken already")
         if None not in self.places:
+            if self.hoard and key not in self.src.needed():
+                self.full(key)  # a keepsake: the greedy player goes on without it
+                return
             raise SourceError(f"no free place for the {item['name']}: the player cannot take it")
         n = self.places.index(None) + 1
         self.places[n - 1] = key
