@@ -40,6 +40,23 @@ int main(int argc, char** argv) {
   std::cout << "start-up: library + boot " << ms(t1 - t0) << " ms (" << run->scene().ticks()
             << " ticks through the splash), first menu frame drawn after " << ms(t2 - t0) << " ms\n";
 
+  // The menu's animated rain: every tick redraws the whole window.
+  {
+    for (int i = 0; i < 40; ++i) run->scene().tick();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
+    cairo_t* cr = cairo_create(s);
+    renderer.draw(cr, run->scene(), 1280, 720);
+    auto a = clk::now();
+    for (int i = 0; i < 64; ++i) {
+      run->scene().tick();
+      renderer.draw(cr, run->scene(), 1280, 720);
+    }
+    auto b = clk::now();
+    std::cout << "menu: " << ms(b - a) / 64 << " ms per animated frame at 1280x720 (tick + full redraw)\n";
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+
   // A busy room: the courtyard with its bones test running, the HUD, the counter.
   run->scene().root().gotoAndStop("run");
   run->scene().root().gotoAndStop("f");

@@ -33,11 +33,14 @@ RasterCache::~RasterCache() {
   for (auto& [k, s] : rasters_) cairo_surface_destroy(s);
 }
 
-double RasterCache::bucket(double scale) { return std::round(std::log2(std::max(scale, 1e-3)) * 4.0); }
+// Rasters are made at the pixel scale they are drawn at, to 1/128: a picture at the stage scale then lands on
+// whole pixels and is copied, not resampled.
+double RasterCache::bucket(double scale) { return std::round(std::clamp(scale, 1.0 / 128, 16.0) * 128.0); }
+static double scaleOf(int bucket) { return bucket / 128.0; }
 
 cairo_surface_t* RasterCache::rasterize(const Symbol& s, double scale) {
-  int w = std::max(1, std::min(4096, static_cast<int>(std::ceil(s.rect.w * scale))));
-  int h = std::max(1, std::min(4096, static_cast<int>(std::ceil(s.rect.h * scale))));
+  int w = std::max(1, std::min(4096, static_cast<int>(std::lround(s.rect.w * scale))));
+  int h = std::max(1, std::min(4096, static_cast<int>(std::lround(s.rect.h * scale))));
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   GError* err = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_file(s.svgPath.c_str(), &err);
@@ -65,7 +68,7 @@ cairo_surface_t* RasterCache::get(const Symbol& image, double pixelScale, double
     std::unique_lock<std::mutex> lock(mu_);
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
-      *actualScale = std::pow(2.0, b / 4.0);
+      *actualScale = scaleOf(b);
       return it->second;
     }
     if (!threads_.empty()) {
@@ -78,12 +81,12 @@ cairo_surface_t* RasterCache::get(const Symbol& image, double pixelScale, double
           queue_.push_back(key);
           cv_.notify_one();
         }
-        *actualScale = std::pow(2.0, best->first.bucket / 4.0);
+        *actualScale = scaleOf(best->first.bucket);
         return best->second;
       }
     }
   }
-  double scale = std::pow(2.0, b / 4.0);
+  double scale = scaleOf(b);
   cairo_surface_t* surf = rasterize(image, scale);
   std::lock_guard<std::mutex> lock(mu_);
   auto [it, inserted] = rasters_.emplace(key, surf);
@@ -114,7 +117,7 @@ void RasterCache::work() {
       queue_.erase(queue_.begin());
       if (rasters_.count(key)) continue;
     }
-    cairo_surface_t* surf = rasterize(*key.sym, std::pow(2.0, key.bucket / 4.0));
+    cairo_surface_t* surf = rasterize(*key.sym, scaleOf(key.bucket));
     std::lock_guard<std::mutex> lock(mu_);
     if (!rasters_.emplace(key, surf).second) cairo_surface_destroy(surf);
   }
@@ -278,8 +281,17 @@ void Renderer::draw(cairo_t* cr, const Scene& scene, int width, int height) {
     int rw = cairo_image_surface_get_width(raster), rh = cairo_image_surface_get_height(raster);
     cairo_translate(cr, s.rect.x, s.rect.y);
     cairo_scale(cr, s.rect.w / rw, s.rect.h / rh);
+    cairo_matrix_t px;
+    cairo_get_matrix(cr, &px);
+    bool unscaled = std::abs(px.xx - 1) < 2e-3 && std::abs(px.yy - 1) < 2e-3 && std::abs(px.xy) < 1e-6 && std::abs(px.yx) < 1e-6;
+    if (unscaled) {
+      // One raster pixel per output pixel: snap to whole pixels so the copy is exact and takes the fast path.
+      cairo_matrix_t snapped;
+      cairo_matrix_init_translate(&snapped, std::round(px.x0), std::round(px.y0));
+      cairo_set_matrix(cr, &snapped);
+    }
     cairo_set_source_surface(cr, raster, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr), unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     if (item.alpha >= 0.999) cairo_paint(cr);
     else cairo_paint_with_alpha(cr, item.alpha);
   }
