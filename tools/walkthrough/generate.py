@@ -10,6 +10,7 @@ The scripts use only what a player does (tap, drag, down/up, tick, restart) and 
 """
 import html
 import json
+import math
 import os
 import re
 import shlex
@@ -179,6 +180,35 @@ class Content:
         ys = sorted((y + r[1] * sy, y + r[3] * sy))
         return (xs[0], ys[0], xs[1], ys[1])
 
+    def button_ring(self, room, cls):
+        """Eight points just inside the edge of the button's pressable area, as placed in room."""
+        place, btn = self.placement(room, cls)
+        sym = self.symbols[btn["symbol"]]
+        shapes = sym.get("hit") or self.symbols.get(sym.get("up"), {}).get("hit")
+        if isinstance(shapes, list) and shapes and ("circle" in shapes[0] or "ellipse" in shapes[0]):
+            shape = shapes[0].get("circle") or shapes[0].get("ellipse")
+            cx, cy, rx = shape[:3]
+            ry = shape[3] if len(shape) > 3 else rx
+        else:
+            r = self.rect(btn["symbol"])
+            cx, cy, rx, ry = (r[0] + r[2]) / 2, (r[1] + r[3]) / 2, (r[2] - r[0]) / 2, (r[3] - r[1]) / 2
+        sx = btn.get("scaleX", btn.get("scale", 1)) * place.get("scaleX", place.get("scale", 1))
+        sy = btn.get("scaleY", btn.get("scale", 1)) * place.get("scaleY", place.get("scale", 1))
+        ox = place.get("x", 0) + btn.get("x", 0)
+        oy = place.get("y", 0) + btn.get("y", 0)
+        return [(ox + sx * (cx + 0.9 * rx * math.cos(a * math.pi / 4)), oy + sy * (cy + 0.9 * ry * math.sin(a * math.pi / 4)))
+                for a in range(8)]
+
+    def placement(self, room, cls):
+        path = os.path.join(self.base, "symbols", "rooms", room + ".json")
+        for c in load_json(path)["children"]:
+            if c.get("symbol") == cls:
+                btn = next((k for k in self.symbols.get(cls, {}).get("children", []) if k.get("name") == "btn1"), None)
+                if btn is None:
+                    raise SourceError(f"content: {cls} has no btn1")
+                return c, btn
+        raise SourceError(f"content: room {room} places no {cls}")
+
     def button_centre(self, room, cls):
         path = os.path.join(self.base, "symbols", "rooms", room + ".json")
         for c in load_json(path)["children"]:
@@ -200,7 +230,7 @@ def load_json(path):
 
 
 def num(v):
-    return str(int(v)) if float(v).is_integer() else repr(round(v, 3))
+    return str(round(v))
 
 
 # ---------------------------------------------------------------- the player, simulated
@@ -460,6 +490,9 @@ class Player:
             raise SourceError(f"poke in {room} while in {self.room}")
         x, y = self.content.button_centre(where or room, cls)
         self.emit(f"down {num(x)} {num(y)}", f"up {num(x)} {num(y)}")
+        if not target:  # a shut gate must cover the whole button, not only its centre
+            for x, y in self.content.button_ring(where or room, cls):
+                self.emit(f"down {num(x)} {num(y)}", f"up {num(x)} {num(y)}")
         if target:
             if cls in ARROWS.values():
                 self.emit("tick")
