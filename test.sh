@@ -15,6 +15,8 @@ echo "== tests"
 
 echo "== sound pipeline checks"
 python3 -B -m unittest discover -s tools/sounds
+echo "== walkthrough listing agrees with the walkthrough scenarios"
+python3 -B -m unittest discover -s tools/walkthrough
 
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DST_WERROR=ON -DST_SANITIZE=ON >/dev/null
