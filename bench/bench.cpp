@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <set>
+#include <thread>
 
 #include "game/game_run.h"
 #include "platform/renderer.h"
@@ -113,6 +115,32 @@ int main(int argc, char** argv) {
     auto t9 = clk::now();
     std::cout << "rasterize ahead: " << images << " pictures for 1920x1080 in " << ms(t9 - t8) << " ms on 3 workers, "
               << ahead.bytes() / 1048576.0 << " MiB of rasters\n";
+  }
+
+  // What the desktop keeps: the room shown and the ones reachable from it, rasterized for 1920x1080.
+  {
+    RasterCache near(3);
+    Renderer r3(*lib, near);
+    std::vector<int> frames;
+    for (const char* l : {"f", "d", "e", "l", "c", "j", "menuz"}) frames.push_back(*lib->root->frameOfLabel(l));
+    auto a = clk::now();
+    r3.prefetchScreens(frames, 1.5);
+    std::set<const Symbol*> all;
+    for (int f : frames)
+      for (auto& p : lib->root->children)
+        if (p.onFrame(f)) all.insert(p.symbol);
+    (void)all;
+    // drain: wait until the workers are idle
+    size_t last = 0;
+    for (int i = 0; i < 400; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      size_t now = near.bytes();
+      if (now == last && i > 20) break;
+      last = now;
+    }
+    auto b = clk::now();
+    std::cout << "rasterize around room f: " << ms(b - a) << " ms on 3 workers, " << near.bytes() / 1048576.0
+              << " MiB of rasters (room, its neighbours, the views, the HUD, the menu)\n";
   }
 
   rusage ru{};

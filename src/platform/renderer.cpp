@@ -4,7 +4,9 @@
 #include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <iostream>
 
 namespace st {
@@ -30,7 +32,32 @@ RasterCache::~RasterCache() {
   }
   cv_.notify_all();
   for (auto& t : threads_) t.join();
-  for (auto& [k, s] : rasters_) cairo_surface_destroy(s);
+  for (auto& [k, r] : rasters_) cairo_surface_destroy(r.surface);
+}
+
+void RasterCache::insert(const Key& key, cairo_surface_t* surface) {
+  size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(surface)) *
+                 static_cast<size_t>(cairo_image_surface_get_height(surface));
+  auto [it, inserted] = rasters_.emplace(key, Raster{surface, bytes, clock_});
+  if (!inserted) {
+    cairo_surface_destroy(surface);
+    return;
+  }
+  total_ += bytes;
+}
+
+void RasterCache::trim() {
+  std::lock_guard<std::mutex> lock(mu_);
+  while (total_ > budget_) {
+    auto oldest = rasters_.end();
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+      if (it->second.lastUse < clock_ && (oldest == rasters_.end() || it->second.lastUse < oldest->second.lastUse))
+        oldest = it;
+    if (oldest == rasters_.end()) return;  // everything left is on screen now
+    total_ -= oldest->second.bytes;
+    cairo_surface_destroy(oldest->second.surface);
+    rasters_.erase(oldest);
+  }
 }
 
 // Rasters are made at the pixel scale they are drawn at, to 1/128: a picture at the stage scale then lands on
@@ -69,7 +96,8 @@ cairo_surface_t* RasterCache::get(const Symbol& image, double pixelScale, double
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
       *actualScale = scaleOf(b);
-      return it->second;
+      it->second.lastUse = clock_;
+      return it->second.surface;
     }
     if (!threads_.empty()) {
       // Use the closest raster we have and let a worker make the exact one.
@@ -82,27 +110,37 @@ cairo_surface_t* RasterCache::get(const Symbol& image, double pixelScale, double
           cv_.notify_one();
         }
         *actualScale = scaleOf(best->first.bucket);
-        return best->second;
+        best->second.lastUse = clock_;
+        return best->second.surface;
       }
     }
   }
   double scale = scaleOf(b);
   cairo_surface_t* surf = rasterize(image, scale);
   std::lock_guard<std::mutex> lock(mu_);
-  auto [it, inserted] = rasters_.emplace(key, surf);
-  if (!inserted) cairo_surface_destroy(surf);
+  insert(key, surf);
+  auto& r = rasters_.at(key);
+  r.lastUse = clock_;
   *actualScale = scale;
-  return it->second;
+  return r.surface;
 }
 
-void RasterCache::prefetch(const std::vector<const Symbol*>& images, double pixelScale) {
+void RasterCache::prefetch(const std::vector<const Symbol*>& images, double pixelScale, bool urgent) {
   if (threads_.empty()) return;
   int b = static_cast<int>(bucket(pixelScale));
   std::lock_guard<std::mutex> lock(mu_);
+  std::vector<Key> fresh;
   for (auto* s : images) {
     Key k{s, b};
-    if (!rasters_.count(k)) queue_.push_back(k);
+    auto it = rasters_.find(k);
+    if (it != rasters_.end()) {
+      it->second.lastUse = clock_;  // wanted soon: keep it
+      continue;
+    }
+    if (std::find_if(queue_.begin(), queue_.end(), [&](auto& q) { return !(q < k) && !(k < q); }) == queue_.end())
+      fresh.push_back(k);
   }
+  queue_.insert(urgent ? queue_.begin() : queue_.end(), fresh.begin(), fresh.end());
   cv_.notify_all();
 }
 
@@ -119,7 +157,7 @@ void RasterCache::work() {
     }
     cairo_surface_t* surf = rasterize(*key.sym, scaleOf(key.bucket));
     std::lock_guard<std::mutex> lock(mu_);
-    if (!rasters_.emplace(key, surf).second) cairo_surface_destroy(surf);
+    insert(key, surf);
   }
 }
 
@@ -159,8 +197,7 @@ bool RasterCache::covers(const Symbol& image, Point local) {
 size_t RasterCache::bytes() const {
   std::lock_guard<std::mutex> lock(mu_);
   size_t n = 0;
-  for (auto& [k, s] : rasters_)
-    n += static_cast<size_t>(cairo_image_surface_get_stride(s)) * static_cast<size_t>(cairo_image_surface_get_height(s));
+  for (auto& [k, r] : rasters_) n += r.bytes;
   for (auto& [k, m] : masks_) n += m.size();
   return n;
 }
@@ -267,6 +304,7 @@ void Renderer::draw(cairo_t* cr, const Scene& scene, int width, int height) {
   cairo_clip(cr);
   cairo_matrix_t base;
   cairo_get_matrix(cr, &base);
+  cache_.beginFrame();
   for (auto& item : drawList(scene)) {
     cairo_set_matrix(cr, &base);
     cairo_matrix_t m = toCairo(item.world);
@@ -296,6 +334,7 @@ void Renderer::draw(cairo_t* cr, const Scene& scene, int width, int height) {
     else cairo_paint_with_alpha(cr, item.alpha);
   }
   cairo_restore(cr);
+  cache_.trim();
 }
 
 bool Renderer::screenshot(const Scene& scene, const std::string& file, int width, int height) {
@@ -306,6 +345,32 @@ bool Renderer::screenshot(const Scene& scene, const std::string& file, int width
   bool ok = cairo_surface_write_to_png(surf, file.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surf);
   return ok;
+}
+
+namespace {
+void imagesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const Symbol*>& seen) {
+  if (!seen.insert(&s).second) return;
+  if (s.kind == Symbol::Kind::Image) out.push_back(&s);
+  if (s.up) imagesOf(*s.up, out, seen);
+  if (s.down) imagesOf(*s.down, out, seen);
+  for (auto& p : s.children) imagesOf(*p.symbol, out, seen);
+}
+}  // namespace
+
+void Renderer::prefetchScreens(const std::vector<int>& rootFrames, double pixelScale) {
+  bool urgent = true;  // the first frame listed is the one on screen
+  for (int f : rootFrames) {
+    auto it = screenImages_.find(f);
+    if (it == screenImages_.end()) {
+      std::vector<const Symbol*> images;
+      std::set<const Symbol*> seen;
+      for (auto& p : lib_.root->children)
+        if (p.onFrame(f)) imagesOf(*p.symbol, images, seen);
+      it = screenImages_.emplace(f, std::move(images)).first;
+    }
+    cache_.prefetch(it->second, pixelScale, urgent);
+    urgent = false;
+  }
 }
 
 void Renderer::prefetchAll(double pixelScale) {

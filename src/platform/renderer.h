@@ -24,11 +24,16 @@ class RasterCache : public AlphaTester {
   // The raster for a picture at a pixel scale (pixels per stage unit, bucketed); rasterizes now if missing and
   // no close raster exists (a close one is returned meanwhile and the exact one is queued).
   cairo_surface_t* get(const Symbol& image, double pixelScale, double* actualScale);
-  // Queue pictures for the workers (no-op without workers).
-  void prefetch(const std::vector<const Symbol*>& images, double pixelScale);
+  // Queue pictures for the workers (no-op without workers); queued ahead of earlier requests when `urgent`.
+  void prefetch(const std::vector<const Symbol*>& images, double pixelScale, bool urgent = false);
   bool covers(const Symbol& image, Point local) override;
   size_t bytes() const;
   static double bucket(double scale);
+  // Rasters beyond this many bytes are dropped, least recently drawn first (never one drawn this frame).
+  void setBudget(size_t bytes) { budget_ = bytes; }
+  // A frame is being drawn: rasters used from now on count as in use.
+  void beginFrame() { ++clock_; }
+  void trim();
 
  private:
   struct Key {
@@ -40,7 +45,16 @@ class RasterCache : public AlphaTester {
   void work();
   mutable std::mutex mu_;
   std::condition_variable cv_;
-  std::map<Key, cairo_surface_t*> rasters_;
+  struct Raster {
+    cairo_surface_t* surface;
+    size_t bytes;
+    unsigned long long lastUse;
+  };
+  void insert(const Key& key, cairo_surface_t* surface);  // with mu_ held
+  std::map<Key, Raster> rasters_;
+  size_t total_ = 0;
+  size_t budget_ = static_cast<size_t>(-1);
+  unsigned long long clock_ = 1;
   std::vector<Key> queue_;
   std::map<const Symbol*, std::vector<unsigned char>> masks_;  // alpha at half resolution
   std::vector<std::thread> threads_;
@@ -66,12 +80,16 @@ class Renderer {
   // Writes a PNG of what a window of width x height would show.
   bool screenshot(const Scene& scene, const std::string& file, int width, int height);
   void prefetchAll(double pixelScale);
+  // Queues the pictures that can appear on the given frames of the root (with everything inside them, on all
+  // their frames): the screen shown and the ones a player can reach next.
+  void prefetchScreens(const std::vector<int>& rootFrames, double pixelScale);
 
  private:
   void collect(const DisplayObject& obj, const Affine& parent, double alpha, std::vector<DrawItem>& out) const;
   void drawText(cairo_t* cr, const DrawItem& item);
   const Library& lib_;
   RasterCache& cache_;
+  std::map<int, std::vector<const Symbol*>> screenImages_;
 };
 
 // Makes the game's fonts known to pango and librsvg (once per process).

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <iostream>
 
+#include "game/next_screens.h"
 #include "platform/sdl/sdl_sound.h"
 
 namespace st {
@@ -64,7 +66,20 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(sdlr, &outW, &outH);
     auto stageScale = [&] { return std::min(double(outW) / library.stageWidth, double(outH) / library.stageHeight); };
-    renderer.prefetchAll(stageScale());
+    // Keep about twenty screens' worth of rasters; what the player can reach next is rasterized ahead.
+    auto budget = [&] { return std::max<size_t>(size_t{256} << 20, size_t(20) * outW * outH * 4); };
+    rasters.setBudget(budget());
+    int prefetchedFor = -1;
+    auto prefetchAround = [&] {
+      std::vector<int> frames;
+      for (const std::string& label : likelyScreens(run.game())) {
+        auto f = library.root->frameOfLabel(label);
+        frames.push_back(f ? *f : std::atoi(label.c_str()));
+      }
+      renderer.prefetchScreens(frames, stageScale());
+      prefetchedFor = run.scene().root().currentFrame();
+    };
+    prefetchAround();
 
     // Window coordinates to stage coordinates (the drawable may be larger than the window on HiDPI screens).
     auto toStage = [&](double wx, double wy) {
@@ -133,7 +148,8 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
               }
               if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 SDL_GetRendererOutputSize(sdlr, &outW, &outH);
-                renderer.prefetchAll(stageScale());
+                rasters.setBudget(budget());
+                prefetchAround();
                 forceRedraw = true;
               }
               break;
@@ -152,6 +168,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       }
       if (now >= nextTick) nextTick = now + tickLength;
 
+      if (run.scene().root().currentFrame() != prefetchedFor) prefetchAround();
       auto list = renderer.drawList(run.scene());
       unsigned long long sig = Renderer::signature(list);
       if (sig != shown || forceRedraw) {

@@ -1,0 +1,12 @@
+#pragma once
+// The screens a player can reach next from the one shown: the desktop rasterizes their pictures ahead, so that no
+// room change waits for librsvg.
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+namespace st {
+// The label (or number, as text) of the screen shown first, then the ones reachable from it.
+std::vector<std::string> likelyScreens(Game& game);
+}  // namespace st
