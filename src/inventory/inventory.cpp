@@ -85,6 +85,9 @@ void putOutTorch(Game& game) {
     if (Clip* p = place(game, n))
       if (Clip* stick = p->childClip("stick")) stick->gotoAndStop(1);
     s.write(descriptionKey(n), "Unlit torch.");
+    // A held stick stays held; its description in the hand follows too, or putting it back would call the
+    // unlit stick "Torch." again.
+    if (s.is("hand", "itm10")) s.write("handN", "Unlit torch.");
     return;
   }
 }

@@ -221,6 +221,7 @@ TEST(Hotspots, TheFireLightsTheHeldStickWhichRoomJPutsOut) {
   EXPECT_EQ(p.s().number("torch"), 0.0);
   EXPECT_EQ(p.s().text("slot3Item"), "Unlit torch.");
   EXPECT_EQ(p.s().text("hand"), "itm10") << "still held";
+  EXPECT_EQ(p.s().text("handN"), "Unlit torch.") << "so putting it back keeps the right description";
   p.w.game().show("e");
   ASSERT_EQ(p.place(u).childClip("stick")->currentFrame(), 1);
   p.tap("torchLight1copy_287");
