@@ -53,16 +53,33 @@ Mix_Chunk* SdlSound::chunk(const std::string& name) {
 }
 
 Channel SdlSound::play(const std::string& sound, double startMs, int loops) {
-  (void)startMs;  // every sound of the game starts from its beginning
   Channel handle{next_++};
   if (!ok_) return handle;
   Mix_Chunk* c = chunk(sound);
   if (!c) return handle;
+  if (startMs > 0) c = fromPosition(sound, c, startMs);
   int ch = Mix_PlayChannel(-1, c, loops > 1 ? loops - 1 : 0);
   if (ch < 0 || ch >= kChannels) return handle;
   owner_[static_cast<size_t>(ch)] = handle.id;
   names_[handle.id] = sound;
   return handle;
+}
+
+// A chunk that starts later in the same decoded samples (the samples stay owned by the whole chunk).
+Mix_Chunk* SdlSound::fromPosition(const std::string& name, Mix_Chunk* whole, double startMs) {
+  int freq = 44100, channels = 2;
+  Uint16 format = MIX_DEFAULT_FORMAT;
+  Mix_QuerySpec(&freq, &format, &channels);
+  Uint32 frameBytes = static_cast<Uint32>(channels * (SDL_AUDIO_BITSIZE(format) / 8));
+  Uint32 offset = static_cast<Uint32>(startMs / 1000.0 * freq) * frameBytes;
+  if (offset >= whole->alen) return whole;
+  std::lock_guard<std::mutex> lock(mu_);
+  auto key = name + "@" + std::to_string(offset);
+  auto it = chunks_.find(key);
+  if (it != chunks_.end()) return it->second;
+  Mix_Chunk* part = Mix_QuickLoad_RAW(whole->abuf + offset, whole->alen - offset);
+  chunks_[key] = part;
+  return part ? part : whole;
 }
 
 void SdlSound::stop(Channel channel) {

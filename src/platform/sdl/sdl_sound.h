@@ -24,6 +24,7 @@ class SdlSound : public SoundSystem {
 
  private:
   Mix_Chunk* chunk(const std::string& name);
+  Mix_Chunk* fromPosition(const std::string& name, Mix_Chunk* whole, double startMs);
   static void finished(int channel);
   static constexpr int kChannels = 16;
   static std::array<std::atomic<std::uint64_t>, kChannels> owner_;  // which handle a mixer channel plays now
