@@ -161,12 +161,6 @@ void Automation::tap(const std::string& spec, int line) {
   run_->scene().pointerUp(p);
 }
 
-std::string Automation::valueText(const std::vector<std::string>& w, int line, const std::string& what) {
-  (void)line;
-  if (w.size() < 3) fail(2, what + " needs a value");
-  return w[2];
-}
-
 void Automation::execute(const std::vector<std::string>& w, int line) {
   const std::string& cmd = w[0];
   auto need = [&](size_t n) {

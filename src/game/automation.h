@@ -20,17 +20,12 @@ class Automation {
   GameRun& current() { return *run_; }
 
  private:
-  struct Failure {
-    int status;
-    std::string message;
-  };
   void execute(const std::vector<std::string>& words, int line);
   DisplayObject& target(const std::string& spec);
   Point centreOf(const std::string& spec);
   void tap(const std::string& spec, int line);
   void restart();
   [[noreturn]] void fail(int status, const std::string& message);
-  std::string valueText(const std::vector<std::string>& w, int line, const std::string& what);
 
   const Library& library_;
   RasterCache& rasters_;

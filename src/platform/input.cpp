@@ -52,11 +52,11 @@ DisplayObject* Scene::hitTestIn(DisplayObject& obj, Point stage, const Affine& p
       auto& clip = static_cast<Clip&>(obj);
       // The up look decides, whichever look is showing, so a held button does not flicker in and out.
       if (!clip.children().empty()) {
-        auto& up = *clip.children().front();
+        DisplayObject& up = *clip.children().front();
         bool wasVisible = up.visible();
-        const_cast<DisplayObject&>(up).setVisibleRaw(true);
+        up.setVisibleRaw(true);
         DisplayObject* hit = hitTestIn(up, stage, world);
-        const_cast<DisplayObject&>(up).setVisibleRaw(wasVisible);
+        up.setVisibleRaw(wasVisible);
         if (hit) return &obj;
       }
       return nullptr;
