@@ -1,5 +1,6 @@
 // sunken-temple: the game in a window, or headless under a script (see docs/automation.md).
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -9,6 +10,17 @@
 #include "platform/sdl/desktop.h"
 
 namespace {
+// The content ships beside the installed binary (../share/sunken-temple/content); a build tree uses its sources.
+std::string findContent() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto installed = exe.parent_path().parent_path() / "share" / "sunken-temple" / "content";
+    if (std::filesystem::exists(installed / "library.json", ec)) return installed.string();
+  }
+  return ST_CONTENT_DIR;
+}
+
 void usage() {
   std::cerr << "usage: sunken-temple [--data-dir DIR] [--content DIR]\n"
                "       sunken-temple --headless [--data-dir DIR] [--seed N] --script FILE|-\n";
@@ -17,7 +29,7 @@ void usage() {
 
 int main(int argc, char** argv) {
   bool headless = false;
-  std::string script, dataDir, contentDir = ST_CONTENT_DIR;
+  std::string script, dataDir, contentDir = findContent();
   st::RunOptions options;
   st::DesktopOptions desktop;
   for (int i = 1; i < argc; ++i) {

@@ -2,6 +2,7 @@
 #include "platform/sdl/desktop.h"
 
 #include <SDL.h>
+#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,31 @@ struct Frame {
   }
 };
 
+// The game's icon, drawn from its SVG (a window without one is only cosmetic, so failures are ignored).
+void setWindowIcon(SDL_Window* window, const std::string& svg) {
+  constexpr int kSize = 128;
+  GError* err = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(svg.c_str(), &err);
+  if (!handle) {
+    if (err) g_error_free(err);
+    return;
+  }
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+  cairo_t* cr = cairo_create(surf);
+  RsvgRectangle viewport{0, 0, kSize, kSize};
+  rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+  cairo_destroy(cr);
+  g_object_unref(handle);
+  cairo_surface_flush(surf);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(surf), kSize, kSize, 32,
+                                                         cairo_image_surface_get_stride(surf), SDL_PIXELFORMAT_ARGB8888);
+  if (icon) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  cairo_surface_destroy(surf);
+}
+
 }  // namespace
 
 int runDesktop(const Library& library, const RunOptions& options, const DesktopOptions& desktop) {
@@ -51,6 +77,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
+  setWindowIcon(window, library.contentDir + "/art/icon.svg");
   SDL_Renderer* sdlr = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdlr) sdlr = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 
