@@ -15,7 +15,8 @@
 //   its own clip, that nested showing runs its steps 1-3 at once; the outer pass then goes on with the
 //   newcomers that are still on screen and have not started yet. A goto on a clip whose first-frame action has
 //   not run yet takes the place of that action (the clip starts on the frame it was sent to).
-//   Showing the frame a clip is already on changes nothing but its playing flag.
+//   Showing the frame a clip is already on changes nothing but its playing flag (unless the clip has not started
+//   yet: then that frame is its first arrival, with its action and its newcomers').
 //
 // THE TICK (Scene::tick, 32 per second):
 //   1. The clips on stage are listed in drawing order, parents before their children (pre-order). Clips
@@ -118,13 +119,16 @@ void Clip::applyTweens() {
 void Clip::showFrame(int frame, bool play) {
   if (removed_) return;
   frame = std::clamp(frame, 1, totalFrames());
+  bool wasStarted = started_;
   started_ = true;
   playing_ = play && totalFrames() > 1;
-  if (frame == frame_) return;
+  if (frame == frame_ && wasStarted) return;
   auto keepAlive = shared_from_this();
-  frame_ = frame;
-  rebuildChildren();  // step 1
-  scene_.touch();
+  if (frame != frame_) {
+    frame_ = frame;
+    rebuildChildren();  // step 1
+    scene_.touch();
+  }
   if (symbol_->kind == Symbol::Kind::Clip && symbol_->stops[static_cast<size_t>(frame)]) playing_ = false;  // step 2
   if (controller_) controller_->frameAction(frame);
   if (removed_) return;

@@ -11,7 +11,7 @@ struct Point {
 
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
-  bool empty() const { return w <= 0 && h <= 0; }
+  bool empty() const { return w <= 0 || h <= 0; }
   double right() const { return x + w; }
   double bottom() const { return y + h; }
   Point centre() const { return {x + w / 2, y + h / 2}; }

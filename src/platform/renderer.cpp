@@ -111,6 +111,7 @@ cairo_surface_t* RasterCache::get(const Symbol& image, double pixelScale, double
         }
         *actualScale = scaleOf(best->first.bucket);
         best->second.lastUse = clock_;
+        approximate_ = true;
         return best->second.surface;
       }
     }
@@ -158,14 +159,13 @@ void RasterCache::work() {
     cairo_surface_t* surf = rasterize(*key.sym, scaleOf(key.bucket));
     std::lock_guard<std::mutex> lock(mu_);
     insert(key, surf);
+    ++delivered_;
   }
 }
 
 bool RasterCache::covers(const Symbol& image, Point local) {
   constexpr double kMaskScale = 0.5;
-  std::vector<unsigned char>* mask;
-  int w = std::max(1, static_cast<int>(std::ceil(image.rect.w * kMaskScale)));
-  int h = std::max(1, static_cast<int>(std::ceil(image.rect.h * kMaskScale)));
+  const Mask* mask;
   {
     std::lock_guard<std::mutex> lock(mu_);
     auto it = masks_.find(&image);
@@ -173,32 +173,32 @@ bool RasterCache::covers(const Symbol& image, Point local) {
   }
   if (!mask) {
     cairo_surface_t* surf = rasterize(image, kMaskScale);
-    std::vector<unsigned char> m(static_cast<size_t>(cairo_image_surface_get_width(surf)) *
-                                 static_cast<size_t>(cairo_image_surface_get_height(surf)));
-    w = cairo_image_surface_get_width(surf);
-    h = cairo_image_surface_get_height(surf);
+    Mask m;
+    m.w = cairo_image_surface_get_width(surf);
+    m.h = cairo_image_surface_get_height(surf);
+    m.alpha.resize(static_cast<size_t>(m.w) * static_cast<size_t>(m.h));
     int stride = cairo_image_surface_get_stride(surf);
     unsigned char* data = cairo_image_surface_get_data(surf);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < m.h; ++y)
+      for (int x = 0; x < m.w; ++x) {
         uint32_t px = *reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
-        m[static_cast<size_t>(y * w + x)] = static_cast<unsigned char>(px >> 24);
+        m.alpha[static_cast<size_t>(y * m.w + x)] = static_cast<unsigned char>(px >> 24);
       }
     cairo_surface_destroy(surf);
     std::lock_guard<std::mutex> lock(mu_);
     mask = &masks_.emplace(&image, std::move(m)).first->second;
   }
-  int px = static_cast<int>((local.x - image.rect.x) / image.rect.w * w);
-  int py = static_cast<int>((local.y - image.rect.y) / image.rect.h * h);
-  if (px < 0 || py < 0 || px >= w || py >= h) return false;
-  return (*mask)[static_cast<size_t>(py * w + px)] > 127;
+  int px = static_cast<int>((local.x - image.rect.x) / image.rect.w * mask->w);
+  int py = static_cast<int>((local.y - image.rect.y) / image.rect.h * mask->h);
+  if (px < 0 || py < 0 || px >= mask->w || py >= mask->h) return false;
+  return mask->alpha[static_cast<size_t>(py * mask->w + px)] > 127;
 }
 
 size_t RasterCache::bytes() const {
   std::lock_guard<std::mutex> lock(mu_);
   size_t n = 0;
   for (auto& [k, r] : rasters_) n += r.bytes;
-  for (auto& [k, m] : masks_) n += m.size();
+  for (auto& [k, m] : masks_) n += m.alpha.size();
   return n;
 }
 

@@ -32,7 +32,21 @@ class RasterCache : public AlphaTester {
   // Rasters beyond this many bytes are dropped, least recently drawn first (never one drawn this frame).
   void setBudget(size_t bytes) { budget_ = bytes; }
   // A frame is being drawn: rasters used from now on count as in use.
-  void beginFrame() { ++clock_; }
+  void beginFrame() {
+    std::lock_guard<std::mutex> lock(mu_);
+    ++clock_;
+    approximate_ = false;
+  }
+  // Whether the last frame stood in a raster of another scale for one still being made, and how many rasters
+  // the workers have delivered: a frame drawn with stand-ins is drawn again once they deliver.
+  bool usedStandIns() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return approximate_;
+  }
+  unsigned long long delivered() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return delivered_;
+  }
   void trim();
 
  private:
@@ -56,7 +70,13 @@ class RasterCache : public AlphaTester {
   size_t budget_ = static_cast<size_t>(-1);
   unsigned long long clock_ = 1;
   std::vector<Key> queue_;
-  std::map<const Symbol*, std::vector<unsigned char>> masks_;  // alpha at half resolution
+  struct Mask {
+    int w = 0, h = 0;
+    std::vector<unsigned char> alpha;  // at half resolution
+  };
+  std::map<const Symbol*, Mask> masks_;
+  unsigned long long delivered_ = 0;  // rasters the workers have finished
+  bool approximate_ = false;          // the frame being drawn used a raster of another scale
   std::vector<std::thread> threads_;
   bool quit_ = false;
 };

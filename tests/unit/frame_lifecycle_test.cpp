@@ -132,6 +132,24 @@ TEST_F(FrameLifecycle, FirstFrameActionThatShowsAnotherFrameRunsThatFrameAtOnce)
       << "the removed frame-1 child never runs";
 }
 
+TEST_F(FrameLifecycle, AGotoOnAClipNotStartedYetIsItsStartEvenOnTheSameFrame) {
+  // A toggle's first-frame action sends its button to frame 1 before the button has started: the button still
+  // starts there, and what is inside it comes on screen and plays.
+  json root = {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 2},
+               {"children", {{{"symbol", "toggle"}, {"name", "T"}, {"frames", {2, 2}}}}}};
+  json toggle = recClip(1, {{{"symbol", "button"}, {"name", "B"}}});
+  json button = recClip(2, {{{"symbol", "spin"}, {"name", "G"}}});
+  button["stops"] = {1, 2};
+  World w({{"GameRoot", root}, {"toggle", toggle}, {"button", button}, {"spin", recClip(3)}});
+  gHooks["T:1"] = [](Clip& c, Game&) { c.childClip("B")->gotoAndStop(1); };
+  gLog.clear();
+  w.root().gotoAndStop(2);
+  EXPECT_EQ(gLog, (std::vector<std::string>{":2", "T:1", "B:1", "G:1"}));
+  gLog.clear();
+  w.tick();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"G:2"})) << "the stopped button holds; its child plays";
+}
+
 TEST_F(FrameLifecycle, TickAdvancesEachPlayingClipOnceThenRunsTickActions) {
   // A parent whose frame 2 brings a playing child: the child is created during the tick and not advanced in it.
   json root = {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 1},

@@ -118,6 +118,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     bool fingerDown = false;
     unsigned long long shown = 0;
     bool forceRedraw = true;
+    unsigned long long deliveredAtDraw = 0;
     using clock = std::chrono::steady_clock;
     const auto tickLength = std::chrono::microseconds(1000000 / library.fps);
     auto nextTick = clock::now() + tickLength;
@@ -198,7 +199,9 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       if (run.scene().root().currentFrame() != prefetchedFor) prefetchAround();
       auto list = renderer.drawList(run.scene());
       unsigned long long sig = Renderer::signature(list);
-      if (sig != shown || forceRedraw) {
+      // A frame drawn with stand-in rasters (right after a resize) is drawn again once the exact ones arrive.
+      bool sharper = rasters.usedStandIns() && rasters.delivered() != deliveredAtDraw;
+      if (sig != shown || forceRedraw || sharper) {
         frame.resize(sdlr, outW, outH);
         cairo_t* cr = cairo_create(frame.surface);
         renderer.draw(cr, run.scene(), outW, outH);
@@ -211,6 +214,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
         SDL_RenderPresent(sdlr);
         shown = sig;
         forceRedraw = false;
+        deliveredAtDraw = rasters.delivered();
       }
     }
     if (!desktop.windowShot.empty() && frame.surface &&
