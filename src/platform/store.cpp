@@ -1,6 +1,7 @@
 #include "platform/store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,7 +295,29 @@ Store::Store(fs::path dataDir) : dir_(std::move(dataDir)) {}
 
 Store::Store(fs::path dataDir, Reporter report) : dir_(std::move(dataDir)), report_(std::move(report)) {}
 
-Store::~Store() { commit(); }
+Store::~Store() {
+  commit();
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void Store::takeLock(const std::string& name) {
+  if (lockFd_ >= 0 || readOnly_) return;
+  std::error_code ec;
+  if (!fs::is_directory(dir_, ec)) return;  // nothing saved here yet: the first commit takes the lock
+  int fd = ::open((dir_ / (name + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lockFd_ = fd;
+    return;
+  }
+  int err = errno;
+  ::close(fd);
+  if (err == EWOULDBLOCK) {
+    readOnly_ = true;
+    say("sunken-temple: another copy of the game is using " + dir_.string() +
+        "; this one plays on without saving, so neither spoils the other's progress");
+  }
+}
 
 fs::path Store::fileFor(const std::string& storeName) const {
   if (!isValidStoreName(storeName)) {
@@ -307,6 +330,7 @@ SaveRecord& Store::open(const std::string& storeName) {
   auto it = slots_.find(storeName);
   if (it != slots_.end()) return it->second->record;
   fileFor(storeName);  // refuses a bad name before anything touches the disk
+  takeLock(storeName);
   auto slot = std::make_unique<Slot>();
   load(storeName, *slot);
   return slots_.emplace(storeName, std::move(slot)).first->second->record;
@@ -475,12 +499,17 @@ bool Store::commitOne(const std::string& name, Slot& slot, std::string& failure)
 }
 
 void Store::commit() {
+  if (readOnly_) return;  // said once when the record was opened
   bool any = false;
   for (auto& [name, slot] : slots_) any = any || slot->record.dirty();
   if (!any) return;
 
   std::string failure;
   bool ok = prepareDirectory(failure);
+  if (ok && lockFd_ < 0) {
+    takeLock(slots_.begin()->first);
+    if (readOnly_) return;
+  }
   if (ok) {
     try {
       for (auto& [name, slot] : slots_) {

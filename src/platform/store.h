@@ -93,6 +93,11 @@ class Store {
   std::map<std::string, std::unique_ptr<Slot>> slots_;
   bool dirReady_ = false;
   bool failing_ = false;
+  // One copy of the game writes a data directory at a time: a second copy plays on without saving, so the two can
+  // never mix their files.
+  void takeLock(const std::string& name);
+  int lockFd_ = -1;
+  bool readOnly_ = false;
 };
 
 }  // namespace st
