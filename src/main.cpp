@@ -1,4 +1,5 @@
 // sunken-temple: the game in a window, or headless under a script (see docs/automation.md).
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,17 @@ std::string findContent() {
     if (std::filesystem::exists(installed / "library.json", ec)) return installed.string();
   }
   return ST_CONTENT_DIR;
+}
+
+unsigned long long wholeNumber(const std::string& text, const std::string& option) {
+  bool digits = !text.empty() && text.size() <= 20 &&
+                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  try {
+    if (digits) return std::stoull(text);
+  } catch (const std::out_of_range&) {
+  }
+  std::cerr << "sunken-temple: " << option << " takes a whole number, not '" << text << "'\n";
+  std::exit(2);
 }
 
 void usage() {
@@ -45,8 +57,8 @@ int main(int argc, char** argv) {
     else if (a == "--script") script = value();
     else if (a == "--data-dir") dataDir = value();
     else if (a == "--content") contentDir = value();
-    else if (a == "--seed") options.seed = std::stoull(value());
-    else if (a == "--quit-after") desktop.quitAfterTicks = std::stoi(value());
+    else if (a == "--seed") options.seed = wholeNumber(value(), a);
+    else if (a == "--quit-after") desktop.quitAfterTicks = static_cast<int>(std::min<unsigned long long>(wholeNumber(value(), a), 1u << 30));
     else if (a == "--window-shot") desktop.windowShot = value();
     else if (a == "--help" || a == "-h") { usage(); return 0; }
     else { usage(); return 2; }

@@ -1,5 +1,6 @@
 #include "game/automation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -126,6 +127,7 @@ DisplayObject& Automation::target(const std::string& spec) {
     i = 1;
   }
   for (; i < parts.size(); ++i) {
+    if (parts[i].empty()) fail(2, "target " + spec + ": an empty step after " + (walked.empty() ? "the GameRoot" : walked));
     auto* clip = dynamic_cast<Clip*>(cur);
     DisplayObject* next = clip ? clip->child(parts[i]) : nullptr;
     if (!next) fail(2, "target " + spec + ": no '" + parts[i] + "' in " + (walked.empty() ? "the GameRoot" : walked));
@@ -176,9 +178,17 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
       fail(2, "'" + s + "' is not a number");
     }
   };
+  // Counts are whole numbers written in digits, within a sane range.
+  auto count = [&](const std::string& s, unsigned long long max) -> unsigned long long {
+    if (s.empty() || s.size() > 20 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      fail(2, "'" + s + "' is not a whole number");
+    unsigned long long v = std::stoull(s);
+    if (v > max) fail(2, "'" + s + "' is too large (at most " + std::to_string(max) + ")");
+    return v;
+  };
   Scene& scene = run_->scene();
   if (cmd == "tick") {
-    int n = w.size() > 1 ? static_cast<int>(num(w[1])) : 1;
+    int n = w.size() > 1 ? static_cast<int>(count(w[1], 10'000'000)) : 1;
     for (int i = 0; i < n; ++i) scene.tick();
   } else if (cmd == "tap") {
     need(2);
@@ -216,7 +226,7 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
     restart();
   } else if (cmd == "seed") {
     need(2);
-    run_->random().seed(static_cast<std::uint64_t>(num(w[1])));
+    run_->random().seed(count(w[1], ~0ULL));
   } else if (cmd == "show") {
     need(2);
     if (!scene.root().symbol().frameOfLabel(w[1])) fail(2, "no GameRoot frame labelled '" + w[1] + "'");
@@ -289,7 +299,12 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
         }
       } else if (what == "visible") {
         found = t.onStageVisible() ? "true" : "false";
-        if (expect) { need(4); wanted = w[3]; match = found == w[3]; }
+        if (expect) {
+          need(4);
+          if (w[3] != "true" && w[3] != "false") fail(2, "visible is true or false, not '" + w[3] + "'");
+          wanted = w[3];
+          match = found == w[3];
+        }
       } else {
         if (t.kind() != Symbol::Kind::Text) fail(2, w[2] + " is not a text field");
         found = jsonText(t.text());
@@ -316,7 +331,7 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
         found = std::to_string(arr.size()) + " " + arr.dump();
       }
     } else if (what == "tick-actions") {
-      found = scene.tickAttached("handleCollision") ? "[\"handleCollision\"]" : "[]";
+      found = json(scene.tickActionIds()).dump();
       if (expect) { need(3); wanted = w[2]; match = found == w[2]; }
     } else {
       fail(2, "cannot " + cmd + " '" + what + "'");
@@ -341,6 +356,9 @@ int Automation::run(std::istream& script) {
     } catch (const ScriptError& e) {
       err_ << "line " << line_ << ": " << e.message << "\n";
       return e.status;
+    } catch (const std::exception& e) {
+      err_ << "line " << line_ << ": " << e.what() << "\n";
+      return 2;
     }
   }
   return 0;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -185,6 +187,21 @@ struct Loader {
       s->weight = str(j, "weight", "normal", file, where);
       s->initialText = str(j, "text", "", file, where);
       s->hit = HitMode::None;
+      auto oneOf = [&](const std::string& v, std::initializer_list<const char*> ok, const char* what) {
+        for (const char* o : ok)
+          if (v == o) return;
+        throw ContentError(file, where, std::string("unknown ") + what + " '" + v + "'");
+      };
+      oneOf(s->align, {"left", "center", "right"}, "align");
+      oneOf(s->valign, {"top", "middle", "bottom"}, "valign");
+      oneOf(s->weight, {"normal", "bold", "black"}, "weight");
+      auto isColour = [](const std::string& c) {
+        return c.size() == 7 && c[0] == '#' &&
+               std::all_of(c.begin() + 1, c.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
+      };
+      if (!isColour(s->color)) throw ContentError(file, where, "a colour is written #rrggbb, not '" + s->color + "'");
+      if (!s->shadow.empty() && !isColour(s->shadow))
+        throw ContentError(file, where, "a colour is written #rrggbb, not '" + s->shadow + "'");
     } else if (kind == "button") {
       s->kind = Symbol::Kind::Button;
       s->upId = str(j, "up", "", file, where);

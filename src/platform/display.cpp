@@ -69,9 +69,24 @@ Rect DisplayObject::localBounds() const {
   return {};
 }
 
+namespace {
+// Each picture's own rectangle through its whole transform, so nested turns do not inflate the box.
+void addBounds(const DisplayObject& o, const Affine& parentWorld, Rect& out) {
+  Affine world = parentWorld * o.localTransform();
+  if (o.kind() == Symbol::Kind::Image || o.kind() == Symbol::Kind::Text) {
+    Rect r = world.mapRect(o.symbol().rect);
+    if (!r.empty()) out = out.united(r);
+    return;
+  }
+  for (auto& c : static_cast<const Clip&>(o).children())
+    if (c->visible()) addBounds(*c, world, out);
+}
+}  // namespace
+
 Rect DisplayObject::stageBounds() const {
-  Affine parentWorld = parent_ ? parent_->worldTransform() : Affine{};
-  return parentWorld.mapRect(localTransform().mapRect(localBounds()));
+  Rect r;
+  addBounds(*this, parent_ ? parent_->worldTransform() : Affine{}, r);
+  return r;
 }
 
 void DisplayObject::on(PointerEvent e, const std::string& id, Handler h) {

@@ -197,6 +197,12 @@ void Scene::detachTick(const std::string& id) {
   tickActions_.erase(std::remove_if(tickActions_.begin(), tickActions_.end(), [&](auto& a) { return a.id == id; }),
                      tickActions_.end());
 }
+std::vector<std::string> Scene::tickActionIds() const {
+  std::vector<std::string> ids;
+  for (auto& a : tickActions_) ids.push_back(a.id);
+  return ids;
+}
+
 bool Scene::tickAttached(const std::string& id) const {
   return std::any_of(tickActions_.begin(), tickActions_.end(), [&](auto& a) { return a.id == id; });
 }

@@ -254,8 +254,8 @@ Letterbox letterbox(const Library& lib, int width, int height) {
   return {s, (width - lib.stageWidth * s) / 2.0, (height - lib.stageHeight * s) / 2.0};
 }
 void setColor(cairo_t* cr, const std::string& hex, double alpha) {
-  unsigned v = 0xffffff;
-  if (hex.size() == 7 && hex[0] == '#') v = static_cast<unsigned>(std::stoul(hex.substr(1), nullptr, 16));
+  unsigned v = 0xffffff;  // the loader has checked the form: #rrggbb
+  if (hex.size() == 7 && hex[0] == '#') v = static_cast<unsigned>(std::strtoul(hex.c_str() + 1, nullptr, 16));
   cairo_set_source_rgba(cr, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, alpha);
 }
 cairo_matrix_t toCairo(const Affine& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }

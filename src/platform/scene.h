@@ -36,6 +36,7 @@ class Scene {
   void attachTick(const std::string& id, std::function<void()> fn);
   void detachTick(const std::string& id);
   bool tickAttached(const std::string& id) const;
+  std::vector<std::string> tickActionIds() const;
 
   // Pointer input in stage coordinates.
   void pointerDown(Point p);

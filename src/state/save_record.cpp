@@ -1,6 +1,8 @@
 #include "state/save_record.h"
 
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <utility>
 
@@ -30,6 +32,11 @@ std::optional<Value> SaveRecord::read(const std::string& key) const {
 bool SaveRecord::has(const std::string& key) const { return entries_.count(key) != 0; }
 
 void SaveRecord::write(const std::string& key, Value value) {
+  if (const double* d = std::get_if<double>(&value); d && !std::isfinite(*d)) {
+    // No game value is ever infinite or NaN, and JSON cannot hold one: keep the key as it was.
+    std::fprintf(stderr, "sunken-temple: refused to save a number that is not finite under '%s'\n", key.c_str());
+    return;
+  }
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     entries_.emplace(key, std::move(value));

@@ -55,6 +55,10 @@ TEST(ContentLoader, BrokenContentIsReportedWithItsFileAndPlace) {
       {"clip inside itself", R"({"symbols": {"GameRoot": {"kind": "clip", "children": [{"symbol": "GameRoot"}]}}})", {"contains itself"}},
       {"missing include", R"({"symbols": {"GameRoot": {"kind": "clip", "children": [{"include": "rooms/a.json"}]}}})",
        {"symbols.json", "children[0]", "cannot open 'rooms/a.json'"}},
+      {"bad colour", R"({"symbols": {"GameRoot": {"kind": "clip"}, "t": {"kind": "text", "color": "#zz0000"}}})",
+       {"symbol 't'", "#rrggbb", "#zz0000"}},
+      {"bad alignment", R"({"symbols": {"GameRoot": {"kind": "clip"}, "t": {"kind": "text", "align": "middle"}}})",
+       {"symbol 't'", "unknown align 'middle'"}},
       {"bad hit shape", R"({"symbols": {"GameRoot": {"kind": "clip"}, "pic": {"kind": "image", "svg": "ok.svg", "w": 4, "h": 4, "hit": [{"circle": [1, 2]}]}}})",
        {"symbol 'pic'.hit[0]", "wrong number of values"}},
   };

@@ -131,6 +131,14 @@ TEST(Geometry, RotationClockwiseAboutRegistrationPointAndStageBounds) {
   EXPECT_NEAR(b.x, 0, 1e-9);
   EXPECT_NEAR(b.y, 100, 1e-9);
   EXPECT_NEAR(b.w, 100, 1e-9);
+  // Turns that cancel out give back the plain box, not the box of a box.
+  Clip* group = w.root().childClip("group");
+  DisplayObject* btn = group->child("btn");
+  group->setRotation(-45);
+  btn->setRotation(45);
+  b = btn->stageBounds();
+  EXPECT_NEAR(b.w, 40, 1e-6);
+  EXPECT_NEAR(b.h, 40, 1e-6);
   Rect a{0, 0, 10, 10}, touching{10, 0, 5, 5}, apart{10.5, 0, 5, 5};
   EXPECT_TRUE(a.touches(touching)) << "touching boxes overlap";
   EXPECT_FALSE(a.touches(apart));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace st {
@@ -96,6 +97,20 @@ TEST(SaveRecordTest, EntriesAreSortedByKey) {
   std::string order;
   for (const auto& [key, value] : r.entries()) order += key + " ";
   EXPECT_EQ(order, "LOKER3 abox slot2 ");
+}
+
+
+TEST(SaveRecordValues, NumbersThatAreNotFiniteAreRefusedAndTheKeyKept) {
+  SaveRecord r;
+  r.write("diskPo1", 67.5);
+  r.markClean();
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    r.write("diskPo1", bad);
+    r.write("fresh", bad);
+  }
+  EXPECT_TRUE(r.is("diskPo1", 67.5));
+  EXPECT_FALSE(r.has("fresh"));
+  EXPECT_FALSE(r.dirty()) << "nothing changed, so nothing is to be saved";
 }
 
 }  // namespace

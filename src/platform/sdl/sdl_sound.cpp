@@ -62,6 +62,11 @@ Channel SdlSound::play(const std::string& sound, double startMs, int loops) {
   if (ch < 0 || ch >= kChannels) return handle;
   owner_[static_cast<size_t>(ch)] = handle.id;
   names_[handle.id] = sound;
+  // A very short sound may have ended before its owner was noted: then no one owns the channel.
+  if (!Mix_Playing(ch)) {
+    std::uint64_t mine = handle.id;
+    owner_[static_cast<size_t>(ch)].compare_exchange_strong(mine, 0);
+  }
   return handle;
 }
 
