@@ -51,7 +51,6 @@ Clip::Clip(Scene& scene, const Symbol& symbol, Clip* parent, const Placement* pl
   playing_ = symbol.kind == Symbol::Kind::Clip && symbol.frames > 1;
   if (symbol.kind == Symbol::Kind::Button) {
     // A button's looks are its two children: up, and down shown while held.
-    Placement lookPlacement;
     auto up = symbol.up->kind == Symbol::Kind::Image || symbol.up->kind == Symbol::Kind::Text
                   ? std::make_shared<DisplayObject>(scene, *symbol.up, this, nullptr)
                   : std::static_pointer_cast<DisplayObject>(std::make_shared<Clip>(scene, *symbol.up, this, nullptr));
