@@ -89,13 +89,7 @@ class ItemPickup : public GameController {
   const Pickup& p_;
 };
 
-const bool registered = [] {
-  for (const Pickup& p : kPickups) {
-    const Pickup* row = &p;
-    ControllerBinding reg({p.artClass}, [row](Clip& c, Game& g) { return std::make_unique<ItemPickup>(c, g, *row); });
-  }
-  return true;
-}();
+const bool registered = bindEachRow<ItemPickup>(kPickups);
 
 }  // namespace
 }  // namespace st

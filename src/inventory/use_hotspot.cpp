@@ -146,13 +146,7 @@ class UseHotspot : public GameController {
   const Hotspot& h_;
 };
 
-const bool registered = [] {
-  for (const Hotspot& h : kHotspots) {
-    const Hotspot* row = &h;
-    ControllerBinding reg({h.artClass}, [row](Clip& c, Game& g) { return std::make_unique<UseHotspot>(c, g, *row); });
-  }
-  return true;
-}();
+const bool registered = bindEachRow<UseHotspot>(kHotspots);
 
 }  // namespace
 }  // namespace st

@@ -19,7 +19,7 @@ const Jump kJumps[] = {
 
 class JumpButton : public GameController {
  public:
-  JumpButton(Clip& clip, Game& game, std::string room) : GameController(clip, game), room_(std::move(room)) {}
+  JumpButton(Clip& clip, Game& game, const Jump& jump) : GameController(clip, game), room_(jump.room) {}
 
   void frameAction(int frame) override {
     if (frame != 1) return;
@@ -36,13 +36,7 @@ class JumpButton : public GameController {
   std::string room_;
 };
 
-const bool registered = [] {
-  for (const Jump& j : kJumps) {
-    const char* room = j.room;
-    ControllerBinding reg({j.artClass}, [room](Clip& c, Game& g) { return std::make_unique<JumpButton>(c, g, room); });
-  }
-  return true;
-}();
+const bool registered = bindEachRow<JumpButton>(kJumps);
 
 }  // namespace
 }  // namespace st

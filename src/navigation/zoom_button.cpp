@@ -20,7 +20,7 @@ const Zoom kZooms[] = {
 
 class ZoomButton : public GameController {
  public:
-  ZoomButton(Clip& clip, Game& game, std::string view) : GameController(clip, game), view_(std::move(view)) {}
+  ZoomButton(Clip& clip, Game& game, const Zoom& zoom) : GameController(clip, game), view_(zoom.view) {}
 
   void frameAction(int frame) override {
     if (frame != 1) return;
@@ -36,13 +36,7 @@ class ZoomButton : public GameController {
   std::string view_;
 };
 
-const bool registered = [] {
-  for (const Zoom& z : kZooms) {
-    const char* view = z.view;
-    ControllerBinding reg({z.artClass}, [view](Clip& c, Game& g) { return std::make_unique<ZoomButton>(c, g, view); });
-  }
-  return true;
-}();
+const bool registered = bindEachRow<ZoomButton>(kZooms);
 
 }  // namespace
 }  // namespace st

@@ -108,15 +108,7 @@ class DigitDialLock : public GameController {
   const LockDef& def_;
 };
 
-const LockDef& defFor(const std::string& artClass) {
-  for (const LockDef& d : kLocks)
-    if (artClass == d.artClass) return d;
-  return kLocks[0];
-}
-
-const ControllerBinding binding({kLocks[0].artClass, kLocks[1].artClass}, [](Clip& c, Game& g) {
-  return std::make_unique<DigitDialLock>(c, g, defFor(c.artClass()));
-});
+const bool registered = bindEachRow<DigitDialLock>(kLocks);
 
 }  // namespace
 }  // namespace st

@@ -39,14 +39,7 @@ class PullLever : public GameController {
   const LeverDef& def_;
 };
 
-const LeverDef& defFor(const std::string& artClass) {
-  for (const LeverDef& d : kLevers)
-    if (artClass == d.artClass) return d;
-  return kLevers[0];
-}
-
-const ControllerBinding binding({kLevers[0].artClass, kLevers[1].artClass, kLevers[2].artClass, kLevers[3].artClass},
-                                [](Clip& c, Game& g) { return std::make_unique<PullLever>(c, g, defFor(c.artClass())); });
+const bool registered = bindEachRow<PullLever>(kLevers);
 
 }  // namespace
 }  // namespace st

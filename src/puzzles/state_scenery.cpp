@@ -44,15 +44,7 @@ class StateScenery : public GameController {
   const SceneryDef& def_;
 };
 
-const SceneryDef& defFor(const std::string& artClass) {
-  for (const SceneryDef& d : kScenery)
-    if (artClass == d.artClass) return d;
-  return kScenery[0];
-}
-
-const ControllerBinding binding({kScenery[0].artClass, kScenery[1].artClass, kScenery[2].artClass, kScenery[3].artClass,
-                                 kScenery[4].artClass, kScenery[5].artClass, kScenery[6].artClass, kScenery[7].artClass},
-                                [](Clip& c, Game& g) { return std::make_unique<StateScenery>(c, g, defFor(c.artClass())); });
+const bool registered = bindEachRow<StateScenery>(kScenery);
 
 }  // namespace
 }  // namespace st
