@@ -93,5 +93,17 @@ inline nlohmann::json image(double w, double h, const std::string& hit = "bounds
 }
 inline nlohmann::json button(const std::string& look) { return {{"kind", "button"}, {"up", look}}; }
 inline nlohmann::json text(double w = 200, double h = 30) { return {{"kind", "text"}, {"w", w}, {"h", h}}; }
+inline nlohmann::json placed(const std::string& symbol, const std::string& name, double x, double y,
+                             nlohmann::json frames = nullptr) {
+  nlohmann::json p = {{"symbol", symbol}, {"name", name}, {"x", x}, {"y", y}};
+  if (!frames.is_null()) p["frames"] = frames;
+  return p;
+}
+// A clip of `frames` frames whose frame n shows its own picture, so the frame shows on screen.
+inline nlohmann::json framedClip(int frames, const std::string& look = "look20") {
+  nlohmann::json kids = nlohmann::json::array();
+  for (int f = 1; f <= frames; ++f) kids.push_back({{"symbol", look}, {"frames", {f, f}}});
+  return {{"kind", "clip"}, {"frames", frames}, {"children", kids}};
+}
 
 }  // namespace st::test

@@ -12,19 +12,8 @@ namespace {
 
 using nlohmann::json;
 using test::World;
-
-json placed(const std::string& symbol, const std::string& name, double x, double y, json frames = nullptr) {
-  json p = {{"symbol", symbol}, {"name", name}, {"x", x}, {"y", y}};
-  if (!frames.is_null()) p["frames"] = frames;
-  return p;
-}
-
-// A clip of `frames` frames whose frame n shows its own picture, so the frame shows on screen.
-json framedClip(int frames, const std::string& look) {
-  json kids = json::array();
-  for (int f = 1; f <= frames; ++f) kids.push_back({{"symbol", look}, {"frames", {f, f}}});
-  return {{"kind", "clip"}, {"frames", frames}, {"children", kids}};
-}
+using test::framedClip;
+using test::placed;
 
 // A letter-wheel lock: windows with arrows above and below, and the lever; `frames` says on which of the lock's
 // frames this set of controls stands.

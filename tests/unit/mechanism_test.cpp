@@ -14,18 +14,8 @@ namespace {
 
 using nlohmann::json;
 using test::World;
-
-json placed(const std::string& symbol, const std::string& name, double x, double y, json frames = nullptr) {
-  json p = {{"symbol", symbol}, {"name", name}, {"x", x}, {"y", y}};
-  if (!frames.is_null()) p["frames"] = frames;
-  return p;
-}
-
-json framedClip(int frames, const std::string& look = "look20") {
-  json kids = json::array();
-  for (int f = 1; f <= frames; ++f) kids.push_back({{"symbol", look}, {"frames", {f, f}}});
-  return {{"kind", "clip"}, {"frames", frames}, {"children", kids}};
-}
+using test::framedClip;
+using test::placed;
 
 bool twoPositions(int k) { return k == 6 || k == 9 || k == 10 || k == 12; }
 
