@@ -90,9 +90,9 @@ std::vector<std::string> splitScriptLine(const std::string& line, std::vector<bo
   return words;
 }
 
-Automation::Automation(const Library& library, RasterCache& rasters, const RunOptions& options, std::ostream& out,
-                       std::ostream& err)
-    : library_(library), rasters_(rasters), options_(options), out_(out), err_(err) {
+Automation::Automation(const Library& library, AlphaTester& hits, Screenshots* shots, const RunOptions& options,
+                       std::ostream& out, std::ostream& err)
+    : library_(library), hits_(hits), shots_(shots), options_(options), out_(out), err_(err) {
   restart();
 }
 
@@ -100,7 +100,7 @@ Automation::~Automation() = default;
 
 void Automation::restart() {
   run_.reset();  // everything in memory goes, as when the application is closed; the store stays on disk
-  run_ = std::make_unique<GameRun>(library_, rasters_, std::make_unique<RecordingSound>(),
+  run_ = std::make_unique<GameRun>(library_, hits_, std::make_unique<RecordingSound>(),
                                    std::make_unique<SystemBrowser>(false), options_);
 }
 
@@ -243,8 +243,8 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
     need(2);
     int width = library_.stageWidth, height = library_.stageHeight;
     if (w.size() >= 3 && std::sscanf(w[2].c_str(), "%dx%d", &width, &height) != 2) fail(2, "size is WIDTHxHEIGHT");
-    if (!renderer_) renderer_ = std::make_unique<Renderer>(library_, rasters_);
-    if (!renderer_->screenshot(scene, w[1], width, height)) fail(2, "could not write " + w[1]);
+    if (!shots_) fail(2, "screenshots cannot be taken here");
+    if (!shots_->write(scene, w[1], width, height)) fail(2, "could not write " + w[1]);
   } else if (cmd == "print" || cmd == "expect") {
     need(2);
     const std::string& what = w[1];

@@ -12,7 +12,8 @@
 
 #include "game/game_run.h"
 #include "platform/content.h"
-#include "platform/renderer.h"
+#include "platform/hit_masks.h"
+#include "platform/cairo/raster_cache.h"
 
 namespace st::test {
 
@@ -53,7 +54,7 @@ class World {
   }
   void start() {
     run_.reset();
-    run_ = std::make_unique<GameRun>(*library_, rasters_, std::make_unique<RecordingSound>(),
+    run_ = std::make_unique<GameRun>(*library_, hits_, std::make_unique<RecordingSound>(),
                                      std::make_unique<SystemBrowser>(false), options_);
   }
   void restart() { start(); }
@@ -82,7 +83,7 @@ class World {
   }
   std::filesystem::path dir_, data_;
   std::unique_ptr<Library> library_;
-  RasterCache rasters_{0};
+  HitMasks hits_{rasterHitMask};
   RunOptions options_;
   std::unique_ptr<GameRun> run_;
 };
