@@ -29,7 +29,8 @@ try:
     from fontTools.ttLib import TTFont
 except ImportError:
     # Debian packages these for its own Python; a Python from elsewhere on PATH may lack them.
-    if os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3") and os.path.exists("/usr/bin/python3"):
+    if (__name__ == "__main__" and os.path.exists("/usr/bin/python3")
+            and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3")):
         os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
     raise
 
