@@ -125,6 +125,21 @@ class BuildSiteTest(unittest.TestCase):
         with open(os.path.join(self.content, "art/rooms/bg.svg"), "rb") as f:
             self.assertEqual(self.files["content/art/rooms/bg.svg"], f.read())
 
+    def test_spaced_texts_are_anchored_as_librsvg_anchors_them(self):
+        for tag, expected in (
+                ('<text x="100" letter-spacing="4" text-anchor="middle">', '<text x="102" letter-spacing="4" text-anchor="middle">'),
+                ('<text text-anchor="end" x="10.5" letter-spacing="1">', '<text text-anchor="end" x="11.5" letter-spacing="1">'),
+                ('<text x="100" letter-spacing="4">', '<text x="100" letter-spacing="4">'),  # start: nothing trails
+                ('<text x="100" text-anchor="middle">', '<text x="100" text-anchor="middle">'),
+                ('<text x="1 2" letter-spacing="4" text-anchor="middle">', '<text x="1 2" letter-spacing="4" text-anchor="middle">')):
+            self.assertEqual(build_site.anchor_like_librsvg(tag + "A</text>"), expected + "A</text>")
+
+    def test_a_text_lato_cannot_draw_gets_no_empty_font(self):
+        svg = b'<svg xmlns="http://www.w3.org/2000/svg"><text font-family="Lato">\xe2\x97\x86</text></svg>'
+        fonts = build_site.Fonts(self.content)
+        self.assertEqual(build_site.embed_fonts(svg, fonts), svg)
+        self.assertEqual(fonts.missing, {"\u25c6": 400})
+
     def test_page_fonts_are_latin_subsets_with_the_games_texts(self):
         for name in ("Lato-Regular", "Lato-Bold", "Lato-Black"):
             font = TTFont(io.BytesIO(self.files["content/fonts/%s.woff2" % name]))
@@ -170,9 +185,10 @@ class BuildSiteTest(unittest.TestCase):
         expected = {r for r in self.files if not r.endswith((".br", ".gz"))} - {"asset-manifest.json", "sw.js"}
         self.assertEqual(set(listed), expected)
         for rel in ("index.html", "content/library.json", "content/symbols/shell.json", "content/masks.bin",
-                    "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg", "icons/icon-192.png"):
+                    "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg"):
             self.assertIn(rel, first)
-        for rel in ("content/art/rooms/bg.svg", "content/sounds/menu.mp3", "content/sounds/grind.mp3"):
+        for rel in ("content/art/rooms/bg.svg", "content/sounds/menu.mp3", "content/sounds/grind.mp3",
+                    "icons/icon-192.png"):
             self.assertIn(rel, rest)
 
     def test_service_worker_names_the_version(self):
