@@ -210,7 +210,7 @@ void Renderer::collect(const DisplayObject& obj, const Affine& parent, double al
   if (!obj.visible() || obj.removed()) return;
   double a = alpha * obj.alpha();
   if (a <= 0.001) return;
-  Affine world = parent * obj.localTransform();
+  Affine world = parent * obj.drawTransform();
   switch (obj.kind()) {
     case Symbol::Kind::Image: out.push_back({&obj, world, a}); break;
     case Symbol::Kind::Text:
