@@ -23,7 +23,8 @@ std::string errnoText(const char* step, int err) { return std::string(step) + ":
 // Reads a whole file; of one over the size limit only the first limit + 1 bytes, which is enough to tell it is
 // too big. Returns 0 or the errno (ENOENT when there is no file).
 int readRecordFile(const fs::path& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, or a pipe planted here would stop the game; a regular file reads the same either way.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

@@ -1,0 +1,186 @@
+// The store on a disk that works against it: copies it cannot read, links planted where its files go.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/memory_medium.h"
+#include "platform/store.h"
+
+namespace st {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Every entry of a directory with what it is: a file's bytes, a link's target, or its kind. The lock file holds
+// no record, so it is left out.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> seen;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const fs::path& p = e.path();
+    if (p.extension() == ".lock") continue;
+    std::string what;
+    if (e.is_symlink()) what = "link to " + fs::read_symlink(p).string();
+    else if (e.is_regular_file()) what = "file " + readBytes(p);
+    else if (e.is_directory()) what = "directory";
+    else what = "other";
+    seen[p.filename().string()] = what;
+  }
+  return seen;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "store-hostile-XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const std::string kGood = serializeRecord({{"po", std::string("k")}, {"secs", 40.0}});
+const std::string kOlder = serializeRecord({{"po", std::string("f")}});
+
+// What must hold whenever a copy cannot be read: the game starts empty, says so once, saves nothing and leaves
+// every file as it was. `run` plays the part of the game; it returns the lines the store said.
+void expectUnreadablePlaysOnUntouched(const fs::path& dir, const std::function<std::vector<std::string>()>& run) {
+  const auto before = snapshot(dir);
+  std::vector<std::string> lines = run();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("cannot read the save record"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("without saving"), std::string::npos) << lines[0];
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+std::vector<std::string> playAFewMoves(const fs::path& dir) {
+  std::vector<std::string> lines;
+  Store store(dir, [&](const std::string& l) { lines.push_back(l); });
+  SaveRecord& r = store.open("saveData");
+  if (!r.entries().empty()) lines.push_back("the record was not empty");
+  for (int i = 0; i < 3; ++i) {
+    r.write("secs", i);
+    store.commit();
+  }
+  return lines;
+}
+
+TEST(StoreUnreadable, AReadErrorIsNotDamage) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      {"the record is a directory", [](const fs::path& d) { fs::create_directory(d / "saveData.json"); }},
+      {"the record is a pipe", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "saveData.json").c_str(), 0644), 0); }},
+      {"the backup is a directory, the record damaged",
+       [](const fs::path& d) {
+         writeBytes(d / "saveData.json", "{\"half");
+         fs::create_directory(d / "saveData.json.bak");
+       }},
+      {"the backup is a pipe, the record missing",
+       [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "saveData.json.bak").c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir t;
+    c.plant(t.path());
+    expectUnreadablePlaysOnUntouched(t.path(), [&] { return playAFewMoves(t.path()); });
+  }
+}
+
+// The case players meet: the files belong to another user (the game once ran with sudo).
+TEST(StoreUnreadable, FilesOfAnotherUserStayWhereTheyAre) {
+  TempDir t;
+  const fs::path dir = t.path() / "data";
+  fs::create_directory(dir);
+  writeBytes(dir / "saveData.json", kGood);
+  writeBytes(dir / "saveData.json.bak", kOlder);
+  for (const char* f : {"saveData.json", "saveData.json.bak"}) ::chmod((dir / f).c_str(), 0600);
+  ::chmod(t.path().c_str(), 0755);
+  ::chmod(dir.c_str(), 0777);
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to play a second user";
+
+  expectUnreadablePlaysOnUntouched(dir, [&] {
+    int pipeFd[2];
+    EXPECT_EQ(::pipe(pipeFd), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipeFd[0]);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      for (const std::string& line : playAFewMoves(dir)) {
+        std::string out = line + "\n";
+        if (::write(pipeFd[1], out.data(), out.size()) < 0) ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    ::close(pipeFd[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipeFd[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeFd[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> lines;
+    std::istringstream in(said);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    if (!lines.empty()) {
+      EXPECT_NE(lines[0].find("Permission denied"), std::string::npos) << lines[0];
+    }
+    return lines;
+  });
+}
+
+TEST(StoreUnreadable, AnyMediumThatCannotReadIsNeverWritten) {
+  auto medium = std::make_unique<MemoryMedium>();
+  MemoryMedium& held = *medium;
+  held.records["saveData"].main = kGood;
+  held.unreadable = "Input/output error";
+  std::vector<std::string> lines;
+  Store store(std::move(medium), [&](const std::string& l) { lines.push_back(l); });
+  SaveRecord& r = store.open("saveData");
+  EXPECT_TRUE(r.entries().empty());
+  r.write("po", "b");
+  store.commit();
+  store.open("other").write("x", 1);
+  store.commit();
+
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Input/output error"), std::string::npos) << lines[0];
+  EXPECT_EQ(held.records["saveData"].main, kGood);
+  EXPECT_FALSE(held.records["saveData"].backup);
+  EXPECT_FALSE(held.records.count("other"));
+  EXPECT_TRUE(held.keptAside.empty());
+}
+
+}  // namespace
+}  // namespace st
