@@ -94,6 +94,14 @@ std::optional<double> SaveRecord::number(const std::string& key) const {
   return std::nullopt;
 }
 
+std::optional<int> SaveRecord::whole(const std::string& key, int lo, int hi) const { return wholeIn(number(key), lo, hi); }
+
+std::optional<int> wholeIn(std::optional<double> v, int lo, int hi) {
+  // Every int is exact as a double, so the comparisons are exact and the cast below is defined.
+  if (!v || !(*v >= lo && *v <= hi) || std::floor(*v) != *v) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
 std::optional<std::string> SaveRecord::text(const std::string& key) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return std::nullopt;
