@@ -1,6 +1,7 @@
 #include "platform/file_medium.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,11 +21,42 @@ namespace fs = std::filesystem;
 
 std::string errnoText(const char* step, int err) { return std::string(step) + ": " + std::strerror(err); }
 
+// What is wrong with a path the store's files may not be at; ELOOP is what O_NOFOLLOW answers for a link.
+std::string whyRefused(const fs::path& path, int err) {
+  if (err == ELOOP) return path.string() + " is a symbolic link, which the game does not follow";
+  return path.string() + ": " + std::strerror(err);
+}
+
+// Makes way for a file of the store's own making: a regular file there is one a crash left behind and goes;
+// anything else (a link, a directory) was put there by someone else and stays, refused.
+bool clearStale(const fs::path& path, std::string& failure) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    failure = errnoText("inspect", errno);
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    failure = whyRefused(path, ELOOP);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    failure = path.string() + " is not a regular file";
+    return false;
+  }
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    failure = errnoText("remove", errno);
+    return false;
+  }
+  return true;
+}
+
 // Reads a whole file; of one over the size limit only the first limit + 1 bytes, which is enough to tell it is
 // too big. Returns 0 or the errno (ENOENT when there is no file).
 int readRecordFile(const fs::path& path, std::string& bytes) {
   // Non-blocking, or a pipe planted here would stop the game; a regular file reads the same either way.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // No link is followed: one planted here could show the game any file, or make it write through to one.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return errno;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -54,11 +86,13 @@ int readRecordFile(const fs::path& path, std::string& bytes) {
   return 0;
 }
 
-// Creates or truncates path, writes bytes and fsyncs. On failure removes the file.
+// Creates path afresh (never through a link, never over a file that appeared meanwhile), writes bytes and
+// fsyncs. On failure removes the file.
 bool writeFileSynced(const fs::path& path, std::string_view bytes, std::string& failure) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (!clearStale(path, failure)) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    failure = errnoText("create", errno);
+    failure = errno == EEXIST ? path.string() + " appeared while the game wrote it, refused" : errnoText("create", errno);
     return false;
   }
   std::size_t done = 0;
@@ -129,7 +163,7 @@ RecordMedium::Loaded FileMedium::load(const std::string& name) {
       // Not knowing what a copy holds is not knowing it is damaged: it must stay as it is.
       out.status = Loaded::Status::Unreadable;
       out.copies.clear();
-      out.problem = file.string() + ": " + std::strerror(err);
+      out.problem = whyRefused(file, err);
       return out;
     }
   }
@@ -144,7 +178,10 @@ std::string FileMedium::setAside(const std::string& name, const Copy& damaged, c
     fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) continue;
-    if (::rename(damaged.where.c_str(), target.c_str()) == 0) return target.string();
+    int moved = ::renameat2(AT_FDCWD, damaged.where.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL) moved = ::rename(damaged.where.c_str(), target.c_str());  // no such flag here
+    if (moved == 0) return target.string();
+    if (errno == EEXIST) continue;  // appeared meanwhile: never replaced
     if (errno != ENOENT) return "";
     // Gone meanwhile: what was read of it is all there is left to keep.
     std::string failure;
@@ -155,24 +192,32 @@ std::string FileMedium::setAside(const std::string& name, const Copy& damaged, c
 
 bool FileMedium::mayWrite(const std::string& name, std::string& why) {
   takeLock(name);
-  if (!lockedOut_) return true;
-  why = "another copy of the game is using " + dir_.string();
+  if (lockedOut_.empty()) return true;
+  why = lockedOut_;
   return false;
 }
 
 void FileMedium::takeLock(const std::string& name) {
-  if (lockFd_ >= 0 || lockedOut_) return;
+  if (lockFd_ >= 0 || !lockedOut_.empty()) return;
   std::error_code ec;
   if (!fs::is_directory(dir_, ec)) return;  // nothing saved here yet: the first commit takes the lock
-  int fd = ::open((dir_ / (name + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  const fs::path lock = dir_ / (name + ".lock");
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // Unopenable (say, another user's) it guards nothing and the game saves on; a link is not ours to use.
+    if (errno == ELOOP) lockedOut_ = whyRefused(lock, ELOOP) + "; this copy plays on without saving";
+    return;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     lockFd_ = fd;
     return;
   }
   int err = errno;
   ::close(fd);
-  if (err == EWOULDBLOCK) lockedOut_ = true;
+  if (err == EWOULDBLOCK) {
+    lockedOut_ = "another copy of the game is using " + dir_.string() +
+                 "; this one plays on without saving, so neither spoils the other's progress";
+  }
 }
 
 bool FileMedium::prepareDirectory(std::string& failure) {
@@ -202,8 +247,8 @@ bool FileMedium::prepareDirectory(std::string& failure) {
 bool FileMedium::commit(const std::string& name, std::string_view bytes, std::string& failure) {
   if (!prepareDirectory(failure)) return false;
   takeLock(name);
-  if (lockedOut_) {
-    failure = "another copy of the game is using " + dir_.string();
+  if (!lockedOut_.empty()) {
+    failure = lockedOut_;
     return false;
   }
   const fs::path main = dir_ / (name + ".json");
@@ -216,7 +261,10 @@ bool FileMedium::commit(const std::string& name, std::string_view bytes, std::st
 
     // The file being replaced becomes the backup. A hard link keeps the main file in place
     // throughout; where links are not supported, a synced copy does the same job.
-    ::unlink(bakTmp.c_str());
+    if (!clearStale(bakTmp, failure)) {
+      ::unlink(tmp.c_str());
+      return false;
+    }
     if (::link(main.c_str(), bakTmp.c_str()) != 0) {
       int err = errno;
       if (err != ENOENT) {

@@ -2,7 +2,9 @@
 // kept as <name>.json.damaged-<UTC time>, and <name>.lock, held by the one copy of the game that writes here.
 //
 // commit() writes <name>.json.tmp, fsyncs it, hard-links the current file to <name>.json.bak, renames the tmp
-// over <name>.json and fsyncs the directory, so a crash leaves either the old or the new record.
+// over <name>.json and fsyncs the directory, so a crash leaves either the old or the new record. No link is ever
+// followed: a record, backup or lock file that is a symbolic link is refused, and the temporary files are created
+// exclusively.
 #pragma once
 
 #include <filesystem>
@@ -33,7 +35,7 @@ class FileMedium : public RecordMedium {
   std::filesystem::path dir_;
   bool dirReady_ = false;
   int lockFd_ = -1;
-  bool lockedOut_ = false;  // another copy of the game holds the lock
+  std::string lockedOut_;  // why this copy may not write: another copy holds the lock, or the lock is a link
 };
 
 }  // namespace st

@@ -32,7 +32,8 @@ class RecordMedium {
   // Replaces the record durably and atomically (keeping the previous copy as backup where the medium can);
   // false with a reason when it could not.
   virtual bool commit(const std::string& name, std::string_view bytes, std::string& failure) = 0;
-  // Whether this copy of the game may write (the desktop's one-writer lock); false with the reason.
+  // Whether this copy of the game may write (the desktop's one-writer lock); false with the reason, a whole
+  // sentence for the player ("another copy of the game is using ...; this one plays on without saving ...").
   virtual bool mayWrite(const std::string& name, std::string& why) { (void)name; (void)why; return true; }
 };
 

@@ -194,7 +194,7 @@ SaveRecord& Store::open(const std::string& storeName) {
   std::string why;
   if (!readOnly_ && !medium_->mayWrite(storeName, why)) {
     readOnly_ = true;
-    say("sunken-temple: " + why + "; this one plays on without saving, so neither spoils the other's progress");
+    say("sunken-temple: " + why);
   }
   auto slot = std::make_unique<Slot>();
   load(storeName, *slot);
@@ -323,7 +323,7 @@ void Store::commit() {
     std::string why;
     if (!medium_->mayWrite(slots_.begin()->first, why)) {  // another copy started writing here meanwhile
       readOnly_ = true;
-      say("sunken-temple: " + why + "; this one plays on without saving, so neither spoils the other's progress");
+      say("sunken-temple: " + why);
       return;
     }
     if (!failing_) {

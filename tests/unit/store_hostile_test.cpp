@@ -182,5 +182,52 @@ TEST(StoreUnreadable, AnyMediumThatCannotReadIsNeverWritten) {
   EXPECT_TRUE(held.keptAside.empty());
 }
 
+// A link planted where a store file goes is never followed: the file it points at stays as it was (or absent), the
+// link stays, nothing is saved through it, and the game says why once.
+TEST(StoreLinks, ALinkIsRefusedWhereverItIsPlanted) {
+  struct Case {
+    const char* file;       // in the data directory, made a link
+    bool targetExists;      // to a file outside it, or to a name where nothing is yet
+  };
+  const Case cases[] = {
+      {"saveData.json.tmp", true},  {"saveData.json.tmp", false}, {"saveData.json.bak.tmp", true},
+      {"saveData.json", true},      {"saveData.json", false},     {"saveData.json.bak", true},
+      {"saveData.lock", true},      {"saveData.lock", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.targetExists ? " to a file" : " to nowhere"));
+    TempDir t;
+    const fs::path dir = t.path() / "data", outside = t.path() / "outside";
+    fs::create_directories(dir);
+    fs::create_directories(outside);
+    {
+      Store first(dir, [](const std::string&) {});
+      first.open("saveData").write("po", "k");
+      first.commit();
+      first.open("saveData").write("po", "u");
+    }  // a record and its backup
+    const fs::path target = outside / "precious";
+    if (c.targetExists) writeBytes(target, "precious");
+    fs::remove(dir / c.file);
+    fs::create_symlink(target, dir / c.file);
+    const auto before = snapshot(dir), outsideBefore = snapshot(outside);
+
+    std::vector<std::string> lines;
+    {
+      Store store(dir, [&](const std::string& l) { lines.push_back(l); });
+      SaveRecord& r = store.open("saveData");
+      for (int i = 0; i < 3; ++i) {
+        r.write("secs", i);
+        store.commit();
+      }
+    }
+    EXPECT_EQ(snapshot(outside), outsideBefore);
+    EXPECT_EQ(snapshot(dir), before);
+    EXPECT_TRUE(fs::is_symlink(dir / c.file));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find((dir / c.file).string() + " is a symbolic link"), std::string::npos) << lines[0];
+  }
+}
+
 }  // namespace
 }  // namespace st
