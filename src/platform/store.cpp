@@ -129,7 +129,11 @@ ParsedRecord parseRecord(std::string_view bytes) {
 
   for (const auto& [key, value] : entries->items()) {
     if (value.is_string()) {
-      result.entries.emplace(key, value.get<std::string>());
+      if (value.get_ref<const std::string&>().size() > kMaxTextBytes) {
+        ++result.dropped;
+      } else {
+        result.entries.emplace(key, value.get<std::string>());
+      }
     } else if (value.is_boolean()) {
       result.entries.emplace(key, value.get<bool>());
     } else if (value.is_number()) {
@@ -288,8 +292,13 @@ bool Store::commitOne(const std::string& name, Slot& slot, std::string& failure)
     slot.damagedProblems.erase(slot.damagedProblems.begin());
   }
 
+  if (slot.tooBigAt == slot.record.revision()) {
+    failure = "the record is larger than 1 MiB";
+    return false;
+  }
   const std::string bytes = serializeRecord(slot.record.entries());
   if (bytes.size() > kMaxRecordBytes) {
+    slot.tooBigAt = slot.record.revision();
     failure = "the record is larger than 1 MiB";
     return false;
   }

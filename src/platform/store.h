@@ -5,7 +5,8 @@
 // change to the content that still parses is caught. Texts, numbers and true/false
 // keep their kind; numbers are written in the shortest form that reads back to the
 // same double. A value of any other JSON kind (null, array, object, or a number too
-// large for a double) is dropped at load: the game sees that key as unset.
+// large for a double) and a text longer than kMaxTextBytes are dropped at load: the game
+// sees that key as unset.
 //
 // A damaged copy is never overwritten: the medium keeps it aside (on the desktop as
 // <name>.json.damaged-<UTC time>) and the backup, if good, is used instead. A copy that
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +28,16 @@
 
 namespace st {
 
+// Far longer than any text the game writes (its longest is under 100 bytes). The game copies texts between keys (an
+// item's description into the hand and back, at most 11 copies), so a longer one loaded could carry the record past
+// kMaxRecordBytes in a few presses.
+inline constexpr std::size_t kMaxTextBytes = 32 * 1024;
+
 struct ParsedRecord {
   bool ok = false;
   std::string problem;                   // why it is damaged, when !ok
   std::map<std::string, Value> entries;  // when ok
-  std::size_t dropped = 0;               // keys whose value was of a kind the game does not use
+  std::size_t dropped = 0;               // keys whose value was of a kind (or size) the game does not use
 };
 
 // The loader's parse step: bytes of a record file in, content or the reason it is damaged out.
@@ -80,6 +87,8 @@ class Store {
     // Damaged copies the medium could not keep aside yet: nothing is written before they are.
     std::vector<RecordMedium::Copy> damagedInPlace;
     std::vector<std::string> damagedProblems;
+    // The record's revision when it was last found too big to store: no use trying again before it changes.
+    std::optional<unsigned long long> tooBigAt;
   };
 
   void load(const std::string& name, Slot& slot);

@@ -46,6 +46,7 @@ void SaveRecord::write(const std::string& key, Value value) {
     it->second = std::move(value);
   }
   dirty_ = true;
+  ++revision_;
 }
 
 void SaveRecord::write(const std::string& key, const char* text) { write(key, Value(std::string(text))); }
@@ -60,6 +61,7 @@ void SaveRecord::clear() {
   if (entries_.empty()) return;
   entries_.clear();
   dirty_ = true;
+  ++revision_;
 }
 
 bool SaveRecord::is(const std::string& key, double number) const {

@@ -48,10 +48,13 @@ class SaveRecord {
 
   bool dirty() const { return dirty_; }
   void markClean() { dirty_ = false; }
+  // Counts the changes made: equal counts, equal content.
+  unsigned long long revision() const { return revision_; }
 
  private:
   std::map<std::string, Value> entries_;
   bool dirty_ = false;
+  unsigned long long revision_ = 0;
 };
 
 // The same check for a number copied out of the record.

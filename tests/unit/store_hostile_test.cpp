@@ -229,5 +229,56 @@ TEST(StoreLinks, ALinkIsRefusedWhereverItIsPlanted) {
   }
 }
 
+// A text longer than any the game writes reads as unset, so copying texts between keys can never carry the record
+// past the size limit.
+TEST(StoreSize, ATextLongerThanTheGameWritesReadsAsUnset) {
+  TempDir t;
+  const std::string longest(kMaxTextBytes, 'd'), longer(kMaxTextBytes + 1, 'd'), huge(600'000, 'd');
+  writeBytes(t.path() / "saveData.json",
+             serializeRecord({{"slot1", std::string("itm3")}, {"slot1Item", huge}, {"slot2Item", longer},
+                              {"slot3Item", longest}, {"secs", 7.0}}));
+  std::vector<std::string> lines;
+  Store store(t.path(), [&](const std::string& l) { lines.push_back(l); });
+  SaveRecord& r = store.open("saveData");
+  EXPECT_FALSE(r.has("slot1Item"));
+  EXPECT_FALSE(r.has("slot2Item"));
+  EXPECT_EQ(r.text("slot3Item"), longest);
+  EXPECT_TRUE(r.is("slot1", "itm3") && r.is("secs", 7));
+  for (int n = 1; n <= 10; ++n) r.write("slot" + std::to_string(n) + "Item", *r.text("slot3Item"));  // all copies
+  r.write("handN", *r.text("slot3Item"));
+  store.commit();
+  EXPECT_TRUE(store.healthy());
+  EXPECT_FALSE(r.dirty());
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// A record made too big in play is not stored (a bigger file is taken as damaged); it is tried again once it has
+// changed, and saved as soon as it fits.
+TEST(StoreSize, ARecordTooBigWaitsForAChange) {
+  auto medium = std::make_unique<MemoryMedium>();
+  MemoryMedium& held = *medium;
+  std::vector<std::string> lines;
+  Store store(std::move(medium), [&](const std::string& l) { lines.push_back(l); });
+  SaveRecord& r = store.open("saveData");
+  r.write("po", "f");
+  store.commit();
+  for (int i = 0; i < 40; ++i) r.write("pad" + std::to_string(i), std::string(30'000, 'p'));
+  for (int i = 0; i < 5; ++i) store.commit();
+  EXPECT_FALSE(store.healthy());
+  EXPECT_TRUE(r.dirty());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("larger than 1 MiB"), std::string::npos) << lines[0];
+  EXPECT_EQ(parseRecord(*held.records["saveData"].main).entries.size(), 1u) << "the last record that fitted stays";
+
+  r.write("pad0", "");
+  store.commit();
+  EXPECT_FALSE(store.healthy()) << "still too big";
+  for (int i = 0; i < 40; ++i) r.write("pad" + std::to_string(i), "");
+  store.commit();
+  EXPECT_TRUE(store.healthy());
+  EXPECT_FALSE(r.dirty());
+  EXPECT_EQ(parseRecord(*held.records["saveData"].main).entries.size(), 41u);
+}
+
 }  // namespace
 }  // namespace st
