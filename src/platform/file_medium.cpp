@@ -178,7 +178,12 @@ std::string FileMedium::setAside(const std::string& name, const Copy& damaged, c
     fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) continue;
+#ifdef RENAME_NOREPLACE
     int moved = ::renameat2(AT_FDCWD, damaged.where.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+#else
+    int moved = -1;  // a C library without renameat2 (the browser's, which keeps no record files)
+    errno = EINVAL;
+#endif
     if (moved != 0 && errno == EINVAL) moved = ::rename(damaged.where.c_str(), target.c_str());  // no such flag here
     if (moved == 0) return target.string();
     if (errno == EEXIST) continue;  // appeared meanwhile: never replaced

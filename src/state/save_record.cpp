@@ -1,9 +1,9 @@
 #include "state/save_record.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace st {
@@ -13,7 +13,12 @@ namespace {
 bool sameValue(const Value& a, const Value& b) {
   if (a.index() != b.index()) return false;
   if (const double* x = std::get_if<double>(&a)) {
-    return std::bit_cast<std::uint64_t>(*x) == std::bit_cast<std::uint64_t>(std::get<double>(b));
+    // memcpy rather than std::bit_cast: the browser build's standard library has no bit_cast.
+    std::uint64_t p, q;
+    double y = std::get<double>(b);
+    std::memcpy(&p, x, sizeof p);
+    std::memcpy(&q, &y, sizeof q);
+    return p == q;
   }
   return a == b;
 }
