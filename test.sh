@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds Sunken Temple and runs every test: the unit tests and the scenario scripts,
-# the desktop window under Xvfb, the same again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-# fuzzing run of the save-file loader.
+# the desktop window under Xvfb, the same again under AddressSanitizer and UndefinedBehaviorSanitizer, again under
+# clang's UndefinedBehaviorSanitizer (which also checks float-to-int casts), and short fuzzing runs of the save-file
+# and content loaders.
 set -eu
 cd "$(dirname "$0")"
 sh tools/setup.sh --test
@@ -22,6 +23,13 @@ echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DST_WERROR=ON -DST_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS")
+
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== tests under clang's UndefinedBehaviorSanitizer, float-to-int casts included"
+  CXX=clang++ cmake -S . -B build-ubsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_WERROR=ON -DST_UBSAN=ON >/dev/null
+  cmake --build build-ubsan -j "$JOBS"
+  (cd build-ubsan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS")
+fi
 
 if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
   echo "== fuzzing the save-file loader (30 s)"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,8 @@ std::string numberText(double v) {
   for (int p = 1; p <= 17; ++p) {
     std::ostringstream t;
     t << std::setprecision(p) << v;
-    if (std::stod(t.str()) == v) return t.str();
+    // strtod, not stod: a number near the smallest double reads back with ERANGE, which stod throws for.
+    if (std::strtod(t.str().c_str(), nullptr) == v) return t.str();
   }
   return o.str();
 }
@@ -284,7 +286,7 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
           }
         }
       }
-    } else if (what == "frame" || what == "visible" || what == "text") {
+    } else if (what == "frame" || what == "visible" || what == "onstage" || what == "text") {
       need(3);
       DisplayObject& t = target(w[2]);
       if (what == "frame") {
@@ -297,11 +299,19 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
           auto byLabel = c->symbol().frameOfLabel(w[3]);
           match = found == w[3] || (byLabel && *byLabel == c->currentFrame());
         }
-      } else if (what == "visible") {
-        found = t.onStageVisible() ? "true" : "false";
+      } else if (what == "visible" || what == "onstage") {
+        if (what == "visible") {
+          found = t.onStageVisible() ? "true" : "false";
+        } else {
+          Rect b = t.stageBounds();
+          constexpr double kSlack = 1e-6;  // a turned element's corners come back from a round trip of transforms
+          bool inside = !b.empty() && b.x >= -kSlack && b.y >= -kSlack && b.right() <= library_.stageWidth + kSlack &&
+                        b.bottom() <= library_.stageHeight + kSlack;
+          found = inside ? "true" : "false";
+        }
         if (expect) {
           need(4);
-          if (w[3] != "true" && w[3] != "false") fail(2, "visible is true or false, not '" + w[3] + "'");
+          if (w[3] != "true" && w[3] != "false") fail(2, what + " is true or false, not '" + w[3] + "'");
           wanted = w[3];
           match = found == w[3];
         }

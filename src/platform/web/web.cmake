@@ -1,0 +1,30 @@
+# The browser build (emcmake cmake): the core plus src/platform/web/ into one wasm module, and the page's files
+# beside it in site/. tools/web/build_site.py then adds the content.
+file(GLOB ST_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+file(GLOB ST_WEB_JS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/js/*.js)
+set(ST_SITE ${CMAKE_BINARY_DIR}/site)
+
+add_executable(sunken-temple ${ST_WEB_SOURCES})
+target_link_libraries(sunken-temple PRIVATE sunken_core)
+set_target_properties(sunken-temple PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${ST_SITE}
+  SUFFIX ".js")
+target_link_options(sunken-temple PRIVATE
+  -sMODULARIZE=1 -sEXPORT_NAME=SunkenTemple -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sFILESYSTEM=1 -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sDYNAMIC_EXECUTION=0
+  --closure=0)
+
+# The page itself: copied as written (sw.js keeps its version placeholder for build_site.py).
+set(ST_PAGE_FILES index.html app.css manifest.webmanifest sw.js)
+foreach(f ${ST_PAGE_FILES})
+  configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/page/${f} ${ST_SITE}/${f} COPYONLY)
+endforeach()
+foreach(js ${ST_WEB_JS})
+  get_filename_component(name ${js} NAME)
+  configure_file(${js} ${ST_SITE}/js/${name} COPYONLY)
+endforeach()
