@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 import http.server
 
@@ -340,6 +341,38 @@ class ServeTest(unittest.TestCase):
                      "/content/.hidden", "/nope.js", "/content/", "/%00", "/content/%ff.svg", "/a\\..\\b"):
             self.assertEqual(self.get(path)[0], 404, path)
         self.assertEqual(self.get("/content/../app.js")[0], 200)
+
+
+class ServeLogTest(unittest.TestCase):
+    def test_each_response_is_logged_with_the_bytes_sent(self):
+        with tempfile.TemporaryDirectory() as site:
+            page(site)
+            with open(os.path.join(site, "index.html.br"), "wb") as f:
+                f.write(b"12345")
+            serve.Handler.root, serve.Handler.quiet = os.path.realpath(site), False
+            server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve.Handler)
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+            err, sys.stderr = sys.stderr, io.StringIO()
+            try:
+                for headers in ({"Accept-Encoding": "br"}, {}):
+                    c = http.client.HTTPConnection("127.0.0.1", server.server_address[1], timeout=10)
+                    c.request("GET", "/", headers=headers)
+                    c.getresponse().read()
+                    c.close()
+                # The server logs a response once it has sent it, which may be just after the client has it all.
+                for _ in range(200):
+                    if sys.stderr.getvalue().count("\n") >= 2:
+                        break
+                    time.sleep(0.01)
+                log = sys.stderr.getvalue()
+            finally:
+                sys.stderr = err
+                serve.Handler.quiet = True
+                server.shutdown()
+                server.server_close()
+            size = os.path.getsize(os.path.join(site, "index.html"))
+            self.assertEqual(log.splitlines(), ['127.0.0.1 "GET / HTTP/1.1" 200 5 br',
+                                                '127.0.0.1 "GET / HTTP/1.1" 200 %d identity' % size])
 
 
 class ServeCommandTest(unittest.TestCase):
