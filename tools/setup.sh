@@ -8,6 +8,11 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev python3"
 fi
+# The browser build (web.sh): the compiler, the site builder's font and compression tools, and a browser.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES="$PACKAGES emscripten chromium nodejs npm node-acorn brotli python3 python3-fonttools python3-brotli
+    librsvg2-bin"
+fi
 
 missing=""
 for p in $PACKAGES; do
