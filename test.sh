@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds Sunken Temple and runs every test: the unit tests and the scenario scripts,
-# the desktop window under Xvfb, the same again under AddressSanitizer and UndefinedBehaviorSanitizer, again under
+# the desktop window under Xvfb, the browser build in headless Chromium (the scenarios again, a touch run on a phone,
+# the pictures against the desktop's), the same again under AddressSanitizer and UndefinedBehaviorSanitizer, again under
 # clang's UndefinedBehaviorSanitizer (which also checks float-to-int casts), and short fuzzing runs of the save-file
 # and content loaders.
 set -eu
@@ -18,6 +19,11 @@ echo "== sound pipeline checks"
 python3 -B -m unittest discover -s tools/sounds
 echo "== walkthrough listing agrees with the walkthrough scenarios"
 python3 -B -m unittest discover -s tools/walkthrough
+
+echo "== web: the site builder and server, then the browser build in headless Chromium"
+/usr/bin/python3 -B -m unittest discover -s tools/web
+sh ./web.sh --build
+(cd tests/web && npm test)
 
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DST_WERROR=ON -DST_SANITIZE=ON >/dev/null

@@ -114,17 +114,43 @@ def woff2_subset(ttf, codepoints):
 class Fonts:
     def __init__(self, content):
         self.ttf = {w: os.path.join(content, "fonts", name + ".ttf") for w, name in WEIGHT_FILES.items()}
-        self.cmap = {w: set(TTFont(path, lazy=True).getBestCmap()) for w, path in self.ttf.items()}
+        self.cmap = {}
+        for w, path in self.ttf.items():
+            with TTFont(path, lazy=True) as font:
+                self.cmap[w] = set(font.getBestCmap())
         self.missing = {}
 
-    def face_css(self, weight, chars):
-        have = {ord(c) for c in chars if ord(c) in self.cmap[weight]}
+    def has_any(self, weight, chars):
+        """Whether Lato draws any of the characters (noting those it lacks)."""
         for c in chars:
             if ord(c) not in self.cmap[weight] and not c.isspace():
                 self.missing.setdefault(c, weight)
+        return any(ord(c) in self.cmap[weight] for c in chars)
+
+    def face_css(self, weight, chars):
+        have = {ord(c) for c in chars if ord(c) in self.cmap[weight]}
         data = base64.b64encode(woff2_subset(self.ttf[weight], have)).decode("ascii")
         return ('@font-face{font-family:"Lato";font-style:normal;font-weight:%d;'
                 'src:url(data:font/woff2;base64,%s) format("woff2")}' % (weight, data))
+
+
+def _number(v):
+    return ("%.4f" % v).rstrip("0").rstrip(".")
+
+
+def anchor_like_librsvg(text):
+    """Chromium counts the letter spacing after a text's last letter when it centres or right-aligns the text;
+    librsvg does not. Moving such a text by that trailing space puts its letters where the desktop draws them."""
+    def fix(m):
+        tag = m.group(0)
+        ls = re.search(r'\sletter-spacing="([-0-9.]+)"', tag)
+        anchor = re.search(r'\stext-anchor="(middle|end)"', tag)
+        x = re.search(r'\sx="([-0-9.]+)"', tag)
+        if not (ls and anchor and x):
+            return tag
+        shift = float(ls.group(1)) * (0.5 if anchor.group(1) == "middle" else 1.0)
+        return tag[:x.start(1)] + _number(float(x.group(1)) + shift) + tag[x.end(1):]
+    return re.sub(r"<text\b[^>]*>", fix, text)
 
 
 def embed_fonts(data, fonts):
@@ -133,8 +159,10 @@ def embed_fonts(data, fonts):
     used = svg_lettering(data)
     if not used:
         return data
-    css = "".join(fonts.face_css(w, used[w]) for w in sorted(used))
-    text = data.decode("utf-8")
+    css = "".join(fonts.face_css(w, used[w]) for w in sorted(used) if fonts.has_any(w, used[w]))
+    text = anchor_like_librsvg(data.decode("utf-8"))
+    if not css:
+        return text.encode("utf-8")
     m = re.search(r"<svg\b[^>]*>", text)
     if not m or m.group(0).endswith("/>"):
         raise SystemExit("build_site: no root <svg> element to hold the fonts")
@@ -337,7 +365,7 @@ def main():
             is_first = (rel.endswith((".json", ".woff2")) or rel == "content/masks.bin"
                         or rel in first_art)
         else:
-            is_first = True  # the page, its code and its icons
+            is_first = not rel.startswith("icons/")  # the page and its code; icons matter only to an install
         (first if is_first else rest).append(rel)
     manifest = json.dumps({"version": version, "first": first, "rest": rest}, indent=1) + "\n"
     write(site, "asset-manifest.json", manifest.encode("utf-8"))

@@ -67,6 +67,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not self.quiet:
             sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
 
+    def log_request(self, code="-", size="-"):
+        pass  # each response is logged once it is sent, with the bytes of its body
+
+    def log_sent(self, status, sent, coding):
+        self.log_message('"%s" %s %d %s', self.requestline, status, sent, coding or "identity")
+
     def resolve(self):
         """The file a request names, inside the root only; None when there is none."""
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path, errors="strict")
@@ -135,6 +141,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.send_header(k, v)
             self.send_header("Content-Length", "0")
             self.end_headers()
+            self.log_sent(304, 0, coding)
             return
 
         start, end, status = 0, size - 1, 200
@@ -151,6 +158,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.send_header("Content-Range", "bytes */%d" % size)
                     self.send_header("Content-Length", "0")
                     self.end_headers()
+                    self.log_sent(416, 0, None)
                     return
                 status = 206
                 headers.append(("Content-Range", "bytes %d-%d/%d" % (start, end, size)))
@@ -162,16 +170,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(length))
         self.end_headers()
         if head:
+            self.log_sent(status, 0, coding)
             return
+        sent = 0
         with open(body_path, "rb") as f:
             f.seek(start)
-            left = length
-            while left > 0:
-                chunk = f.read(min(left, 1 << 16))
+            while sent < length:
+                chunk = f.read(min(length - sent, 1 << 16))
                 if not chunk:
                     break
                 self.wfile.write(chunk)
-                left -= len(chunk)
+                sent += len(chunk)
+        self.log_sent(status, sent, coding)
 
 
 def main():
@@ -180,7 +190,8 @@ def main():
     ap.add_argument("--host", default="127.0.0.1",
                     help="the address to listen on (0.0.0.0 to reach it from a phone on the same network)")
     ap.add_argument("--port", type=int, default=8080)
-    ap.add_argument("--quiet", action="store_true", help="no request log")
+    ap.add_argument("--quiet", action="store_true",
+                    help="no request log (otherwise one line a response on standard error, with its body's bytes)")
     args = ap.parse_args()
     root = os.path.realpath(args.site)
     if not os.path.isfile(os.path.join(root, "index.html")):

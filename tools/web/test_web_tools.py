@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 import http.server
 
@@ -125,6 +126,21 @@ class BuildSiteTest(unittest.TestCase):
         with open(os.path.join(self.content, "art/rooms/bg.svg"), "rb") as f:
             self.assertEqual(self.files["content/art/rooms/bg.svg"], f.read())
 
+    def test_spaced_texts_are_anchored_as_librsvg_anchors_them(self):
+        for tag, expected in (
+                ('<text x="100" letter-spacing="4" text-anchor="middle">', '<text x="102" letter-spacing="4" text-anchor="middle">'),
+                ('<text text-anchor="end" x="10.5" letter-spacing="1">', '<text text-anchor="end" x="11.5" letter-spacing="1">'),
+                ('<text x="100" letter-spacing="4">', '<text x="100" letter-spacing="4">'),  # start: nothing trails
+                ('<text x="100" text-anchor="middle">', '<text x="100" text-anchor="middle">'),
+                ('<text x="1 2" letter-spacing="4" text-anchor="middle">', '<text x="1 2" letter-spacing="4" text-anchor="middle">')):
+            self.assertEqual(build_site.anchor_like_librsvg(tag + "A</text>"), expected + "A</text>")
+
+    def test_a_text_lato_cannot_draw_gets_no_empty_font(self):
+        svg = b'<svg xmlns="http://www.w3.org/2000/svg"><text font-family="Lato">\xe2\x97\x86</text></svg>'
+        fonts = build_site.Fonts(self.content)
+        self.assertEqual(build_site.embed_fonts(svg, fonts), svg)
+        self.assertEqual(fonts.missing, {"\u25c6": 400})
+
     def test_page_fonts_are_latin_subsets_with_the_games_texts(self):
         for name in ("Lato-Regular", "Lato-Bold", "Lato-Black"):
             font = TTFont(io.BytesIO(self.files["content/fonts/%s.woff2" % name]))
@@ -170,9 +186,10 @@ class BuildSiteTest(unittest.TestCase):
         expected = {r for r in self.files if not r.endswith((".br", ".gz"))} - {"asset-manifest.json", "sw.js"}
         self.assertEqual(set(listed), expected)
         for rel in ("index.html", "content/library.json", "content/symbols/shell.json", "content/masks.bin",
-                    "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg", "icons/icon-192.png"):
+                    "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg"):
             self.assertIn(rel, first)
-        for rel in ("content/art/rooms/bg.svg", "content/sounds/menu.mp3", "content/sounds/grind.mp3"):
+        for rel in ("content/art/rooms/bg.svg", "content/sounds/menu.mp3", "content/sounds/grind.mp3",
+                    "icons/icon-192.png"):
             self.assertIn(rel, rest)
 
     def test_service_worker_names_the_version(self):
@@ -324,6 +341,38 @@ class ServeTest(unittest.TestCase):
                      "/content/.hidden", "/nope.js", "/content/", "/%00", "/content/%ff.svg", "/a\\..\\b"):
             self.assertEqual(self.get(path)[0], 404, path)
         self.assertEqual(self.get("/content/../app.js")[0], 200)
+
+
+class ServeLogTest(unittest.TestCase):
+    def test_each_response_is_logged_with_the_bytes_sent(self):
+        with tempfile.TemporaryDirectory() as site:
+            page(site)
+            with open(os.path.join(site, "index.html.br"), "wb") as f:
+                f.write(b"12345")
+            serve.Handler.root, serve.Handler.quiet = os.path.realpath(site), False
+            server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve.Handler)
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+            err, sys.stderr = sys.stderr, io.StringIO()
+            try:
+                for headers in ({"Accept-Encoding": "br"}, {}):
+                    c = http.client.HTTPConnection("127.0.0.1", server.server_address[1], timeout=10)
+                    c.request("GET", "/", headers=headers)
+                    c.getresponse().read()
+                    c.close()
+                # The server logs a response once it has sent it, which may be just after the client has it all.
+                for _ in range(200):
+                    if sys.stderr.getvalue().count("\n") >= 2:
+                        break
+                    time.sleep(0.01)
+                log = sys.stderr.getvalue()
+            finally:
+                sys.stderr = err
+                serve.Handler.quiet = True
+                server.shutdown()
+                server.server_close()
+            size = os.path.getsize(os.path.join(site, "index.html"))
+            self.assertEqual(log.splitlines(), ['127.0.0.1 "GET / HTTP/1.1" 200 5 br',
+                                                '127.0.0.1 "GET / HTTP/1.1" 200 %d identity' % size])
 
 
 class ServeCommandTest(unittest.TestCase):
