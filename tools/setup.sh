@@ -13,6 +13,11 @@ if [ "${1:-}" = "--test" ]; then
   # Some Node.js packages (NodeSource's) carry npm themselves and conflict with Debian's.
   command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi
+# The browser build (web.sh): the compiler, the site builder's font and compression tools, and a browser.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES="$PACKAGES emscripten chromium nodejs npm node-acorn brotli python3 python3-fonttools python3-brotli
+    librsvg2-bin"
+fi
 
 missing=""
 for p in $PACKAGES; do

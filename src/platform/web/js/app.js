@@ -1,0 +1,105 @@
+// Boot: the service worker registered, the first screens' files fetched into the wasm's file system (the C++
+// content loader reads them there unchanged), the fonts and the stored record read, then the game's main. Also
+// the test hooks, window.sunkenTemple.
+'use strict';
+(() => {
+  const FONT_WEIGHTS = { 'Lato-Regular': '400', 'Lato-Bold': '700', 'Lato-Black': '900' };
+  let booted, bootFailed;
+  const ready = new Promise((resolve, reject) => { booted = resolve; bootFailed = reject; });
+  ready.catch(() => {});  // the page shows the failure; a test awaiting it sees the rejection
+
+  function fail(message) {
+    const e = document.getElementById('boot-error');
+    if (e) { e.textContent = 'Sunken Temple could not start: ' + message; e.hidden = false; }
+    bootFailed(new Error(message));
+  }
+
+  async function fetchBytes(path) {
+    const r = await fetch(path);
+    if (!r.ok) throw new Error(path + ': ' + r.status + ' ' + r.statusText);
+    return new Uint8Array(await r.arrayBuffer());
+  }
+
+  function loadFonts(paths) {
+    return Promise.all(paths.map((path) => {
+      const name = path.replace(/^.*\/|\.woff2$/g, '');
+      const face = new FontFace('Lato', 'url(' + path + ')', { weight: FONT_WEIGHTS[name] || '400' });
+      document.fonts.add(face);
+      return face.load();
+    }));
+  }
+
+  function writeFile(FS, path, bytes) {
+    const parts = path.split('/');
+    let dir = '';
+    for (const p of parts.slice(0, -1)) {
+      dir += '/' + p;
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    }
+    FS.writeFile('/' + path, bytes);
+  }
+
+  async function boot() {
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('sunken-temple: no offline copy: ' + e));
+    }
+    const canvas = document.getElementById('stage');
+    StWeb.canvas = canvas;
+    const manifest = JSON.parse(new TextDecoder().decode(await fetchBytes('asset-manifest.json')));
+    const all = manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/'));
+    // What the C++ loader reads; pictures and sounds the browser fetches itself, by address, when drawn or played.
+    const read = all.filter((p) => p.endsWith('.json') || p === 'content/masks.bin');
+    const library = JSON.parse(new TextDecoder().decode(await fetchBytes('content/library.json')));
+    StWeb.page.start(canvas, library.stage);
+    const [files] = await Promise.all([
+      Promise.all(read.map(async (p) => [p, await fetchBytes(p)])),
+      loadFonts(all.filter((p) => p.endsWith('.woff2'))),
+      StWeb.storage.open(),
+    ]);
+    const module = await SunkenTemple({
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+    });
+    const FS = module.FS;
+    for (const [p, bytes] of files) writeFile(FS, p, bytes);
+    // The loader checks that every file it names exists; those the browser fetches by address stand here empty.
+    const fetched = new Set(read);
+    for (const p of all) if (!fetched.has(p)) writeFile(FS, p, new Uint8Array(0));
+    for (const f of library.fonts || []) writeFile(FS, 'content/' + f, new Uint8Array(0));
+    StWeb.module = module;
+    StWeb.onBooted = (ok, message) => {
+      if (!ok) { fail(message); return; }
+      StWeb.page.resize();
+      StWeb.pictures.whenComplete().then(() => {
+        document.body.classList.add('running');
+        booted();
+      });
+    };
+    module.callMain([]);
+  }
+
+  function status() {
+    const s = StWeb.module ? JSON.parse(StWeb.fromC(StWeb.module._st_status())) : {};
+    return {
+      screen: s.screen === undefined ? null : s.screen,
+      audio: StWeb.sound.state(),
+      sounds: s.sounds || [],
+      saving: !!s.saving && StWeb.storage.saving(),
+      presented: StWeb.pictures.presented,
+      bitmaps: StWeb.pictures.stats(),
+    };
+  }
+
+  // The automation interface on a game of its own: the player's game and record are not touched.
+  async function runScript(text) {
+    await ready;
+    const p = StWeb.toC(text);
+    const result = JSON.parse(StWeb.fromC(StWeb.module._st_run_script(p)));
+    StWeb.module._free(p);
+    result.screenshots = await StWeb.pictures.renderShots();
+    return result;
+  }
+
+  window.sunkenTemple = { ready, runScript, status };
+  window.addEventListener('DOMContentLoaded', () => boot().catch((e) => fail(e && e.message || String(e))));
+})();
