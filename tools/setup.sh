@@ -15,8 +15,9 @@ if [ "${1:-}" = "--test" ]; then
 fi
 # The browser build (web.sh): the compiler, the site builder's font and compression tools, and a browser.
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES="$PACKAGES emscripten chromium nodejs npm node-acorn brotli python3 python3-fonttools python3-brotli
+  PACKAGES="$PACKAGES emscripten chromium nodejs node-acorn brotli python3 python3-fonttools python3-brotli
     librsvg2-bin"
+  command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi
 
 missing=""
