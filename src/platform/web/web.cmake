@@ -17,6 +17,9 @@ target_link_options(sunken-temple PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sDYNAMIC_EXECUTION=0
+  # Smaller code: the compact allocator, the browser's own UTF-8 decoder, only the Module options the page sets.
+  -sMALLOC=emmalloc -sTEXTDECODER=2 -sINCOMING_MODULE_JS_API=print,printErr
+  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   --closure=0)
 
 # The page itself: copied as written (sw.js keeps its version placeholder for build_site.py).
