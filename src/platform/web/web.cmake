@@ -13,10 +13,13 @@ target_link_options(sunken-temple PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=SunkenTemple -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFILESYSTEM=1 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sDYNAMIC_EXECUTION=0
+  # Smaller code: the compact allocator, the browser's own UTF-8 decoder, only the Module options the page sets.
+  -sMALLOC=emmalloc -sTEXTDECODER=2 -sINCOMING_MODULE_JS_API=print,printErr
+  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   --closure=0)
 
 # The page itself: copied as written (sw.js keeps its version placeholder for build_site.py).
