@@ -60,6 +60,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
     quiet = False
 
+    def handle(self):
+        try:
+            super().handle()
+        except ConnectionError:
+            # The browser dropped the connection (a media element seeking, a page left mid-load): nothing to do.
+            self.close_connection = True
+
     def version_string(self):
         return "SunkenTemple"
 

@@ -336,6 +336,19 @@ class ServeTest(unittest.TestCase):
         status, h, body = self.get("/content/sounds/menu.mp3", "HEAD")
         self.assertEqual((status, body, int(h["content-length"])), (200, b"", len(mp3)))
 
+    def test_a_client_leaving_mid_response_is_no_error(self):
+        err, sys.stderr = sys.stderr, io.StringIO()
+        try:
+            with socket.create_connection(("127.0.0.1", self.port)) as s:
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\1\0\0\0\0\0\0\0")  # reset on close
+                s.sendall(b"GET /content/sounds/menu.mp3 HTTP/1.1\r\nHost: x\r\n\r\n")
+                s.recv(10)
+            time.sleep(0.3)
+            self.assertEqual(self.get("/app.js")[0], 200)  # still serving
+            self.assertNotIn("Traceback", sys.stderr.getvalue())
+        finally:
+            sys.stderr = err
+
     def test_nothing_outside_the_site(self):
         for path in ("/../outside.txt", "/%2e%2e/outside.txt", "/content/..%2f..%2foutside.txt", "/link.txt",
                      "/content/.hidden", "/nope.js", "/content/", "/%00", "/content/%ff.svg", "/a\\..\\b"):
