@@ -93,16 +93,17 @@ async function tapStage(page, sx, sy) {
   await page.touchscreen.tap(box.x + (box.w - 1280 * k) / 2 + sx * k, box.y + (box.h - 720 * k) / 2 + sy * k);
 }
 
-// Taps a stage point until the screen changes to `to` (a hidden button takes no press); returns the page-clock
+// Taps a stage point until the screen is one of `to` (a hidden button takes no press); returns the page-clock
 // time of the tap that worked.
 async function tapUntil(page, point, to, timeout = 30000) {
+  to = [].concat(to);
   const until = Date.now() + timeout;
   for (;;) {
     const at = await page.evaluate(() => performance.now());
     await tapStage(page, ...point);
     const deadline = Date.now() + 120;
     while (Date.now() < deadline) {
-      if (String((await status(page)).screen) === to) return at;
+      if (to.includes(String((await status(page)).screen))) return at;
       await page.waitForTimeout(10);
     }
     if (Date.now() > until) throw new Error(`no way to ${to}: ${JSON.stringify(await status(page))}`);
@@ -136,15 +137,20 @@ async function startUp(server, throttle) {
       const wallStart = Date.now();
       await navigate();
       await page.waitForFunction(() => window.__stMarks && window.__stMarks['screen:menuz'], null, { timeout: 60000, polling: 20 });
-      const playAt = await tapUntil(page, [640, 340], 'intro');
+      // A new player's Play shows the intro, then Begin the courtyard; a returning player's Play resumes there.
+      const playAt = await tapUntil(page, [640, 340], ['intro', 'f']);
       const wallMenu = wallStart + playAt;  // close enough: the page clock starts with the navigation
       const bytesBeforeMenu = server.requests.filter((r) => r.t <= wallMenu).reduce((n, r) => n + r.bytes, 0);
-      const beginAt = await tapUntil(page, [850, 660], 'f');
+      const beginAt = String((await status(page)).screen) === 'f' ? playAt : await tapUntil(page, [850, 660], 'f');
       await page.waitForFunction(() => window.__stMarks['screen:f'], null, { polling: 20 });
+      const top = (rs) => Object.entries(rs.reduce((m, r) => ({ ...m, [r.path]: (m[r.path] || 0) + r.bytes }), {}))
+        .sort((a, b) => b[1] - a[1]).slice(0, 6);
+      const fetchedBeforeMenu = top(server.requests.filter((r) => r.t <= wallMenu));
       const marks = await page.evaluate(() => window.__stMarks);
       const decoded = await page.evaluate(() => window.__stDecoded);
       return { first: marks.ready, menu: marks['screen:menuz'], menuInteractive: playAt,
-        room: marks['screen:f'] - beginAt, bytesBeforeMenu, decoded };
+        room: marks['screen:f'] - beginAt, bytesBeforeMenu, decoded, fetchedBeforeMenu,
+        fetched: top(server.requests) };
     };
     const cold = await visit(() => page.goto(server.url));
     await allCached(page);
@@ -250,7 +256,7 @@ try {
     line(`first menu frame, warm${cpu}`, ms(pick((r) => r.warm.menu)));
     line(`menu interactive (Play takes a tap), cold${cpu}`, ms(pick((r) => r.cold.menuInteractive)));
     line(`Begin tapped -> the room shown, cold${cpu}`, ms(pick((r) => r.cold.room)));
-    line(`Begin tapped -> the room shown, warm${cpu}`, ms(pick((r) => r.warm.room)));
+    line(`Play tapped -> the saved room shown, warm${cpu}`, ms(pick((r) => r.warm.room)));
   }
   const r1 = figures[1];
   console.log('\nBytes over the network (response bodies as the server sent them)');
@@ -259,6 +265,9 @@ try {
   line('before the menu is interactive, cold', kb(before), `<= 400 KB${verdict(before, 400 * KB)}`);
   line('the whole game (page + service worker cache), cold', mb(whole), `<= 3.5 MB${verdict(whole, 3.5 * MB)}`);
   line('a warm start (service worker cache)', kb(median(r1.map((r) => r.warm.bytesFetched))));
+  const largest = (list) => list.map(([p, n]) => `${p} ${kb(n)}`).join(', ');
+  console.log(`    largest before the menu, cold: ${largest(r1[0].cold.fetchedBeforeMenu)}`);
+  console.log(`    largest in a warm start: ${largest(r1[0].warm.fetched)}`);
   const decoded = r1[0].cold.decoded;
   const music = ['menu.mp3', 'game.mp3'].map((f) => fs.statSync(path.join(SITE, 'content/sounds', f)).size);
   line('sound files decoded to PCM by the room (input bytes)', `${decoded.length}: ${decoded.map(kb).join(', ') || 'none'}`,
@@ -276,8 +285,11 @@ try {
   const mem = await memoryAfterRooms(server);
   if (mem.run.status !== 0) console.log(`  (the walk failed: ${mem.run.errors})`);
   line('JS heap used (CDP Runtime.getHeapUsage, after GC)', mb(mem.heap.usedSize));
-  const bitmapBytes = mem.status.bitmapBytes ?? mem.status.bitmaps?.bytes;
-  if (bitmapBytes != null) line('bitmaps held (the page\'s status())', mb(bitmapBytes), `<= 150 MB${verdict(bitmapBytes, 150 * MB)}`);
+  const bitmapBytes = mem.status.bitmaps?.bitmapBytes ?? mem.status.bitmapBytes;
+  if (bitmapBytes != null) {
+    line('bitmaps held (the page\'s status())', mb(bitmapBytes), `<= 150 MB${verdict(bitmapBytes, 150 * MB)}`);
+    if (mem.status.bitmaps?.budget) line('the page\'s bitmap budget', mb(mem.status.bitmaps.budget));
+  }
   else line('bitmaps held', 'not reported by the page\'s status()');
   if (mem.status.wasmBytes != null) line('wasm memory', mb(mem.status.wasmBytes));
 } finally {
