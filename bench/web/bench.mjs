@@ -21,7 +21,7 @@ const median = (xs) => {
 const verdict = (value, target) => (value == null ? '' : value <= target ? '  (meets target)' : '  (MISSES target)');
 
 function line(label, value, target) {
-  console.log(`  ${label.padEnd(52)} ${String(value).padStart(12)}${target ? `   target ${target}` : ''}`);
+  console.log(`  ${label.padEnd(56)} ${String(value).padStart(20)}${target ? `   target ${target}` : ''}`);
 }
 
 // ---------------------------------------------------------------- sizes
@@ -248,15 +248,20 @@ try {
     for (let i = 0; i < RUNS; i++) runs.push(await startUp(server, throttle));
     figures[throttle] = runs;
     const pick = (f) => median(runs.map(f));
+    // The median, and the spread of the runs after it (this machine is shared, so runs vary).
+    const spread = (f) => {
+      const v = runs.map(f).filter((x) => x != null);
+      return v.length > 1 ? `${ms(median(v))} (${Math.round(Math.min(...v))}-${Math.round(Math.max(...v))})` : ms(median(v));
+    };
     const cpu = throttle > 1 ? `, CPU ${throttle}x slower` : '';
     const firstTarget = throttle > 1 ? 2000 : 1000;
-    line(`first frame, cold${cpu}`, ms(pick((r) => r.cold.first)), `<= ${firstTarget} ms${verdict(pick((r) => r.cold.first), firstTarget)}`);
-    line(`first frame, warm${cpu}`, ms(pick((r) => r.warm.first)));
-    line(`first menu frame, cold${cpu}`, ms(pick((r) => r.cold.menu)));
-    line(`first menu frame, warm${cpu}`, ms(pick((r) => r.warm.menu)));
-    line(`menu interactive (Play takes a tap), cold${cpu}`, ms(pick((r) => r.cold.menuInteractive)));
-    line(`Begin tapped -> the room shown, cold${cpu}`, ms(pick((r) => r.cold.room)));
-    line(`Play tapped -> the saved room shown, warm${cpu}`, ms(pick((r) => r.warm.room)));
+    line(`first frame, cold${cpu}`, spread((r) => r.cold.first), `<= ${firstTarget} ms${verdict(pick((r) => r.cold.first), firstTarget)}`);
+    line(`first frame, warm${cpu}`, spread((r) => r.warm.first));
+    line(`first menu frame, cold${cpu}`, spread((r) => r.cold.menu));
+    line(`first menu frame, warm${cpu}`, spread((r) => r.warm.menu));
+    line(`menu interactive (Play takes a tap), cold${cpu}`, spread((r) => r.cold.menuInteractive));
+    line(`Begin tapped -> the room shown, cold${cpu}`, spread((r) => r.cold.room));
+    line(`Play tapped -> the saved room shown, warm${cpu}`, spread((r) => r.warm.room));
   }
   const r1 = figures[1];
   console.log('\nBytes over the network (response bodies as the server sent them)');

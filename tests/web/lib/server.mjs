@@ -24,7 +24,7 @@ export async function startServer(site = SITE, { log = false } = {}) {
     readline.createInterface({ input: child.stderr }).on('line', (line) => {
       const m = /"(\S+) (\S+) [^"]*" (\d+) (\d+) (\S+)$/.exec(line);
       if (m) requests.push({ t: Date.now(), method: m[1], path: m[2], status: +m[3], bytes: +m[4], coding: m[5] });
-      else process.stderr.write(line + '\n');
+      else if (!/code 404/.test(line)) process.stderr.write(line + '\n');  // a 404 is in the figures already
     });
   }
   const lines = readline.createInterface({ input: child.stdout });
