@@ -216,7 +216,9 @@ StWeb.storage = (() => {
       console.warn(line);
       const text = line.replace(/^sunken-temple: /, '');
       if (/saved again/.test(text)) hide();
-      else if (/without saving|cannot save/.test(text)) show('Your progress is not being saved: ' + text + '.');
+      else if (/without saving|cannot save/.test(text) && !(banner && !banner.hidden)) {
+        show('Your progress is not being saved: ' + text + '.');
+      }
     },
     // Names whose latest durable write has not completed yet.
     pending() { return unsettled.size; },
