@@ -73,20 +73,36 @@ StWeb.pictures = (() => {
     }
   }
 
+  // What a frame needs now is drawn at once, a few at a time; what is made ahead waits for the page to be idle
+  // and goes one at a time, so that rasterizing (on the page's thread) never holds up a frame for long.
+  let idleAsked = false;
+  const whenIdle = window.requestIdleCallback || ((f) => setTimeout(f, 16));
+  function start(next) {
+    const key = keyOf(next.id, next.bucket);
+    wanted.delete(key);
+    if (cache.has(key)) return;
+    running++;
+    rasterize(next.id, next.bucket).then((bitmap) => {
+      put(next.id, next.bucket, bitmap);
+      redraw = true;
+    }, (e) => console.warn('sunken-temple: cannot draw ' + defs[next.id].url + ': ' + e))
+      .finally(() => { running--; pump(); });
+  }
   function pump() {
     while (running < MAX_RUNNING && wanted.size) {
       let next = null;
       for (const w of wanted.values()) if (w.urgent) { next = w; break; }
-      if (!next) next = wanted.values().next().value;
-      const key = keyOf(next.id, next.bucket);
-      wanted.delete(key);
-      if (cache.has(key)) continue;
-      running++;
-      rasterize(next.id, next.bucket).then((bitmap) => {
-        put(next.id, next.bucket, bitmap);
-        redraw = true;
-      }, (e) => console.warn('sunken-temple: cannot draw ' + defs[next.id].url + ': ' + e))
-        .finally(() => { running--; pump(); });
+      if (!next) {
+        if (running > 0 || idleAsked) return;
+        idleAsked = true;
+        whenIdle(() => {
+          idleAsked = false;
+          if (running === 0 && wanted.size) start(wanted.values().next().value);
+          pump();
+        }, { timeout: 250 });
+        return;
+      }
+      start(next);
     }
   }
 

@@ -16,6 +16,7 @@ StWeb.storage = (() => {
   const latest = new Map();  // name -> {gen, bytes} last committed, for the flush when the page goes away
   const unsettled = new Set();  // names whose latest IndexedDB put has not completed
   let banner = null;
+  let otherWriter = false;   // another tab or window of the game holds the writer's lock
 
   function show(text) {
     banner = banner || document.getElementById('save-banner');
@@ -138,6 +139,17 @@ StWeb.storage = (() => {
   return {
     // Reads both stores; the game starts after this.
     async open() {
+      // One page writes the record at a time (as one copy of the desktop game): a second tab would interleave its
+      // writes with the first's and lose one of the two games.
+      if (navigator.locks) {
+        await new Promise((resolve) => {
+          navigator.locks.request('sunken-temple:writer', { ifAvailable: true }, (lock) => {
+            otherWriter = !lock;
+            resolve();
+            return lock ? new Promise(() => {}) : undefined;  // held for the page's life
+          }).catch(() => resolve());
+        });
+      }
       openLocal();
       if (typeof indexedDB !== 'undefined') await openDb();
       else dbWhy = 'IndexedDB: not offered';
@@ -150,6 +162,7 @@ StWeb.storage = (() => {
     copies(name) { return found.get(name) || []; },
     unavailable() { return ls || db ? '' : [lsWhy, dbWhy].filter(Boolean).join('; ') || 'no storage'; },
     usable() { return !!(ls || db); },
+    otherWriter() { return otherWriter; },
     commit(name, bytes) {
       const gen = (generation.get(name) || 0) + 1;
       generation.set(name, gen);

@@ -1,6 +1,6 @@
 // The offline copy: every file of one build in a cache named by that build's version. A new build installs
-// whole beside the old one and takes over only when complete; pages are answered from the current build's cache
-// only, so files of two builds never mix.
+// whole beside the old one and takes over only when complete and no page of the old one is open; pages are
+// answered from the current build's cache only, so files of two builds never mix.
 'use strict';
 const VERSION = '__ST_BUILD_VERSION__';
 const CACHE = 'sunken-temple-' + VERSION;
@@ -14,7 +14,8 @@ self.addEventListener('install', (event) => {
     // What the first screens need first, then the rooms and the music; all of it, or the install fails.
     await cache.addAll(['./', 'asset-manifest.json', ...manifest.first].map((p) => new Request(p, { cache: 'no-cache' })));
     await cache.addAll(manifest.rest.map((p) => new Request(p, { cache: 'no-cache' })));
-    await self.skipWaiting();
+    // The first build takes over at once; a newer one waits until no page runs the older (whose files it deletes).
+    if (!self.registration.active) await self.skipWaiting();
   })());
 });
 
