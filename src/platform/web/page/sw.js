@@ -6,18 +6,24 @@ const VERSION = '__ST_BUILD_VERSION__';
 const CACHE = 'sunken-temple-' + VERSION;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    const r = await fetch('asset-manifest.json', { cache: 'no-store' });
-    const manifest = await r.json();
-    if (manifest.version !== VERSION) throw new Error('the site changed while this build installed');
-    const cache = await caches.open(CACHE);
-    // What the first screens need first, then the rooms and the music; all of it, or the install fails.
-    await cache.addAll(['./', 'asset-manifest.json', ...manifest.first].map((p) => new Request(p, { cache: 'no-cache' })));
-    await cache.addAll(manifest.rest.map((p) => new Request(p, { cache: 'no-cache' })));
-    // The first build takes over at once; a newer one waits until no page runs the older (whose files it deletes).
-    if (!self.registration.active) await self.skipWaiting();
-  })());
+  event.waitUntil(install().catch((e) => {
+    console.warn('sunken-temple: the offline copy of this build could not be made: ' + e);
+    throw e;
+  }));
 });
+
+async function install() {
+  const r = await fetch('asset-manifest.json', { cache: 'no-store' });
+  const manifest = await r.json();
+  if (manifest.version !== VERSION) throw new Error('the site changed while this build installed');
+  const cache = await caches.open(CACHE);
+  // What the first screens need first, then the rooms and the music; all of it, or the install fails.
+  await cache.addAll(['./', 'asset-manifest.json', ...manifest.first].map((p) => new Request(p, { cache: 'no-cache' })));
+  // Past the browser's HTTP cache: it may hold only the part of a track the page has streamed so far.
+  await cache.addAll(manifest.rest.map((p) => new Request(p, { cache: 'no-store' })));
+  // The first build takes over at once; a newer one waits until no page runs the older (whose files it deletes).
+  if (!self.registration.active) await self.skipWaiting();
+}
 
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
