@@ -37,6 +37,11 @@ self.addEventListener('fetch', (event) => {
   if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
+    // Browsers ask for /favicon.ico on pages that name no icon (a file of the site opened by itself): the game's.
+    if (new URL(req.url).pathname.endsWith('/favicon.ico')) {
+      const icon = await cache.match('icons/icon-192.png');
+      if (icon) return icon;
+    }
     // Music is streamed with range requests; the cached whole file answers them.
     const hit = await cache.match(req, { ignoreSearch: true, ignoreVary: true });
     if (hit) return req.headers.has('range') ? ranged(hit, req.headers.get('range')) : hit;
