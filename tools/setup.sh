@@ -15,7 +15,8 @@ if [ "${1:-}" = "--test" ]; then
 fi
 # The browser build (web.sh): the compiler, the site builder's font and compression tools, and a browser.
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES="$PACKAGES emscripten chromium nodejs node-acorn brotli python3 python3-fonttools python3-brotli
+  # node-acorn: emscripten's JS optimizer needs it; node-terser minifies the page's scripts.
+  PACKAGES="$PACKAGES emscripten chromium nodejs node-acorn node-terser brotli python3 python3-fonttools python3-brotli
     librsvg2-bin"
   command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi

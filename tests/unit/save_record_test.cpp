@@ -14,6 +14,8 @@
 
 #include "fixture.h"
 #include "game/automation.h"
+#include "platform/cairo/raster_cache.h"
+#include "platform/hit_masks.h"
 #include "platform/store.h"
 
 namespace st {
@@ -149,7 +151,7 @@ TEST(SaveRecordValues, WholeNumbersInRangeOnly) {
 // an invalid one as unset and the game plays on. (The clang UBSan build stops at any cast that does not fit.)
 TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
   static const std::unique_ptr<Library> lib = loadLibrary(ST_CONTENT_DIR);
-  RasterCache rasters(0);
+  HitMasks hits(rasterHitMask);
   nlohmann::json start = {{"po", "f"}, {"secs", 40}, {"hand", "empty"}, {"air", false}, {"o2", 2}};
   for (int n = 1; n <= 10; ++n) start["slot" + std::to_string(n)] = "empty";
 
@@ -199,7 +201,7 @@ TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
       RunOptions options;
       options.dataDir = data;
       {
-        Automation automation(*lib, rasters, options, out, err);
+        Automation automation(*lib, hits, nullptr, options, out, err);
         EXPECT_EQ(automation.run(in), 0) << err.str() << out.str();
       }
       std::string printed = out.str();

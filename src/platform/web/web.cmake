@@ -22,12 +22,33 @@ target_link_options(sunken-temple PRIVATE
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   --closure=0)
 
-# The page itself: copied as written (sw.js keeps its version placeholder for build_site.py).
+# The page itself: copied as written (sw.js keeps its version placeholder for build_site.py); the page's scripts
+# minified into one app.js, in this order (each builds on the ones before); the emscripten glue minified in place.
 set(ST_PAGE_FILES index.html app.css manifest.webmanifest sw.js)
 foreach(f ${ST_PAGE_FILES})
   configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/page/${f} ${ST_SITE}/${f} COPYONLY)
 endforeach()
-foreach(js ${ST_WEB_JS})
-  get_filename_component(name ${js} NAME)
-  configure_file(${js} ${ST_SITE}/js/${name} COPYONLY)
+set(ST_WEB_JS_ORDER stweb pictures sound storage page boot)
+set(ST_WEB_JS_FILES "")
+foreach(name ${ST_WEB_JS_ORDER})
+  list(APPEND ST_WEB_JS_FILES ${CMAKE_SOURCE_DIR}/src/platform/web/js/${name}.js)
 endforeach()
+if(NOT ST_WEB_JS STREQUAL "")
+  list(SORT ST_WEB_JS)
+  set(ordered ${ST_WEB_JS_FILES})
+  list(SORT ordered)
+  if(NOT ordered STREQUAL ST_WEB_JS)
+    message(FATAL_ERROR "src/platform/web/js/ holds scripts that web.cmake does not list in ST_WEB_JS_ORDER")
+  endif()
+endif()
+find_program(NODE node REQUIRED)
+set(ST_MINIFY ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${NODE} ${CMAKE_SOURCE_DIR}/src/platform/web/minify.cjs)
+add_custom_command(OUTPUT ${ST_SITE}/app.js
+  COMMAND ${CMAKE_COMMAND} -E cat ${ST_WEB_JS_FILES} > ${CMAKE_BINARY_DIR}/app.joined.js
+  COMMAND ${ST_MINIFY} ${CMAKE_BINARY_DIR}/app.joined.js ${ST_SITE}/app.js
+  DEPENDS ${ST_WEB_JS_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/minify.cjs
+  COMMENT "Minifying the page's scripts into app.js")
+add_custom_target(web_page_js ALL DEPENDS ${ST_SITE}/app.js)
+add_custom_command(TARGET sunken-temple POST_BUILD
+  COMMAND ${ST_MINIFY} ${ST_SITE}/sunken-temple.js ${ST_SITE}/sunken-temple.js
+  COMMENT "Minifying the emscripten glue")

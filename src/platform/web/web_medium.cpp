@@ -25,6 +25,7 @@ EM_JS(char*, st_storage_commit, (const char* name, const char* bytes), {
   return StWeb.toC(StWeb.storage.commit(UTF8ToString(name), UTF8ToString(bytes)));
 });
 EM_JS(char*, st_storage_unavailable, (), { return StWeb.toC(StWeb.storage.unavailable()); });
+EM_JS(int, st_storage_other_writer, (), { return StWeb.storage.otherWriter() ? 1 : 0; });
 
 std::string take(char* s) {
   if (!s) return {};
@@ -67,6 +68,10 @@ bool WebMedium::commit(const std::string& name, std::string_view bytes, std::str
 
 bool WebMedium::mayWrite(const std::string& name, std::string& why) {
   (void)name;
+  if (st_storage_other_writer()) {
+    why = "the game is open in another tab or window, which saves the progress; this one plays on without saving";
+    return false;
+  }
   std::string reason = take(st_storage_unavailable());
   if (reason.empty()) return true;
   why = "this browser keeps no storage for the game (" + reason + "); it plays on without saving your progress";
@@ -75,6 +80,7 @@ bool WebMedium::mayWrite(const std::string& name, std::string& why) {
 
 bool WebMedium::replace(const std::string& name, std::string_view bytes, std::string& failure) {
   mirror_[name] = std::string(bytes);
+  if (!mayWrite(name, failure)) return false;  // this page's game still starts on it
   return commit(name, bytes, failure);
 }
 

@@ -81,8 +81,9 @@ StWeb.page = (() => {
     }
     w = Math.max(1, w); h = Math.max(1, h);
     if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
-    // About twelve screens of bitmaps at this size, within bounds a phone can spare.
-    StWeb.pictures.setBudget(Math.min(140 << 20, Math.max(48 << 20, 12 * w * h * 4)));
+    // About ten screens of bitmaps at this size (the screen shown and those reachable next), within what a
+    // phone can spare.
+    StWeb.pictures.setBudget(Math.min(120 << 20, Math.max(48 << 20, 10 * w * h * 4)));
     if (StWeb.module) StWeb.module._st_resize(w, h);
     placeGear();
   }

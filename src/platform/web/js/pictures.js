@@ -15,7 +15,7 @@ StWeb.pictures = (() => {
   let frame = 0;                 // draws so far; an entry used on the latest draw is never dropped
   let redraw = false;
   let presented = 0;
-  let complete = false;          // the latest main draw had every picture at its exact scale
+  let complete = false;          // the latest main draw had a bitmap for every picture
   const shots = [];              // screenshot requests of a script being run
   const MAX_RUNNING = 4;
 
@@ -73,20 +73,36 @@ StWeb.pictures = (() => {
     }
   }
 
+  // What a frame needs now is drawn at once, a few at a time; what is made ahead waits for the page to be idle
+  // and goes one at a time, so that rasterizing (on the page's thread) never holds up a frame for long.
+  let idleAsked = false;
+  const whenIdle = window.requestIdleCallback || ((f) => setTimeout(f, 16));
+  function start(next) {
+    const key = keyOf(next.id, next.bucket);
+    wanted.delete(key);
+    if (cache.has(key)) return;
+    running++;
+    rasterize(next.id, next.bucket).then((bitmap) => {
+      put(next.id, next.bucket, bitmap);
+      redraw = true;
+    }, (e) => console.warn('sunken-temple: cannot draw ' + defs[next.id].url + ': ' + e))
+      .finally(() => { running--; pump(); });
+  }
   function pump() {
     while (running < MAX_RUNNING && wanted.size) {
       let next = null;
       for (const w of wanted.values()) if (w.urgent) { next = w; break; }
-      if (!next) next = wanted.values().next().value;
-      const key = keyOf(next.id, next.bucket);
-      wanted.delete(key);
-      if (cache.has(key)) continue;
-      running++;
-      rasterize(next.id, next.bucket).then((bitmap) => {
-        put(next.id, next.bucket, bitmap);
-        redraw = true;
-      }, (e) => console.warn('sunken-temple: cannot draw ' + defs[next.id].url + ': ' + e))
-        .finally(() => { running--; pump(); });
+      if (!next) {
+        if (running > 0 || idleAsked) return;
+        idleAsked = true;
+        whenIdle(() => {
+          idleAsked = false;
+          if (running === 0 && wanted.size) start(wanted.values().next().value);
+          pump();
+        }, { timeout: 250 });
+        return;
+      }
+      start(next);
     }
   }
 
@@ -100,9 +116,11 @@ StWeb.pictures = (() => {
   }
 
   // The exact bitmap, else the nearest scale there is (asking for the exact one), else null.
+  const askedThisFrame = new Set();
   function lookup(id, bucket) {
     const exact = cache.get(keyOf(id, bucket));
     if (exact) { exact.lastUse = frame; return exact; }
+    askedThisFrame.add(keyOf(id, bucket));
     want(id, bucket, true);
     const have = byId.get(id);
     let best = null;
@@ -142,9 +160,9 @@ StWeb.pictures = (() => {
   }
 
   // Draws a list letterboxed into w x h pixels; `get(id, bucket)` gives a bitmap entry or null. Returns how many
-  // pictures were drawn from another scale or left out.
+  // pictures were left out for want of any bitmap.
   function compose(ctx, items, w, h, lb, visible, get) {
-    let short = 0;
+    let missing = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
@@ -164,8 +182,7 @@ StWeb.pictures = (() => {
       }
       const bucket = bucketOf(lb.scale * item.rasterScale);
       const e = get(item.id, bucket);
-      if (!e) { short++; continue; }
-      if (e.bucket !== bucket) short++;
+      if (!e) { missing++; continue; }
       const p = mul(m, [def.w / e.bitmap.width, 0, 0, def.h / e.bitmap.height, def.x, def.y]);
       const unscaled = Math.abs(p[0] - 1) < 2e-3 && Math.abs(p[3] - 1) < 2e-3 && Math.abs(p[1]) < 1e-6 &&
         Math.abs(p[2]) < 1e-6;
@@ -182,7 +199,7 @@ StWeb.pictures = (() => {
       ctx.drawImage(e.bitmap, 0, 0);
     }
     ctx.restore();
-    return short;
+    return missing;
   }
 
   let mainCtx = null;
@@ -197,12 +214,15 @@ StWeb.pictures = (() => {
       const canvas = StWeb.canvas;
       if (!mainCtx) mainCtx = canvas.getContext('2d', { alpha: false });
       frame++;
-      const short = compose(mainCtx, items, w, h, lb, visible, lookup);
+      askedThisFrame.clear();
+      const missing = compose(mainCtx, items, w, h, lb, visible, lookup);
+      // A scale an animation has moved past is no longer worth drawing: only this frame's wishes stay urgent.
+      for (const [key, wish] of wanted) if (wish.urgent && !askedThisFrame.has(key)) wanted.delete(key);
       presented++;
-      complete = short === 0;
+      complete = missing === 0;
       if (complete && onComplete) { const f = onComplete; onComplete = null; f(); }
     },
-    // Resolves once a frame has been drawn with every picture at its exact scale.
+    // Resolves once a frame has been drawn with every picture in it (some maybe from a nearby scale).
     whenComplete() { return complete ? Promise.resolve() : new Promise((r) => { onComplete = r; }); },
     prefetch(ids, scale) {
       const bucket = bucketOf(scale);

@@ -2,6 +2,8 @@
 // is killed soon after the write) and IndexedDB (kept once its transaction completes). Every commit goes to both,
 // tagged with a generation; at boot both are read before the game starts and the copies are offered newest first
 // (the game's store takes the first that parses). A copy that does not parse is moved aside under a damaged: key.
+// localStorage holds the record's own bytes (what the desktop's file holds) under sunken-temple:record:NAME and
+// its generation beside it under sunken-temple:generation:record:NAME.
 'use strict';
 StWeb.storage = (() => {
   const PREFIX = 'sunken-temple:';
@@ -14,6 +16,7 @@ StWeb.storage = (() => {
   const latest = new Map();  // name -> {gen, bytes} last committed, for the flush when the page goes away
   const unsettled = new Set();  // names whose latest IndexedDB put has not completed
   let banner = null;
+  let otherWriter = false;   // another tab or window of the game holds the writer's lock
 
   function show(text) {
     banner = banner || document.getElementById('save-banner');
@@ -51,13 +54,14 @@ StWeb.storage = (() => {
     });
   }
 
-  const wrap = (gen, bytes) => JSON.stringify({ gen, bytes });
-  function unwrap(text) {
-    try {
-      const v = JSON.parse(text);
-      if (v && typeof v.bytes === 'string' && Number.isFinite(v.gen)) return v;
-    } catch (e) { /* a copy that is not ours whole: offered as it is, to be found damaged */ }
-    return { gen: -1, bytes: String(text) };
+  // A copy's generation; one whose tag is lost or garbled counts as older than any tagged one.
+  function generationOf(key) {
+    const g = Number(ls.getItem(PREFIX + 'generation:' + key));
+    return Number.isFinite(g) && ls.getItem(PREFIX + 'generation:' + key) !== null ? g : -1;
+  }
+  function writeLocal(key, gen, bytes) {
+    ls.setItem(PREFIX + key, bytes);
+    ls.setItem(PREFIX + 'generation:' + key, String(gen));
   }
 
   function note(name, copy) {
@@ -72,9 +76,9 @@ StWeb.storage = (() => {
       const key = ls.key(i);
       const m = /^sunken-temple:(record|backup):(.+)$/.exec(key || '');
       if (!m) continue;
-      const v = unwrap(ls.getItem(key));
-      note(m[2], { gen: v.gen, bytes: v.bytes, key: m[1] + ':' + m[2], in: 'localStorage',
-        where: 'localStorage ' + m[1] + ':' + m[2] });
+      const k = m[1] + ':' + m[2];
+      note(m[2], { gen: generationOf(k), bytes: String(ls.getItem(key)), key: k, in: 'localStorage',
+        where: 'localStorage ' + k });
     }
   }
 
@@ -88,8 +92,8 @@ StWeb.storage = (() => {
         if (!c) return;
         const m = /^(record|backup):(.+)$/.exec(String(c.key));
         if (m) {
-          const v = c.value && typeof c.value === 'object' ? c.value : unwrap(c.value);
-          const bytes = typeof v.bytes === 'string' ? v.bytes : String(v);
+          const v = c.value && typeof c.value === 'object' ? c.value : { bytes: String(c.value) };
+          const bytes = typeof v.bytes === 'string' ? v.bytes : String(v.bytes);
           note(m[2], { gen: Number.isFinite(v.gen) ? v.gen : -1, bytes, key: String(c.key), in: 'IndexedDB',
             where: 'IndexedDB ' + c.key });
         }
@@ -112,9 +116,13 @@ StWeb.storage = (() => {
   function put(name, entries) {
     if (!db) return false;
     try {
-      const tx = db.transaction(STORE, 'readwrite', { durability: 'strict' });
+      // The browser's default durability: a completed put outlives a killed browser, and completes soonest.
+      const tx = db.transaction(STORE, 'readwrite');
       const os = tx.objectStore(STORE);
       for (const [key, value] of entries) os.put(value, key);
+      // Sent now, not when the page's current task ends (a picture being drawn can hold that up for a while):
+      // the sooner the browser has it, the smaller the window in which a killed browser loses the move.
+      if (tx.commit) tx.commit();
       const mine = latest.get(name);
       tx.oncomplete = () => { if (latest.get(name) === mine) unsettled.delete(name); };
       tx.onerror = tx.onabort = () => {
@@ -131,6 +139,17 @@ StWeb.storage = (() => {
   return {
     // Reads both stores; the game starts after this.
     async open() {
+      // One page writes the record at a time (as one copy of the desktop game): a second tab would interleave its
+      // writes with the first's and lose one of the two games.
+      if (navigator.locks) {
+        await new Promise((resolve) => {
+          navigator.locks.request('sunken-temple:writer', { ifAvailable: true }, (lock) => {
+            otherWriter = !lock;
+            resolve();
+            return lock ? new Promise(() => {}) : undefined;  // held for the page's life
+          }).catch(() => resolve());
+        });
+      }
       openLocal();
       if (typeof indexedDB !== 'undefined') await openDb();
       else dbWhy = 'IndexedDB: not offered';
@@ -143,19 +162,19 @@ StWeb.storage = (() => {
     copies(name) { return found.get(name) || []; },
     unavailable() { return ls || db ? '' : [lsWhy, dbWhy].filter(Boolean).join('; ') || 'no storage'; },
     usable() { return !!(ls || db); },
+    otherWriter() { return otherWriter; },
     commit(name, bytes) {
       const gen = (generation.get(name) || 0) + 1;
       generation.set(name, gen);
       const prev = latest.get(name) || (found.get(name) || [])[0];
-      const record = wrap(gen, bytes);
       const entries = [['record:' + name, { gen, bytes }]];
       if (prev && prev.bytes !== bytes) entries.push(['backup:' + name, { gen: prev.gen, bytes: prev.bytes }]);
       latest.set(name, { gen, bytes, entries });
       let local = false;
       if (ls) {
         try {
-          if (entries.length > 1) ls.setItem(PREFIX + 'backup:' + name, wrap(prev.gen, prev.bytes));
-          ls.setItem(PREFIX + 'record:' + name, record);
+          if (entries.length > 1) writeLocal('backup:' + name, prev.gen, prev.bytes);
+          writeLocal('record:' + name, gen, bytes);
           local = true;
         } catch (e) {
           lsWhy = 'localStorage: ' + (e && e.name || e);
@@ -182,7 +201,12 @@ StWeb.storage = (() => {
       if (copy) {
         list.splice(list.indexOf(copy), 1);
         if (copy.in === 'localStorage' && ls) {
-          try { if (unwrap(ls.getItem(PREFIX + copy.key)).bytes === bytes) ls.removeItem(PREFIX + copy.key); }
+          try {
+            if (ls.getItem(PREFIX + copy.key) === bytes) {
+              ls.removeItem(PREFIX + copy.key);
+              ls.removeItem(PREFIX + 'generation:' + copy.key);
+            }
+          }
           catch (e) { /* left in place; never overwritten by it */ }
         } else if (copy.in === 'IndexedDB' && db) {
           const tx = db.transaction(STORE, 'readwrite');
@@ -205,8 +229,12 @@ StWeb.storage = (() => {
       console.warn(line);
       const text = line.replace(/^sunken-temple: /, '');
       if (/saved again/.test(text)) hide();
-      else if (/without saving|cannot save/.test(text)) show('Your progress is not being saved: ' + text + '.');
+      else if (/without saving|cannot save/.test(text) && !(banner && !banner.hidden)) {
+        show('Your progress is not being saved: ' + text + '.');
+      }
     },
+    // Names whose latest durable write has not completed yet.
+    pending() { return unsettled.size; },
     saving() { return !!(ls || db) && !(banner && !banner.hidden); },
   };
 })();

@@ -1,6 +1,7 @@
-// Boot: the service worker registered, the first screens' files fetched into the wasm's file system (the C++
+// Boot: the first screens' files fetched into the wasm's file system (the C++
 // content loader reads them there unchanged), the fonts and the stored record read, then the game's main. Also
-// the test hooks, window.sunkenTemple.
+// the service worker registered once the game is up, and the test hooks, window.sunkenTemple. The boot's steps
+// leave performance marks (st-files, st-wasm, st-main, st-ready) for benchmarks.
 'use strict';
 (() => {
   const FONT_WEIGHTS = { 'Lato-Regular': '400', 'Lato-Bold': '700', 'Lato-Black': '900' };
@@ -40,9 +41,6 @@
   }
 
   async function boot() {
-    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('sunken-temple: no offline copy: ' + e));
-    }
     const canvas = document.getElementById('stage');
     StWeb.canvas = canvas;
     const manifest = JSON.parse(new TextDecoder().decode(await fetchBytes('asset-manifest.json')));
@@ -56,6 +54,7 @@
       loadFonts(all.filter((p) => p.endsWith('.woff2'))),
       StWeb.storage.open(),
     ]);
+    performance.mark('st-files');
     const module = await SunkenTemple({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
@@ -67,10 +66,13 @@
     for (const p of all) if (!fetched.has(p)) writeFile(FS, p, new Uint8Array(0));
     for (const f of library.fonts || []) writeFile(FS, 'content/' + f, new Uint8Array(0));
     StWeb.module = module;
+    performance.mark('st-wasm');
     StWeb.onBooted = (ok, message) => {
       if (!ok) { fail(message); return; }
+      performance.mark('st-main');
       StWeb.page.resize();
       StWeb.pictures.whenComplete().then(() => {
+        performance.mark('st-ready');
         document.body.classList.add('running');
         booted();
       });
@@ -99,6 +101,14 @@
     result.screenshots = await StWeb.pictures.renderShots();
     return result;
   }
+
+  // The offline copy is made once the game is up, so that its downloads (the rooms, the music) do not hold up the
+  // first screens.
+  ready.then(() => {
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('sunken-temple: no offline copy: ' + e));
+    }
+  }, () => {});
 
   window.sunkenTemple = { ready, runScript, status };
   window.addEventListener('DOMContentLoaded', () => boot().catch((e) => fail(e && e.message || String(e))));
