@@ -7,7 +7,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { freshProfile, launchPersistent, PHONE } from '../../tests/web/lib/browser.mjs';
 import { SITE, startServer } from '../../tests/web/lib/server.mjs';
-import { status } from '../../tests/web/lib/game.mjs';
+import { status, waitOfflineCopy } from '../../tests/web/lib/game.mjs';
 
 const RUNS = Number(process.env.ST_BENCH_RUNS || 3);
 const KB = 1024, MB = 1024 * 1024;
@@ -110,20 +110,6 @@ async function tapUntil(page, point, to, timeout = 30000) {
   }
 }
 
-async function allCached(page) {
-  await page.waitForFunction(async () => {
-    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return false;
-    const manifest = await (await fetch('asset-manifest.json', { cache: 'no-store' })).json();
-    for (const name of await caches.keys()) {
-      if (!name.includes(manifest.version)) continue;
-      const cache = await caches.open(name);
-      const have = await Promise.all([...manifest.first, ...manifest.rest].map((f) => cache.match(f)));
-      if (have.every(Boolean)) return true;
-    }
-    return false;
-  }, null, { timeout: 120000, polling: 200 });
-}
-
 async function startUp(server, throttle) {
   const profile = freshProfile();
   const context = await launchPersistent(profile, PHONE);
@@ -153,7 +139,7 @@ async function startUp(server, throttle) {
         fetched: top(server.requests) };
     };
     const cold = await visit(() => page.goto(server.url));
-    await allCached(page);
+    await waitOfflineCopy(page, 120000);
     await page.waitForTimeout(300);
     const whole = server.requests.reduce((n, r) => n + r.bytes, 0);
     const warm = await visit(() => page.reload());

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { browserPids, freshProfile, launchPersistent, PHONE, watchContext } from './lib/browser.mjs';
 import { startServer } from './lib/server.mjs';
-import { openGame, runHeadless, status, waitStatus } from './lib/game.mjs';
+import { openGame, runHeadless, status, waitOfflineCopy, waitStatus } from './lib/game.mjs';
 
 // Stage points (1280x720 units) of what the player touches; the first subtest checks them in the desktop game.
 const AT = {
@@ -225,19 +225,7 @@ test('a phone player by touch', async (t) => {
 
   await t.test('offline, a reload still starts the game', async () => {
     await openGame(page, server.url);
-    // Once the service worker of this build has every file of the manifest cached.
-    await page.waitForFunction(async () => {
-      const reg = await navigator.serviceWorker.ready;
-      if (!reg.active || !navigator.serviceWorker.controller) return false;
-      const manifest = await (await fetch('asset-manifest.json', { cache: 'no-store' })).json();
-      for (const name of await caches.keys()) {
-        if (!name.includes(manifest.version)) continue;
-        const cache = await caches.open(name);
-        const have = await Promise.all([...manifest.first, ...manifest.rest].map((f) => cache.match(f)));
-        if (have.every(Boolean)) return true;
-      }
-      return false;
-    }, null, { timeout: 30000, polling: 250 });
+    await waitOfflineCopy(page);
     await context.setOffline(true);
     await page.reload();
     await page.evaluate(() => window.sunkenTemple.ready);

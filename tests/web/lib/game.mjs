@@ -62,3 +62,27 @@ export async function waitStatus(page, test, what, timeout = 15000) {
 export function runScriptInPage(page, text) {
   return page.evaluate((t) => window.sunkenTemple.runScript(t), text);
 }
+
+// Waits until this build's service worker is active, controls the page and holds every file of the manifest.
+// (Polled from here: page.waitForFunction takes a returned Promise for a true answer.)
+export async function waitOfflineCopy(page, timeout = 60000) {
+  const until = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await page.evaluate(async () => {
+      if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return 'no controller';
+      const reg = await navigator.serviceWorker.getRegistration();
+      if (!reg || reg.installing || reg.waiting || !reg.active || reg.active.state !== 'activated') return 'installing';
+      const manifest = await (await fetch('asset-manifest.json', { cache: 'no-store' })).json();
+      const name = (await caches.keys()).find((k) => k.includes(manifest.version));
+      if (!name) return 'no cache of this version';
+      const cache = await caches.open(name);
+      const have = await Promise.all([...manifest.first, ...manifest.rest].map((f) => cache.match(f)));
+      const missing = have.filter((h) => !h).length;
+      return missing ? `${missing} files not cached yet` : 'ok';
+    });
+    if (last === 'ok') return;
+    if (Date.now() > until) throw new Error(`the offline copy is not complete: ${last}`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
