@@ -279,16 +279,9 @@ def site_files(site):
     return out
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--content", required=True)
-    ap.add_argument("--site", required=True)
-    ap.add_argument("--masks", required=True, help="the st-masks tool of the desktop build")
-    args = ap.parse_args()
-    content, site = os.path.abspath(args.content), os.path.abspath(args.site)
-    os.makedirs(site, exist_ok=True)
-
-    # What this script wrote last time goes first, so that nothing of an older content lingers in the site.
+def clear_previous(site):
+    """Removes what this script wrote last time, so that nothing of an older content lingers; returns the
+    version it stamped then (or None)."""
     old_version = None
     manifest_path = os.path.join(site, "asset-manifest.json")
     if os.path.exists(manifest_path):
@@ -299,46 +292,51 @@ def main():
     for rel in site_files(site):
         if rel.endswith((".br", ".gz")) or rel == "asset-manifest.json":
             os.remove(os.path.join(site, rel))
+    return old_version
+
+
+def copy_content(content, site, masks_tool):
+    def copy(rel, data=None):
+        if data is None:
+            with open(os.path.join(content, rel), "rb") as f:
+                data = f.read()
+        write(site, "content/" + rel, data)
 
     fonts = Fonts(content)
     for rel in json_files(content):
-        with open(os.path.join(content, rel), "rb") as f:
-            write(site, "content/" + rel, f.read())
+        copy(rel)
     for dirpath, dirnames, filenames in os.walk(os.path.join(content, "art")):
         dirnames.sort()
         for name in sorted(filenames):
             if name.endswith(".svg"):
-                src = os.path.join(dirpath, name)
-                with open(src, "rb") as f:
-                    write(site, "content/" + os.path.relpath(src, content).replace(os.sep, "/"),
-                          embed_fonts(f.read(), fonts))
+                rel = os.path.relpath(os.path.join(dirpath, name), content).replace(os.sep, "/")
+                with open(os.path.join(content, rel), "rb") as f:
+                    copy(rel, embed_fonts(f.read(), fonts))
     for c, w in sorted(fonts.missing.items()):
         print("build_site: Lato has no glyph for U+%04X %r (weight %d): the browser draws it in another font"
               % (ord(c), c, w), file=sys.stderr)
 
     page_chars = set(LATIN) | game_texts(content)
     for w, name in WEIGHT_FILES.items():
-        write(site, "content/fonts/%s.woff2" % name,
-              woff2_subset(fonts.ttf[w], page_chars & fonts.cmap[w]))
-    with open(os.path.join(content, "fonts", "LICENSE-Lato.txt"), "rb") as f:
-        write(site, "content/fonts/LICENSE-Lato.txt", f.read())
-    sounds = os.path.join(content, "sounds")
-    for name in sorted(os.listdir(sounds)):
+        copy("fonts/%s.woff2" % name, woff2_subset(fonts.ttf[w], page_chars & fonts.cmap[w]))
+    copy("fonts/LICENSE-Lato.txt")
+    for name in sorted(os.listdir(os.path.join(content, "sounds"))):
         if name.endswith(".mp3"):
-            with open(os.path.join(sounds, name), "rb") as f:
-                write(site, "content/sounds/" + name, f.read())
-
+            copy("sounds/" + name)
     masks = os.path.join(site, "content", "masks.bin")
-    subprocess.run([os.path.abspath(args.masks), content, masks], check=True, stdout=subprocess.DEVNULL)
-    render_icons(content, site)
+    subprocess.run([os.path.abspath(masks_tool), content, masks], check=True, stdout=subprocess.DEVNULL)
 
-    # The version is the hash of every file as built (sw.js with its placeholder), so any change makes a new one.
+
+def stamp_version(site, old_version):
+    """The build's version, a hash of every file as built (sw.js with its placeholder, so that a change there
+    counts too), written into sw.js. Returns it and the files it covers."""
     sw_path = os.path.join(site, "sw.js")
     sw = None
     if os.path.exists(sw_path):
         with open(sw_path, encoding="utf-8") as f:
             sw = f.read()
         if PLACEHOLDER not in sw:
+            # Built over an earlier build whose sw.js the web build left as it was.
             if not old_version or old_version not in sw:
                 raise SystemExit("build_site: sw.js holds neither %s nor the last build's version" % PLACEHOLDER)
             sw = sw.replace(old_version, PLACEHOLDER)
@@ -355,22 +353,27 @@ def main():
     version = digest.hexdigest()[:16]
     if sw is not None:
         write(site, "sw.js", sw.replace(PLACEHOLDER, version).encode("utf-8"))
+    return version, files
 
+
+def write_manifest(site, content, version, files):
     first_art = {"content/" + p for p in first_svgs(content)}
     first, rest = [], []
     for rel in files:
         if rel == "sw.js":
             continue
         if rel.startswith("content/"):
-            is_first = (rel.endswith((".json", ".woff2")) or rel == "content/masks.bin"
-                        or rel in first_art)
+            is_first = rel.endswith((".json", ".woff2")) or rel == "content/masks.bin" or rel in first_art
         else:
             is_first = not rel.startswith("icons/")  # the page and its code; icons matter only to an install
         (first if is_first else rest).append(rel)
     manifest = json.dumps({"version": version, "first": first, "rest": rest}, indent=1) + "\n"
     write(site, "asset-manifest.json", manifest.encode("utf-8"))
+    return first, rest
 
-    # Sizes as served: the brotli twin where there is one.
+
+def compress(site):
+    """Writes the twins; returns {file: (bytes, bytes as served)} (the brotli twin's size where there is one)."""
     table = {}
     for rel in site_files(site):
         with open(os.path.join(site, rel), "rb") as f:
@@ -382,7 +385,24 @@ def main():
                 if ext == ".br":
                     served = len(twin)
         table[rel] = (len(data), served)
-    print_sizes(table, first, rest)
+    return table
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--content", required=True)
+    ap.add_argument("--site", required=True)
+    ap.add_argument("--masks", required=True, help="the st-masks tool of the desktop build")
+    args = ap.parse_args()
+    content, site = os.path.abspath(args.content), os.path.abspath(args.site)
+    os.makedirs(site, exist_ok=True)
+
+    old_version = clear_previous(site)
+    copy_content(content, site, args.masks)
+    render_icons(content, site)
+    version, files = stamp_version(site, old_version)
+    first, rest = write_manifest(site, content, version, files)
+    print_sizes(compress(site), first, rest)
 
 
 def print_sizes(table, first, rest):
