@@ -37,13 +37,26 @@ async function touch(page, [sx, sy]) {
 
 const screenIs = (name) => (s) => String(s.screen) === name;
 
+// Play, once the menu has revealed it: the buttons appear one by one over half a second of game time, which a
+// loaded machine may stretch, and a hidden button takes no press; so Play is touched again while the menu stays.
+async function touchPlay(page, then) {
+  for (let i = 0; ; i++) {
+    await touch(page, AT.play);
+    try {
+      return await waitStatus(page, screenIs(then), then, 2000);
+    } catch (e) {
+      if (i >= 4 || (await status(page)).screen !== 'menuz') throw e;
+    }
+  }
+}
+
 async function toMenu(page) {
   const seen = [];
   await waitStatus(page, (s) => {
     if (seen[seen.length - 1] !== String(s.screen)) seen.push(String(s.screen));
     return s.screen === 'menuz';
   }, 'the menu');
-  await page.waitForTimeout(1500);  // the buttons are revealed one by one
+  await page.waitForTimeout(700);  // the buttons are revealed one by one
   return seen;
 }
 
@@ -141,8 +154,7 @@ test('a phone player by touch', async (t) => {
     await openGame(page, server.url);
     const seen = await toMenu(page);
     assert.ok(seen.indexOf('menuz') > 0, `the splash comes before the menu: ${seen}`);
-    await touch(page, AT.play);
-    const s = await waitStatus(page, screenIs('intro'), 'the intro');
+    const s = await touchPlay(page, 'intro');
     assert.equal(s.audio, 'running');
     assert.deepEqual(s.sounds, ['SoundIdM']);
     assert.ok(await musicPlaying(page, 'menu.mp3'), `the menu track plays: ${JSON.stringify(await page.evaluate(() => window.__stMusic()))}`);
@@ -169,8 +181,7 @@ test('a phone player by touch', async (t) => {
     await page.reload();
     await page.evaluate(() => window.sunkenTemple.ready);
     await toMenu(page);
-    await touch(page, AT.play);
-    await waitStatus(page, screenIs('b'), 'room b after Play');
+    await touchPlay(page, 'b');
     const r = await storedRecord(page);
     assert.deepEqual(r && [r.po, r.slot1], ['b', 'itm10'], 'the record: room b, the stick in slot 1');
   });
@@ -193,8 +204,7 @@ test('a phone player by touch', async (t) => {
     page = await open();
     await openGame(page, server.url);
     await toMenu(page);
-    await touch(page, AT.play);
-    await waitStatus(page, screenIs('c'), 'room c after the relaunch');
+    await touchPlay(page, 'c');
   });
 
   await t.test('losing the page stops the music', async () => {
@@ -230,8 +240,7 @@ test('a phone player by touch', async (t) => {
     await page.reload();
     await page.evaluate(() => window.sunkenTemple.ready);
     await toMenu(page);
-    await touch(page, AT.play);
-    await waitStatus(page, screenIs('c'), 'room c offline');
+    await touchPlay(page, 'c');
     await context.setOffline(false);
   });
 
