@@ -34,8 +34,12 @@ fi
 if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
   echo "== fuzzing the save-file loader (30 s)"
   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_FUZZ=ON >/dev/null
-  cmake --build build-fuzz --target store_fuzz -j "$JOBS"
+  cmake --build build-fuzz --target store_fuzz content_fuzz -j "$JOBS"
   mkdir -p build-fuzz/corpus
   ./build-fuzz/store_fuzz -max_total_time=30 -print_final_stats=1 build-fuzz/corpus
+  echo "== fuzzing the content loader (30 s)"
+  mkdir -p build-fuzz/content-corpus
+  cp tests/fuzz/content_seeds/* build-fuzz/content-corpus/
+  ./build-fuzz/content_fuzz -max_total_time=30 -print_final_stats=1 build-fuzz/content-corpus
 fi
 echo "== all tests passed"
