@@ -24,12 +24,11 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DST_WERROR=ON -DST_S
 cmake --build build-asan -j "$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS")
 
-if command -v clang++ >/dev/null 2>&1; then
-  echo "== tests under clang's UndefinedBehaviorSanitizer, float-to-int casts included"
-  CXX=clang++ cmake -S . -B build-ubsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_WERROR=ON -DST_UBSAN=ON >/dev/null
-  cmake --build build-ubsan -j "$JOBS"
-  (cd build-ubsan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS")
-fi
+# Not skipped without clang: tools/setup.sh --test installs it, and GCC's sanitizer misses these casts.
+echo "== tests under clang's UndefinedBehaviorSanitizer, float-to-int casts included"
+CXX=clang++ cmake -S . -B build-ubsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_WERROR=ON -DST_UBSAN=ON >/dev/null
+cmake --build build-ubsan -j "$JOBS"
+(cd build-ubsan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS")
 
 if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
   echo "== fuzzing the save-file loader (30 s)"
