@@ -31,22 +31,13 @@ void write(const fs::path& p, const std::string& bytes) {
 
 const fs::path& workDir() {
   static const fs::path dir = [] {
+    // Memory-backed where possible: speed is what finds faults.
     std::error_code ec;
     fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
                                                                                          : fs::temp_directory_path();
     std::string tmpl = (base / "content-fuzz-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) __builtin_trap();
-    fs::path d(tmpl);
-    // Files an input may name: art, a font, a sound, an include.
-    write(d / "ok.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'/>");
-    write(d / "f.ttf", "");
-    write(d / "s.ogg", "");
-    write(d / "inc.json", R"({"children": [{"symbol": "GameRoot", "frames": [1, 1]}]})");
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(workDir(), ignored);
-    });
-    return d;
+    return fs::path(tmpl);
   }();
   return dir;
 }
@@ -69,6 +60,13 @@ void checkLoaded(const st::Library& lib) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const fs::path& dir = workDir();
+  std::error_code ec;
+  fs::create_directory(dir, ec);
+  // Files an input may name: art, a font, a sound, an include.
+  write(dir / "ok.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'/>");
+  write(dir / "f.ttf", "");
+  write(dir / "s.ogg", "");
+  write(dir / "inc.json", R"({"children": [{"symbol": "GameRoot", "frames": [1, 1]}]})");
   std::string library = kLibrary, symbols = bytes;
   if (std::size_t cut = bytes.find("\n--\n"); cut != std::string::npos) {
     library = bytes.substr(0, cut);
@@ -81,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const st::ContentError& e) {
     check(e.what()[0] != '\0');
   }  // anything else escapes, and libFuzzer reports it as a crash
+  fs::remove_all(dir, ec);  // removed after every input, so a finished run leaves nothing behind
   return 0;
 }
