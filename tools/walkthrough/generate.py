@@ -663,7 +663,7 @@ class Player:
         if self.hints:
             used = self.hints_used
             self.emit(f"expect text hintsText {quote('' if not used else f'{used} hint' + ('s' if used > 1 else ''))}")
-            self.shown = []  # the game is over: what was still hinted at no longer waits
+            self.unfinished_hints()
         self.emit("# Play Again: the intro, then a new game with an empty record.", "tap playBtn2",
                   "expect screen intro", "expect record hand unset", "expect record po unset",
                   "expect record itm9 unset", *(["expect record hintsUsed unset"] if self.hints else []), "tap startBtn2", "expect screen f", "expect record secs 0",
@@ -732,6 +732,11 @@ class Player:
             raise SourceError(f"at step {self.step.id} the hint names {hint.id}, not step "
                               f"{upcoming.id if upcoming else '(none)'} that the walk takes next")
 
+    def unfinished_hints(self):
+        if self.shown:
+            left = ", ".join(f"{h.id} (shown at step {at})" for h, at in self.shown)
+            raise SourceError(f"hinted at and never done: {left}")
+
     def settle_hints(self):
         """Every hint shown waits for progress the walk then makes: drop those it has made."""
         self.shown = [(h, at) for h, at in self.shown if not h.is_done(self.record)]
@@ -754,9 +759,10 @@ def script(src, content, name, secs, measure=False):
         p.hints = True
         lines = lines + [ln for ln in src.scenarios[other] if ln[1][0] != "#"]
     p.run_lines(lines)
-    if p.shown:
-        left = ", ".join(f"{h.id} (shown at step {at})" for h, at in p.shown)
-        raise SourceError(f"scenario {name}: hinted at and never done: {left}")
+    try:
+        p.unfinished_hints()
+    except SourceError as e:
+        raise SourceError(f"scenario {name}: {e}")
     return "\n".join(p.out) + "\n", p
 
 
