@@ -154,7 +154,7 @@ def background():
         out.append(ellipse(sx, sy, 60, 14, "#6e5238", OUTLINE, 2))
     out.append(torch_bracket(d, 250, 200))
     out.append(torch_bracket(d, 1030, 200))
-    out.append(vignette(d))
+    out.append(vignette_strips(d))
     return image("a_bg", "rooms/a/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 
@@ -256,7 +256,7 @@ def vines():
         y = rng.uniform(top + 6, 540)
         out.append(leaf(x, y, rng.uniform(40, 140), rng.uniform(16, 30), rng.uniform(6, 10),
                         rng.choice([JUNGLE, JUNGLE_LT, "#3d6e30", "#47772f", "#274a22"]), "#16290f"))
-    out.append(glow(d, 420, 300, 260, GLOW, 0.18))
+    out.append(glow_discs(420, 300, 260, GLOW, 0.18))
     up = image("a_vinesCurtain", "rooms/a/vines_curtain.svg", (320, 100, 640, 452), "".join(out), d)
     button("a_vinesHit", up, None, [{"rect": [326, 216, 628, 332]}, {"ellipse": [640, 218, 314, 114]}])
     # cut: two bundles at the jambs, ragged cut ends

@@ -113,8 +113,8 @@ def background():
             out.append(path(f"M{bx - 44},{hy} Q{bx},{hy + 6} {bx + 44},{hy}", stroke="#2c2c2a", sw=7))
         out.append(ellipse(bx, by, 40, 9, "#6a4424", OUTLINE, 3))
     out.append(torch_bracket(d, 1226, 128))
-    out.append(glow(d, 780, 220, 300, GLOW, 0.35))
-    out.append(vignette(d))
+    out.append(glow_discs(780, 220, 300, GLOW, 0.35))
+    out.append(vignette_strips(d))
     return image("b_bg", "rooms/b/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 
@@ -150,7 +150,7 @@ def shed():
     out.append(rect(770, 208, 20, 32, "#fff3c0"))
     out.append(rect(756, 198, 48, 8, "#2a2018", rx=2, stroke=OUTLINE, sw=2))
     out.append(rect(756, 242, 48, 8, "#2a2018", rx=2, stroke=OUTLINE, sw=2))
-    out.append(glow(d, 780, 224, 120, GLOW, 0.45))
+    out.append(glow_discs(780, 224, 120, GLOW, 0.45))
     image("b_shedWalls", "rooms/b/shed_walls.svg", (90, 96, 770, 454), "".join(out), d)
 
 

@@ -82,12 +82,12 @@ def background():
     out.append(rect(720, 170, 6, 196, "#4a321c", stroke=OUTLINE, sw=1.5))
     out.append(path("M723,176 L760,176 L760,190", stroke="#2a2018", sw=3))
     out.append(poly([(750, 192), (770, 192), (774, 220), (746, 220)], "#ffd27a", OUTLINE, 2))
-    out.append(glow(d, 760, 206, 120, GLOW, 0.4))
+    out.append(glow_discs(760, 206, 120, GLOW, 0.4))
     out.append(tent(d, 90, 410, 470, 206, rng))
     out.append(tent(d, 440, 640, 420, 262, rng, shade=0.15))
     # firelight on the ground round the fire
-    out.append(glow(d, 575, 500, 330, GLOW, 0.5))
-    out.append(vignette(d))
+    out.append(glow_discs(575, 500, 330, GLOW, 0.5))
+    out.append(vignette_strips(d))
     return image("c_bg", "rooms/c/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 

@@ -101,12 +101,12 @@ def background():
     out.append(path("M712,372 l18,-30", stroke="#efe6cf", sw=2))
     out.append(rect(740, 360, 10, 32, "#3a3a36", stroke=OUTLINE, sw=1.5))
     out.append(poly([(730, 330), (760, 330), (770, 362), (720, 362)], "#5a7a4a", OUTLINE, 2))
-    out.append(glow(d, 745, 360, 160, GLOW, 0.5))
+    out.append(glow_discs(745, 360, 160, GLOW, 0.5))
     # a rolled map and a stool
     out.append(rect(640, 376, 50, 14, "#d8c8a0", rx=7, stroke=OUTLINE, sw=1.5))
     out.append(torch_bracket(d, 360, 190))
     out.append(torch_bracket(d, 1180, 150))
-    out.append(vignette(d))
+    out.append(vignette_strips(d))
     return image("d_bg", "rooms/d/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 

@@ -68,7 +68,7 @@ def chest1_view():
         for ry in range(110, 540, 60):
             back += circle(bx + 30, ry, 7, "#6a6a62", OUTLINE, 2)
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.1), (1, SHADOW, 0.5)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_chest1_back", "views/chest1/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     plates = []
     for fr in (1, 2):
@@ -127,7 +127,7 @@ def shed_view():
     back = backdrop_planks(d, rng, 100, 80, 1150, 556, base="#6a4828")
     back += rect(560, 80, 160, 476, "#5a3b20", stroke=OUTLINE, sw=3)   # the door post
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.15), (1, SHADOW, 0.5)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_shed_back", "views/shed/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     plates = []
     for fr in (1, 2):
@@ -244,7 +244,7 @@ def chest2_view():
         back += poly([(x - 20, C2_Y - C2_R - 50), (x + 20, C2_Y - C2_R - 50), (x, C2_Y - C2_R - 16)], "#efe6cf",
                      OUTLINE, 3)
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.0), (1, SHADOW, 0.35)], 0, 0, 0, 1), rx=12)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_chest2_back", "views/chest2/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     disks = []
     for k, (name, draw) in enumerate([("fish", fish), ("bird", bird), ("turtle", turtle)], 1):
@@ -293,7 +293,7 @@ def crate_view():
     back = backdrop_planks(d, rng, 100, 80, 1150, 556, base="#8a6a40")
     paint = "#efe6cf"
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.2), (1, SHADOW, 0.55)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_crate_back", "views/crate/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     bodies = []
     for fr in (1, 2):

@@ -13,8 +13,9 @@ import gen_h
 import gen_i
 import gen_view
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-SYM = os.path.join(ROOT, "content", "symbols")
+from kit import out
+
+SYM = out.path("symbols")
 symbols = {}
 
 

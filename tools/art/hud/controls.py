@@ -2,8 +2,8 @@
 import math
 import random
 
-from svgkit import (BRONZE, DARK_STONE, GLOW, GOLD, HIGHLIGHT, LIT_STONE, OUTLINE, RIM, SHADOW, STONE, f, lin, pts,
-                    rad, rotate_pts, spiral_path, star4, svg)
+from kit import (BRONZE, DARK_STONE, GLOW, GOLD, HIGHLIGHT, LIT_STONE, OUTLINE, RIM, SHADOW, STONE, f, lin, pts,
+                    rad, rotate_pts, spiral_path, star4, doc)
 
 # light falls from the top left on every control
 STONE_UP = [(0, "#c39a64"), (0.35, LIT_STONE), (0.75, STONE), (1, "#4a3626")]
@@ -71,7 +71,7 @@ def arrow(direction, down=False):
         (x, y), = rotate_pts([(x, y)], a, 48, 48)
         body += f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(rng.uniform(0.6, 1.2))}" fill="{SHADOW}" fill-opacity="0.35"/>'
     body += "</g>"
-    return svg(96, 96, body, defs)
+    return doc(96, 96, body, defs)
 
 
 def back_button(down=False):
@@ -95,15 +95,15 @@ def back_button(down=False):
              f'<path d="{x}" stroke="url(#gd)" stroke-width="7" stroke-linecap="round"/>'
              f'<path d="M37,35 L47,45 M59,35 L54,40" stroke="#fff6d0" stroke-opacity="0.7" stroke-width="1.6" stroke-linecap="round"/>'
              f'</g>')
-    return svg(96, 96, body, defs)
+    return doc(96, 96, body, defs)
 
 
 def black(w, h, colour):
-    return svg(w, h, f'<rect width="{w}" height="{h}" fill="{colour}"/>')
+    return doc(w, h, f'<rect width="{w}" height="{h}" fill="{colour}"/>')
 
 
 def clear():
-    return svg(4, 4, "")
+    return doc(4, 4, "")
 
 
 # --- the close-up backdrop -----------------------------------------------------------------------
@@ -157,7 +157,7 @@ def view_background():
         body += (f'<circle cx="{f(cx + 1.5)}" cy="{f(cy + 2.5)}" r="13" fill="#000" fill-opacity="0.45"/>'
                  f'<circle cx="{f(cx)}" cy="{f(cy)}" r="13" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="3"/>'
                  f'<path d="{spiral_path(cx, cy, 0.5, 8, 1.6)}" fill="none" stroke="#6a4a1e" stroke-width="1.6" stroke-linecap="round"/>')
-    return svg(1280, 720, body, defs)
+    return doc(1280, 720, body, defs)
 
 
 # --- the HUD strip -------------------------------------------------------------------------------
@@ -215,7 +215,7 @@ def strip():
     for cx in (152, 1128):
         for dy in (-30, 30):
             body += f'<polygon points="{star4(cx, 98 + dy, 5, 0.3)}" fill="{GOLD}" fill-opacity="0.45"/>'
-    return svg(W, H, body, defs)
+    return doc(W, H, body, defs)
 
 
 def _tile(defs_id, down=False, lit=True):
@@ -243,7 +243,7 @@ def menu_button(down=False):
                  f'<path d="M27,{y} L55,{y}" stroke="url(#tr)" stroke-width="5" stroke-linecap="round"/>'
                  f'<path d="M27,{y - 1} L40,{y - 1}" stroke="#fff6d0" stroke-opacity="0.65" stroke-width="1.2" stroke-linecap="round"/>')
     body += "</g>"
-    return svg(84, 84, body, defs)
+    return doc(84, 84, body, defs)
 
 
 def music_button(on):
@@ -267,7 +267,7 @@ def music_button(on):
                  f'<path d="M18,66 L66,18" stroke="#c0392b" stroke-width="5" stroke-linecap="round"/>'
                  f'<path d="M20,62 L44,38" stroke="#ff9a8a" stroke-opacity="0.6" stroke-width="1.3" stroke-linecap="round"/>')
     body += "</g>"
-    return svg(84, 84, body, defs)
+    return doc(84, 84, body, defs)
 
 
 def slot_tile():
@@ -282,7 +282,7 @@ def slot_tile():
             f'<path d="M74.5,18 L74.5,66 Q74.5,74.5 66,74.5 L16,74.5" fill="none" stroke="{HIGHLIGHT}" stroke-opacity="0.22" stroke-width="1.5" stroke-linecap="round"/>')
     for cx, cy in ((14, 14), (70, 14), (14, 70), (70, 70)):
         body += f'<circle cx="{cx}" cy="{cy}" r="1.4" fill="{GOLD}" fill-opacity="0.35"/>'
-    return svg(84, 84, body, defs)
+    return doc(84, 84, body, defs)
 
 
 def slot_hilight():
@@ -296,4 +296,4 @@ def slot_hilight():
              f'<rect x="14" y="14" width="72" height="72" rx="8" fill="{GLOW}" fill-opacity="0.12"/>')
     for cx, cy, r in ((14, 14, 8), (86, 86, 8), (86, 14, 5), (14, 86, 5)):
         body += f'<polygon points="{star4(cx, cy, r)}" fill="#fff6d0"/>'
-    return svg(100, 100, body)
+    return doc(100, 100, body)

@@ -15,7 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import controls  # noqa: E402
 import items  # noqa: E402
-from svgkit import GOLD, OUTLINE, rad, star4, svg  # noqa: E402
+from kit import out  # noqa: E402
+from kit import GOLD, OUTLINE, doc, rad, star4  # noqa: E402
 
 # class, item number, kind of the `itm` child; the coconut lies in the garden but fills a place as "itm1"
 PICKUPS = [
@@ -48,13 +49,13 @@ def pickup_svg(draw, n, down=False):
             f'<circle cx="74" cy="22" r="{11 if down else 9}" fill="url(#gl)"/>'
             f'<polygon points="{star4(74, 22, 9 if down else 7.5)}" fill="#fff6d0" stroke="{GOLD}" stroke-width="0.8"/>'
             f'<polygon points="{star4(20, 68, 4)}" fill="#fff6d0" fill-opacity="0.8"/>')
-    return svg(96, 96, body, defs)
+    return doc(96, 96, body, defs)
 
 
 def main():
     ap = argparse.ArgumentParser()
     here = os.path.dirname(os.path.abspath(__file__))
-    ap.add_argument("--content", default=os.path.normpath(os.path.join(here, "..", "..", "..", "content")))
+    ap.add_argument("--content", default=out.CONTENT)
     a = ap.parse_args()
     C = a.content
 
@@ -138,9 +139,9 @@ def main():
     image(hud, "hudSlotHilight", "art/hud/slot_hilight.svg", -8, -8, 100, 100, "none")
 
     d, b = items.torch_lit("t", with_glow=False)
-    write("art/hud/torch_lit.svg", svg(72, 72, b, d))
+    write("art/hud/torch_lit.svg", doc(72, 72, b, d))
     d, b = items.torch_glow("g")
-    write("art/hud/torch_glow.svg", svg(72, 72, b, d))
+    write("art/hud/torch_glow.svg", doc(72, 72, b, d))
     image(hud, "hudTorchLit", "art/hud/torch_lit.svg", 6, 6, 72, 72, "none")
     image(hud, "hudTorchGlow", "art/hud/torch_glow.svg", 6, 6, 72, 72, "none")
     hud["hudTorchFlicker"] = {"kind": "clip", "frames": 12, "children": [
@@ -177,7 +178,7 @@ def main():
     # --- items ----------------------------------------------------------------------------------
     for n in range(1, 26):
         d, b = items.ITEMS[n]("a")
-        write(f"art/items/itm{n}.svg", svg(72, 72, b, d))
+        write(f"art/items/itm{n}.svg", doc(72, 72, b, d))
         image(itm, f"itemPic{n}", f"art/items/itm{n}.svg", 6, 6, 72, 72, "none")
     for cls, n, kind in PICKUPS:
         draw = items.coconut if cls == "Item_1copy_18" else items.ITEMS[n]

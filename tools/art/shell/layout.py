@@ -8,7 +8,8 @@ Run from anywhere: python3 tools/art/shell/layout.py
 import json
 import os
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+from kit import out
+
 ART = "art/shell/"
 
 symbols = {}
@@ -271,8 +272,5 @@ def dump(obj):
     return '{\n  "children": ' + enc(obj["children"], 1) + "\n}\n"
 
 
-with open(os.path.join(ROOT, "content", "symbols", "shell.json"), "w") as f:
-    f.write(dump({"symbols": symbols}))
-os.makedirs(os.path.join(ROOT, "content", "symbols", "shell"), exist_ok=True)
-with open(os.path.join(ROOT, "content", "symbols", "shell", "screens.json"), "w") as f:
-    f.write(dump({"children": screens}))
+out.write("symbols/shell.json", dump({"symbols": symbols}))
+out.write("symbols/shell/screens.json", dump({"children": screens}))
