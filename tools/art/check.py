@@ -20,11 +20,16 @@ CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 ROOMS = "abcdefghijklmnopqrstu"
 
 
+def read_json(path):
+    with open(path) as fh:
+        return json.load(fh)
+
+
 def load(content):
-    lib = json.load(open(os.path.join(content, "library.json")))
+    lib = read_json(os.path.join(content, "library.json"))
     symbols = {}
     for rel in lib["symbolFiles"]:
-        symbols.update(json.load(open(os.path.join(content, rel)))["symbols"])
+        symbols.update(read_json(os.path.join(content, rel))["symbols"])
     return lib, symbols
 
 
@@ -33,7 +38,7 @@ def children(content, sym):
     out = []
     for c in sym.get("children", []):
         if "include" in c:
-            out += children(content, json.load(open(os.path.join(content, c["include"]))))
+            out += children(content, read_json(os.path.join(content, c["include"])))
         else:
             out.append(c)
     return out
@@ -50,7 +55,8 @@ def structure(content, symbols):
             if not os.path.exists(p):
                 errors.append(f"{sid}: no file {s['svg']}")
                 continue
-            text = open(p).read()
+            with open(p) as fh:
+                text = fh.read()
             vb = re.search(r'viewBox="0 0 ([\d.]+) ([\d.]+)"', text)
             if not vb or (float(vb.group(1)), float(vb.group(2))) != (s["w"], s["h"]):
                 errors.append(f"{sid}: viewBox differs from {s['w']} x {s['h']}")
@@ -78,7 +84,7 @@ def structure(content, symbols):
             if rel.endswith(".svg") and rel not in used and rel != "art/icon.svg":
                 errors.append(f"{rel}: drawn but no symbol shows it")
     for r in ROOMS:
-        kids = json.load(open(os.path.join(content, "symbols", "rooms", r + ".json")))["children"]
+        kids = read_json(os.path.join(content, "symbols", "rooms", r + ".json"))["children"]
         names = [k.get("name") for k in kids]
         if names[-2:] != ["fadein" + r, "fade" + r]:
             errors.append(f"room {r}: its fades are not on top")

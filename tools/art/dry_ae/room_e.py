@@ -139,7 +139,7 @@ def stone_disk(d, x, y, r, animal_rot=0):
 def sockets():
     for cls, size, x, r in SOCKETS:
         d = Defs()
-        hr = max(r, 38)
+        hr = max(r, 42)
         up = image(f"e_recess_{size}", f"rooms/e/recess_{size}.svg", (x - r - 7, SOCK_Y - r - 7, 2 * r + 14, 2 * r + 14),
                    recess(d, x, SOCK_Y, r), d)
         button(f"e_recess_{size}Hit", up, None, [{"circle": [x, SOCK_Y, hr]}])

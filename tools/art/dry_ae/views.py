@@ -273,7 +273,7 @@ def chest2_view():
                + rect(580, 484 + dy, 120, 5, "#ffffff", extra=' fill-opacity="0.35"')
                + circle(640, 530, 8, GOLD, OUTLINE, 2))
         looks.append(image(f"v_chest2_lever_{k}", f"views/chest2/lever_{k}.svg", (536, 466, 208, 88), out, d))
-    button("v_chest2_lever", looks[0], looks[1], [{"rect": [540, 470, 200, 80]}])
+    button("v_chest2_lever", looks[0], looks[1], [{"rect": [540, 466, 200, 84]}])
     kids = [place(s, f"diskmc{i}", C2_X[i - 1], C2_Y) for i, s in enumerate(disks, 1)]
     kids.append(place("v_chest2_lever", "lever"))
     clip("cupboareDoorscopy3_111", kids)
@@ -334,7 +334,7 @@ def crate_view():
                    + rect(-40, -30, 80, 4, "#ffffff", extra=' fill-opacity="0.5"')
                    + poly([(0, sgn * 16), (-22, -sgn * 12), (22, -sgn * 12)], OUTLINE) + "</g>")
             looks.append(image(f"v_crate_{k}_{look}", f"views/crate/arrow_{k}_{look}.svg", (-50, -38, 100, 80), out, d))
-        button(f"v_crate_{k}", looks[0], looks[1], [{"rect": [-48, -36, 96, 72]}])
+        button(f"v_crate_{k}", looks[0], looks[1], [{"rect": [-48, -42, 96, 84]}])
     lever_button("v_crate_lever", "views/crate/lever", 1030, CR_Y, [(0, "#e0e4e0"), (0.5, "#8a928e"), (1, "#3a4240")],
                  h=200, knob="#c8302a")
     kids = [place(bodies[0], frames=[1, 1]), place(bodies[1], frames=[2, 2])]

@@ -12,9 +12,9 @@ DOOR = (1150, 170, 1280, FLOOR_Y)
 BOOK = (830, 236, 320, 190)       # the open book on its lectern: x, y, w, h of the book picture
 LECTERN = (830, 236, 320, 330)    # book + lectern picture box
 LOCK = (296, 222, 540, 342)       # lock box picture box (frame 1)
-COLS = [366, 448, 530, 612, 694]  # wheel centres (stage x)
+COLS = [354, 440, 526, 612, 698]  # wheel centres (stage x)
 ROW_UP, ROW_WIN, ROW_DOWN = 268, 342, 416
-LEVER = (780, 300)                # lever pivot (stage)
+LEVER = (786, 300)                # lever pivot (stage)
 NOTE = (92, 96, 124, 150)
 HOLE = (40, 404, 210, 150)
 

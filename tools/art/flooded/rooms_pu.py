@@ -381,7 +381,7 @@ def t_bg():
     b.append(rect(548, 176, 184, 250, "url(#plaque)", extra=f'stroke="{OUTLINE}" stroke-width="3" rx="8"'))
     b.append(rect(560, 188, 160, 226, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.55" stroke-width="3" rx="6"'))
     b.append(rect(548, 176, 184, 6, CAUSTIC, extra='fill-opacity="0.3"'))
-    b.append(label(640, 410, "II", 22, "#1c130d", "900"))
+    b.append(label(640, 412, "II", 28, "#1c130d", "900"))
     # urns on the side shelves
     for x in (200, 300, 980, 1080):
         b.append(path(f"M{x - 24} 470Q{x - 44} 420 {x - 20} 380L{x - 12} 360H{x + 12}L{x + 20} 380Q{x + 44} 420 "
@@ -597,7 +597,8 @@ def room_u(lib):
     r.image("u_box_lever_up", "box_lever.svg", box_lever(False), 790, 230 + dy, 80, 140, "bounds")
     r.image("u_box_lever_down", "box_lever_down.svg", box_lever(False, True), 790, 230 + dy, 80, 140, "bounds")
     r.image("u_box_lever_thrown", "box_lever_thrown.svg", box_lever(True), 790, 230 + dy, 80, 140, "none")
-    lib.symbols["u_box_leverbtn"] = {"kind": "button", "up": "u_box_lever_up", "down": "u_box_lever_down"}
+    lib.symbols["u_box_leverbtn"] = {"kind": "button", "up": "u_box_lever_up", "down": "u_box_lever_down",
+                                   "hit": [{"rect": [788, 230 + dy, 84, 140]}]}
     tiles = (("fish", tile_fish), ("shell", tile_shell), ("crab", tile_crab), ("seahorse", tile_seahorse))
     for name, fn in tiles:
         r.image(f"u_flip_{name}", f"flip_{name}.svg", stone_tile(fn()), -38, -38, 76, 76, "bounds")

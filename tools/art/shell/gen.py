@@ -375,7 +375,7 @@ def torch_glow():
 
 # ---------------------------------------------------------------- controls
 
-def plate_button(name, label, w=300, h=80, pressed=False, size=30):
+def plate_button(name, label, w=300, h=88, pressed=False, size=30):
     """A carved stone tablet with a gold rim and the label in Lato Black."""
     o = 3 if pressed else 0
     top = "#5a4230" if not pressed else "#3b2a1e"
@@ -467,14 +467,17 @@ def reveal_pieces():
 
 # ---------------------------------------------------------------- intro
 
+JOURNAL_W, JOURNAL_H = 760, 600
 STORY = [
-    "A monsoon storm broke over the island in the night.",
-    "It brought down the only tunnel into the temple",
-    "while the rest of the team was out at the boat landing.",
+    "A monsoon storm broke over the island",
+    "in the night. It brought down the only",
+    "tunnel into the temple while the rest of",
+    "the team was out at the boat landing.",
     "",
-    "You are shut in, alone, inside the old sea temple.",
-    "The priests knew other ways out: the floodgate,",
-    "the drain under the walls, the cave to the sea.",
+    "You are shut in, alone, inside the old",
+    "sea temple. The priests knew other ways",
+    "out: the floodgate, the drain under the",
+    "walls, the cave to the sea.",
     "",
     "Find a way out.",
 ]
@@ -541,48 +544,42 @@ def intro():
     # the field-journal page with the story
     defs = (lin("pp", [(0, "#efe0bb", None), (1, "#d8c291", None)]) +
             rad("pe", [(0, "#000000", 0), (0.7, "#5a3a18", 0), (1, "#5a3a18", 0.35)], r=0.72))
-    W, H = 700, 560
-    edge = [(14, 18), (200, 10), (420, 16), (686, 8), (694, 200), (688, 420), (692, 548), (460, 554), (230, 546), (8, 552), (16, 320)]
+    W, H = JOURNAL_W, JOURNAL_H
+    edge = [(14, 18), (220, 10), (460, 16), (746, 8), (754, 210), (748, 440), (752, 588), (500, 594), (250, 586), (8, 592), (16, 340)]
     b = [f'<polygon points="{pts([(x + 6, y + 8) for x, y in edge])}" fill="{SHADOW}" fill-opacity="0.6"/>',
          f'<polygon points="{pts(edge)}" fill="url(#pp)" stroke="#6a4a22" stroke-width="3"/>',
          f'<polygon points="{pts(edge)}" fill="url(#pe)"/>']
     # ruled lines and a margin
-    for i in range(10):
-        y = 188 + i * 38
-        b.append(f'<line x1="46" y1="{y}" x2="660" y2="{y}" stroke="#7a9aa8" stroke-opacity="0.3" stroke-width="1.2"/>')
-    b.append('<line x1="62" y1="40" x2="62" y2="520" stroke="#b04a3a" stroke-opacity="0.35" stroke-width="1.5"/>')
+    # ruled lines under each written line
+    y = 170
+    for line in STORY:
+        if line:
+            b.append(f'<line x1="46" y1="{y + 8}" x2="720" y2="{y + 8}" stroke="#7a9aa8" stroke-opacity="0.3" stroke-width="1.2"/>')
+        y += 38 if line else 22
+    b.append('<line x1="62" y1="40" x2="62" y2="570" stroke="#b04a3a" stroke-opacity="0.35" stroke-width="1.5"/>')
     # tape on the corners and a water stain
-    for x, y, a in ((40, 24, -30), (660, 26, 28)):
+    for x, y, a in ((40, 24, -30), (720, 26, 28)):
         b.append(f'<rect x="{x - 40}" y="{y - 12}" width="80" height="24" transform="rotate({a} {x} {y})" fill="#e8dcc0" fill-opacity="0.7" stroke="#a89878" stroke-width="1"/>')
     b.append(f'<text x="90" y="88" font-family="Lato" font-weight="900" font-size="30" fill="#3a2614">Field journal</text>')
     b.append(f'<text x="92" y="118" font-family="Lato" font-weight="700" font-size="17" letter-spacing="1" fill="#6a4a22">The night of the storm</text>')
     b.append(f'<line x1="90" y1="130" x2="400" y2="130" stroke="#6a4a22" stroke-opacity="0.6" stroke-width="2"/>')
-    y = 180
+    # 28 units of Lato: a cap height of 20, readable on a phone
+    y = 170
     for line in STORY:
         if not line:
-            y += 38
+            y += 22
             continue
         bold = line.startswith("Find")
-        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 24}" '
+        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 28}" '
                  f'fill="{"#6e2a14" if bold else "#2e1e10"}">{line}</text>')
         y += 38
     # underline the last line twice, as a hurried hand would
     b.append(f'<path d="M90,{y - 26} Q200,{y - 30} 318,{y - 25}" fill="none" stroke="#6e2a14" stroke-width="2.5" stroke-linecap="round"/>')
     b.append(f'<path d="M96,{y - 19} Q210,{y - 23} 300,{y - 18}" fill="none" stroke="#6e2a14" stroke-width="2" stroke-linecap="round"/>')
-    # a sketch of the fallen tunnel mouth in the corner
-    tx, ty = 560, 440
-    b.append(f'<path d="M{tx},{ty + 70} L{tx},{ty + 28} Q{tx + 40},{ty - 8} {tx + 80},{ty + 28} L{tx + 80},{ty + 70}" fill="none" '
-             f'stroke="#3a2614" stroke-opacity="0.6" stroke-width="2.5"/>')
-    for i in range(7):
-        b.append(f'<line x1="{tx + 6 + i * 11}" y1="{ty + 68}" x2="{tx + 16 + i * 11}" y2="{ty + 34 + abs(i - 3) * 5}" '
-                 f'stroke="#3a2614" stroke-opacity="0.5" stroke-width="1.5"/>')
-    b.append(f'<line x1="{tx - 14}" y1="{ty + 72}" x2="{tx + 94}" y2="{ty + 72}" stroke="#3a2614" stroke-opacity="0.6" stroke-width="2"/>')
-    b.append(f'<text x="{tx + 40}" y="{ty + 96}" font-family="Lato" font-weight="700" font-size="15" text-anchor="middle" '
-             f'fill="#6e2a14" fill-opacity="0.85">tunnel: blocked</text>')
     # a small sketch of the temple gate in the corner
-    b.append(f'<path d="M560,120 L560,78 L580,78 L580,62 L600,62 L600,46 L624,46 L624,62 L644,62 L644,78 L664,78 L664,120 Z" '
+    b.append(f'<path d="M600,120 L600,78 L620,78 L620,62 L640,62 L640,46 L664,46 L664,62 L684,62 L684,78 L704,78 L704,120 Z" '
              f'fill="none" stroke="#3a2614" stroke-opacity="0.55" stroke-width="2"/>')
-    b.append(f'<path d="M604,120 L604,92 Q612,84 620,92 L620,120" fill="none" stroke="#3a2614" stroke-opacity="0.55" stroke-width="2"/>')
+    b.append(f'<path d="M644,120 L644,92 Q652,84 660,92 L660,120" fill="none" stroke="#3a2614" stroke-opacity="0.55" stroke-width="2"/>')
     write("journal.svg", W, H, "\n".join(b), defs)
 
 
