@@ -666,7 +666,8 @@ class Player:
             self.unfinished_hints()
         self.emit("# Play Again: the intro, then a new game with an empty record.", "tap playBtn2",
                   "expect screen intro", "expect record hand unset", "expect record po unset",
-                  "expect record itm9 unset", *(["expect record hintsUsed unset"] if self.hints else []), "tap startBtn2", "expect screen f", "expect record secs 0",
+                  "expect record itm9 unset", *(["expect record hintsUsed unset"] if self.hints else []),
+                  "tap startBtn2", "expect screen f", "expect record secs 0",
                   'expect record hand "empty"', *[f'expect record slot{n} "empty"' for n in range(1, PLACES + 1)])
         self.new_game()
 
@@ -711,7 +712,7 @@ class Player:
         if level > was:
             self.hints_used += 1
         self.hint_step, self.hint_level = hint.id, level
-        self.emit(f"tap hintBtn", f"expect info {quote(hint.texts[level - 1])}", f'expect record hintStep "{hint.id}"',
+        self.emit("tap hintBtn", f"expect info {quote(hint.texts[level - 1])}", f'expect record hintStep "{hint.id}"',
                   f"expect record hintLevel {level}", f"expect record hintsUsed {self.hints_used}")
         if self.hint_route is not None:
             self.check_next(hint)
