@@ -904,6 +904,8 @@ def outputs(measure=False):
     secs = {} if measure else load_secs()
     files, players = {}, {}
     for name in src.scenarios:
+        if measure and name in src.replays:
+            continue  # a replay counts the same seconds as the walk it replays
         text, player = script(src, content, name, secs, measure)
         files[os.path.join("tests", "scenarios", name + ".st")] = text
         players[name] = player
