@@ -9,6 +9,7 @@ import random  # noqa: F401
 from kit import *  # noqa: F401,F403
 from kit import out
 from kit.stone import *  # noqa: F401,F403
+from kit import wide
 
 SYMBOLS = {}
 
@@ -18,6 +19,13 @@ def image(sid, rel, box, body, defs=None, hit="alpha"):
     out.write("art/" + rel, doc(w, h, body, defs.text() if defs else "", x, y))
     SYMBOLS[sid] = {"kind": "image", "svg": f"art/{rel}", "x": x, "y": y, "w": w, "h": h, "hit": hit}
     return sid
+
+
+def wide_bg(sid, rel, body, d, kind="stone", **kw):
+    """A room's background drawn over the whole area a wide window shows (kit.wide)."""
+    body, extra = getattr(wide, kind)(body, "", **kw)
+    d.raw(extra)
+    return image(sid, rel, wide.BOX, body, d, hit="bounds")
 
 
 def pressed(sid, rel, box, body, defs=None, hit="alpha", dy=3):

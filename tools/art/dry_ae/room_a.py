@@ -155,7 +155,7 @@ def background():
     out.append(torch_bracket(d, 250, 200))
     out.append(torch_bracket(d, 1030, 200))
     out.append(vignette_strips(d))
-    return image("a_bg", "rooms/a/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("a_bg", "rooms/a/bg.svg", "".join(out), d, seed="a")
 
 
 def toolbox_body(d, open_=False):

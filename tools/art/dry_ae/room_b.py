@@ -115,7 +115,7 @@ def background():
     out.append(torch_bracket(d, 1226, 128))
     out.append(glow_discs(780, 220, 300, GLOW, 0.35))
     out.append(vignette_strips(d))
-    return image("b_bg", "rooms/b/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("b_bg", "rooms/b/bg.svg", "".join(out), d, seed="b")
 
 
 def shed():

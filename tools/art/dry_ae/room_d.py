@@ -107,7 +107,7 @@ def background():
     out.append(torch_bracket(d, 360, 190))
     out.append(torch_bracket(d, 1180, 150))
     out.append(vignette_strips(d))
-    return image("d_bg", "rooms/d/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("d_bg", "rooms/d/bg.svg", "".join(out), d, seed="d")
 
 
 def cabinet_door(d, open_=False):

@@ -127,7 +127,7 @@ def background():
     out.append(torch_bracket(d, 280, 180))
     out.append(torch_bracket(d, 800, 180))
     out.append(vignette_strips(d))
-    return image("e_bg", "rooms/e/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("e_bg", "rooms/e/bg.svg", "".join(out), d, seed="e")
 
 
 def stone_disk(d, x, y, r, animal_rot=0):

@@ -23,7 +23,7 @@ LIGHT = lighting([(44, 200, 520, 0.8), (1122, 150, 520, 0.8), (1215, 330, 260, 0
 
 
 def background():
-    s = Svg(1280, 720)
+    s = Svg(1280, 720).widen("stone", seed="g", base="#5a4330")
     rng = random.Random("g_bg")
     s.add(masonry(s, 0, 0, 1280, FLOOR_Y, 9, rng, base="#6a4f36", light=LIGHT, cols=(5, 10)))
     # ceiling beams
@@ -84,7 +84,7 @@ def background():
 
 
 def darkness(lit=False):
-    s = Svg(1280, 720)
+    s = Svg(1280, 720).widen("plain", under=rect(-160, -120, 1600, 960, "#040302"), strength=0.5)
     if not lit:
         s.add(rect(0, 0, 1280, 720, "#040302"))
         x0, y0, x1, y1 = DOOR   # only the doorway to the gatehouse shows a little light

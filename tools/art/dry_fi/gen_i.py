@@ -25,7 +25,7 @@ def cave_path(dx=0, dy=0):
 
 
 def background():
-    s = Svg(1280, 720)
+    s = Svg(1280, 720).widen("stone", seed="i", base="#5a4330")
     rng = random.Random("i_bg")
     s.add(masonry(s, 0, 0, 1280, 720, 14, rng, base="#62492f", light=LIGHT, cols=(5, 10)))
     # the cavern: rock, the tunnel the river comes from, the water, the aqueduct

@@ -2,6 +2,7 @@
 import math
 import random
 
+from kit import wide
 from kit import (BRONZE, DARK_STONE, GLOW, GOLD, HIGHLIGHT, LIT_STONE, OUTLINE, RIM, SHADOW, STONE, f, lin, pts,
                     rad, rotate_pts, spiral_path, star4, doc)
 
@@ -157,7 +158,7 @@ def view_background():
         body += (f'<circle cx="{f(cx + 1.5)}" cy="{f(cy + 2.5)}" r="13" fill="#000" fill-opacity="0.45"/>'
                  f'<circle cx="{f(cx)}" cy="{f(cy)}" r="13" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="3"/>'
                  f'<path d="{spiral_path(cx, cy, 0.5, 8, 1.6)}" fill="none" stroke="#6a4a1e" stroke-width="1.6" stroke-linecap="round"/>')
-    return doc(1280, 720, body, defs)
+    return wide.doc_wide("plain", body, defs, under='<rect x="-160" y="-120" width="1600" height="960" fill="#0c0805"/>', strength=0.4)
 
 
 # --- the HUD strip -------------------------------------------------------------------------------
@@ -167,6 +168,7 @@ def strip(L):
     show (L.X0..L.X1, wider than the stage on wide screens); drawn in stage x and strip y."""
     x0, x1, H = L.X0, L.X1, 148
     W = x1 - x0
+    below = 120  # a tall window shows the band's foot below the stage
     rng = random.Random(178)
     defs = (lin("band", [(0, "#4a3526"), (0.12, DARK_STONE), (0.6, "#2a1d14"), (1, SHADOW)], 0, 0, 0, 1)
             + lin("ledge", [(0, HIGHLIGHT), (0.4, LIT_STONE), (1, STONE)], 0, 0, 0, 1)
@@ -219,7 +221,8 @@ def strip(L):
     for bx in between:
         for dy in (-30, 30):
             body += f'<polygon points="{star4(bx, cy + dy, 5, 0.3)}" fill="{GOLD}" fill-opacity="0.45"/>'
-    return doc(W, H, body, defs, x0, 0)
+    body += f'<rect x="{x0}" y="{H}" width="{W}" height="{below}" fill="{SHADOW}"/>'
+    return doc(W, H + below, body, defs, x0, 0)
 
 
 def _tile(defs_id, down=False, lit=True):

@@ -105,10 +105,11 @@ def main():
         hud[cls] = {"kind": "clip", "frames": 1, "children": [{"symbol": f"commonArrow{cap}Btn", "name": "btn1"}]}
 
     # --- fades ----------------------------------------------------------------------------------
-    write("art/common/fade_out.svg", controls.black(1280, 720, "#070504"))
-    write("art/common/fade_in.svg", controls.black(1280, 720, "#000000"))
-    image(hud, "commonFadeOutBlack", "art/common/fade_out.svg", 0, 0, 1280, 720, "none")
-    image(hud, "commonFadeInBlack", "art/common/fade_in.svg", 0, 0, 1280, 720, "none")
+    # the fades cover all a wide window shows
+    write("art/common/fade_out.svg", controls.black(1600, 960, "#070504"))
+    write("art/common/fade_in.svg", controls.black(1600, 960, "#000000"))
+    image(hud, "commonFadeOutBlack", "art/common/fade_out.svg", -160, -120, 1600, 960, "none")
+    image(hud, "commonFadeInBlack", "art/common/fade_in.svg", -160, -120, 1600, 960, "none")
     hud["fade1copy_227"] = {"kind": "clip", "frames": 3,
                             "children": [{"symbol": "commonFadeOutBlack", "frames": [2, 3]}]}
     hud["fadeInClip"] = {"kind": "clip", "frames": 10, "stops": [10],
@@ -126,13 +127,13 @@ def main():
     hud["commonBlockerBtn"] = {"kind": "button", "up": "commonClear", "hit": [{"rect": [0, 0, 1280, 720]}]}
     hud["bgBlock_9"] = {"kind": "clip", "frames": 1, "children": [{"symbol": "commonBlockerBtn", "name": "blocker"}]}
     write("art/common/view_bg.svg", controls.view_background())
-    image(hud, "viewBackground", "art/common/view_bg.svg", 0, 0, 1280, 720, "bounds")
+    image(hud, "viewBackground", "art/common/view_bg.svg", -160, -120, 1600, 960, [{"rect": [0, 0, 1280, 720]}])
 
     # --- HUD strip ------------------------------------------------------------------------------
     L = Layout
     write("art/hud/strip.svg", controls.strip(L))
     # the band takes presses only over the stage: beyond it nothing may be tapped
-    image(hud, "hudStripBg", "art/hud/strip.svg", L.X0, 0, L.X1 - L.X0, 148, [{"rect": [0, 0, 1280, 148]}])
+    image(hud, "hudStripBg", "art/hud/strip.svg", L.X0, 0, L.X1 - L.X0, 268, [{"rect": [0, 0, 1280, 148]}])
     hud["hudInfoText"] = {"kind": "text", "w": L.INFO[2], "h": L.INFO[3], "size": L.TEXT_SIZE, "color": "#f6e8c8", "shadow": "#0e0906",
                           "align": "center", "valign": "middle", "font": "Lato", "weight": "bold", "text": ""}
     hud["infoTextMc_174"] = {"kind": "clip", "frames": 2, "children": [{"symbol": "hudInfoText", "name": "infoTxt"}]}
