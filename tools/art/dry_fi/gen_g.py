@@ -91,6 +91,27 @@ def darkness(lit=False):
         dg = s.lin("dd", 0, 0, 1, 0, [(0, "#0a0604"), (1, "#4a2a12")])
         s.add(path(f"M{x0},{y1} L{x0},{y0 + 60} Q{(x0 + x1) / 2 + 40},{y0 - 40} {x1 + 40},{y0 + 40} L{x1},{y1} Z", dg))
         s.add(poly([(x0, y1), (x1 + 10, y1), (1280, 560), (1040, 560)], "#3a2210", extra=fo(0.6)))
+        # what the doorway's glow and the eye make out: the wall's courses, the floor's edge, and the shapes of
+        # the lectern, the lock box, the note, the crawl-hole and the cold sconces, rimmed on the lit side
+        rim = "#8a5a30"
+        joints = "".join(f"M0,{y} H{x0 - 20}" for y in range(60, FLOOR_Y, 52))
+        s.add(path(joints, stroke="#2a1a10", sw=3, extra=so(0.55)))
+        s.add(path(f"M0,{FLOOR_Y} H{x0}", stroke="#3a2414", sw=3, extra=so(0.6)))
+        lx, ly, lw, lh = LECTERN
+        s.add(path(f"M{lx + 20},{ly + 40} L{lx + lw - 20},{ly + 40} L{lx + lw / 2 + 40},{ly + 190} L{lx + lw / 2 + 30},{ly + lh} "
+                   f"L{lx + lw / 2 - 30},{ly + lh} L{lx + lw / 2 - 40},{ly + 190} Z", "#0e0906", rim, 2, so(0.45)))
+        kx, ky, kw, kh = LOCK
+        s.add(rect(kx + 10, ky + 10, kw - 20, kh - 20, "#0c0805", rx=10, stroke=rim, sw=2, extra=so(0.35)))
+        for cx in COLS:
+            s.add(circle(cx, ROW_WIN, 3, "#e0b04a", extra=fo(0.35)))
+        nx, ny, nw, nh = NOTE
+        s.add(rect(nx + 12, ny + 14, nw - 24, nh - 28, "#3a3024", extra=fo(0.35)))
+        hx, hy, hw, hh = HOLE
+        s.add(path(f"M{hx + 20},{hy + hh - 10} L{hx + 20},{hy + 60} Q{hx + hw / 2},{hy - 10} {hx + hw - 20},{hy + 60} "
+                   f"L{hx + hw - 20},{hy + hh - 10}", stroke=rim, sw=2.5, extra=so(0.35)))
+        for sx, sy in SCONCES:
+            s.add(path(f"M{sx - 14},{sy + 30} L{sx + 14},{sy + 30} L{sx + 8},{sy + 60} L{sx - 8},{sy + 60} Z", "#120c08",
+                       rim, 1.5, so(0.4)))
         for k in range(5):
             s.add(circle(200 + k * 210, 300 + (k % 2) * 60, 1.5, "#6a5040", extra=fo(0.4)))
     return s
