@@ -343,10 +343,13 @@ def note():
     s.add(poly([(10, 14), (w - 6, 6), (w - 2, h - 22), (w - 14, h - 12), (w - 30, h - 4), (w - 44, h - 14), (14, h - 2), (4, 40)],
                pg, OUTLINE, 2.5))
     rng = random.Random("note")
-    for k in range(8):     # faint pencil scribble, too faint to read
-        yy = 34 + k * 12
-        d = f"M{18},{yy}" + "".join(f" q4,{rng.uniform(-5, 5):.1f} {rng.uniform(6, 10):.1f},{rng.uniform(-2, 2):.1f}" for _ in range(9))
-        s.add(path(d, stroke="#7d7466", sw=1.3, extra=so(0.45)))
+    # the clue in a hurried pencil hand (the info line reads it out too): big enough to read on a phone
+    for text_, yy in (("VESAW", 66), ("???", 104)):
+        s.add(label(w / 2 + 2, yy, text_, 28, "#3a3024", 700, extra=f' transform="rotate(-5 {w / 2} {yy})"'))
+    for k in range(3):     # and a faint scribble under it
+        yy = 118 + k * 9
+        d = f"M{20},{yy}" + "".join(f" q4,{rng.uniform(-4, 4):.1f} {rng.uniform(6, 9):.1f},{rng.uniform(-2, 2):.1f}" for _ in range(8))
+        s.add(path(d, stroke="#7d7466", sw=1.2, extra=so(0.4)))
     s.add(circle(w / 2 + 4, 16, 6, "#6b6b6b", OUTLINE, 2))
     s.add(circle(w / 2 + 2, 14, 2, "#d0d0d0"))
     return s
