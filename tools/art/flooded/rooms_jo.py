@@ -185,6 +185,7 @@ def k_bg():
     b.append(weeds(rng, 60, 560, 6, (120, 260)))
     b.append(weeds(rng, 1230, 560, 6, (100, 240)))
     b.append(weeds(rng, 560, 520, 3, (50, 110), 25))
+    b.append(bell(1010, 490, 1.4))          # the bell hall: its bell lies where it fell
     common_top(rng, b, fish_at=((920, 460, True), (300, 80, False)))
     return wide.doc_wide("water", "".join(b), defs)
 

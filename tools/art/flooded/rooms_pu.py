@@ -45,6 +45,8 @@ def p_bg():
     b.append(caustic_net(rng, 180, 480, 1100, 560, n=40, opacity=0.14))
     for x, y0, y1 in ((190, 0, 470), (400, 0, 540), (820, 0, 540), (1030, 0, 470)):
         b.append(pillar(x, y0, y1, 60))
+    b.append(relief(325, 290, "turtle", 1.3))   # the pool hall's walls carry the sea's creatures
+    b.append(relief(955, 290, "fish", 1.3))
     b.append(school(rng, 640, 520, 6, 0.5, True, 0.5))
     b.append(weeds(rng, 110, 470, 4, (80, 180)))
     b.append(weeds(rng, 1170, 470, 4, (80, 180)))
@@ -96,6 +98,7 @@ def q_bg():
     b.append(f'<g transform="translate(0 452) rotate(-6 560 38)">{"".join(g)}</g>')
     b.append(rect(180, 520, 760, 16, ABYSS, extra='fill-opacity="0.35" rx="8"'))
     b.append(rubble(rng, 880, 1020, 540, 6, 30))
+    b.append(anchor(1010, 420, 1.4))       # the colonnade's wreck: an anchor brought down with the roof
     b.append(weeds(rng, 160, 560, 4, (100, 200)))
     b.append(weeds(rng, 1120, 560, 5, (100, 220)))
     b.append(weeds(rng, 560, 470, 3, (50, 110), 30))
@@ -395,6 +398,7 @@ def t_bg():
     b.append(poly([(540, 480), (740, 480), (770, 566), (510, 566)], ABYSS, extra='fill-opacity="0.8"'))
     b.append(stairs(520, 760, 566, 548, 732, 484, 4, "#2f5a5a", "#173337"))
     b.append(weeds(rng, 60, 560, 6, (120, 260)))
+    b.append(clam(1130, 530, 1.3))          # the urn hall's giant clam
     b.append(weeds(rng, 1220, 560, 6, (120, 260)))
     common_top(rng, b, fish_at=((330, 160, False), (1000, 120, True)))
     return wide.doc_wide("water", "".join(b), defs)
