@@ -371,7 +371,7 @@ def build():
         place("Item_2_183", x=600, y=360, frames=fr),
         place("toolboxMc_125", "toolbox", frames=fr),
         place("vine2cut_235", "vines1", frames=fr),
-        place("upArrowBtn_224", x=640, y=70, frames=fr),
+        place("upArrowBtn_224", x=640, y=50, frames=fr),  # over the sky, clear of the vines
         place("rightArrow_221", x=1216, y=300, frames=fr),
         place("fadeInClip", "fadeina", frames=fr),
         place("fade1copy_227", "fadea", frames=fr),

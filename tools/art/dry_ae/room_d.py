@@ -247,7 +247,7 @@ def build():
         place("Item_3_82", x=315, y=378, frames=fr),
         place("chest1copy_303", "chest2", frames=fr),
         place("_btnPresscopy29_304", "chest2Btn", frames=fr),
-        place("rightArrow_221", x=1216, y=300, frames=fr),
+        place("rightArrow_221", x=1216, y=392, frames=fr),  # under the far torch, on bare wall
         place("downArrowBtn_254", x=640, y=512, frames=fr),
         place("fadeInClip", "fadeind", frames=fr),
         place("fade1copy_227", "fade" + "d", frames=fr),
