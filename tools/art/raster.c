@@ -4,6 +4,7 @@
 //   cc -O2 -o build/art-raster tools/art/raster.c $(pkg-config --cflags --libs librsvg-2.0 cairo)
 //   build/art-raster [-s 1,1.5,2] [-n 3] [-l 60] FILE.svg ...   # one row per picture: ms at each scale
 //   build/art-raster -p OUT.png -s 0.5 FILE.svg                  # the picture itself, at one scale
+//   build/art-raster -b FILE.svg ...                             # the box its opaque pixels fill (x y w h)
 //
 // A row's time is the best of -n runs (one core, no other work). With -l, rows over the limit at scale 1.5
 // are marked and the exit status is 1. tools/art/raster.sh builds it and runs it over content/art.
@@ -47,8 +48,14 @@ int main(int argc, char** argv) {
   int nscales = 3, runs = 3;
   double limit = 0;
   const char* png = NULL;
+  int bbox = 0;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; i += 2) {
+    if (!strcmp(argv[i], "-b")) {
+      bbox = 1;
+      i--;
+      continue;
+    }
     if (i + 1 >= argc) break;
     if (!strcmp(argv[i], "-s")) {
       nscales = 0;
@@ -69,7 +76,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int over = 0;
-  if (!png) {
+  if (!png && !bbox) {
     printf("%-52s", "picture (ms, best of runs)");
     for (int k = 0; k < nscales; k++) printf(" %7.2fx", scales[k]);
     printf("\n");
@@ -83,6 +90,25 @@ int main(int argc, char** argv) {
     }
     gdouble w = 0, hgt = 0;
     rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt);
+    if (bbox) {
+      cairo_surface_t* s = NULL;
+      if (raster(h, w, hgt, 1.0, &s) < 0) return 1;
+      const unsigned char* px = cairo_image_surface_get_data(s);
+      int stride = cairo_image_surface_get_stride(s), sw = cairo_image_surface_get_width(s);
+      int sh = cairo_image_surface_get_height(s), x0 = sw, y0 = sh, x1 = -1, y1 = -1;
+      for (int y = 0; y < sh; y++)
+        for (int x = 0; x < sw; x++)
+          if (px[y * stride + x * 4 + 3] > 128) {  // alpha of a premultiplied ARGB32 pixel (little-endian)
+            if (x < x0) x0 = x;
+            if (x > x1) x1 = x;
+            if (y < y0) y0 = y;
+            if (y > y1) y1 = y;
+          }
+      printf("%s %d %d %d %d\n", argv[i], x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+      cairo_surface_destroy(s);
+      g_object_unref(h);
+      continue;
+    }
     if (png) {
       cairo_surface_t* s = NULL;
       if (raster(h, w, hgt, scales[0], &s) < 0) return 1;

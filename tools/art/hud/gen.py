@@ -59,6 +59,8 @@ def pickup_svg(draw, n, down=False):
     """An item as it lies in a room: contact shadow, the picture, and a gold glint that says "take me"."""
     rx, ry = SHADOW.get(n, (25, 6))
     d, b = draw("i")
+    if draw is items.ITEMS.get(n):
+        b = items.fitted(n, b)
     lift = 0 if down else 2
     defs = d + rad("sh", [(0, "#000", 0.55), (0.6, "#000", 0.3), (1, "#000", 0)], 0.5, 0.5, 0.5)
     defs += rad("gl", [(0, "#fff6d0", 0.9), (0.4, GOLD, 0.35), (1, GOLD, 0)], 0.5, 0.5, 0.5)
@@ -206,6 +208,7 @@ def main():
     # --- items ----------------------------------------------------------------------------------
     for n in range(1, 26):
         d, b = items.ITEMS[n]("a")
+        b = items.fitted(n, b)
         write(f"art/items/itm{n}.svg", doc(72, 72, b, d))
         image(itm, f"itemPic{n}", f"art/items/itm{n}.svg", 6, 6, 72, 72, "none")
     for cls, n, kind in PICKUPS:
