@@ -281,6 +281,11 @@ def faults(content):
         for t in targets:
             if t.smaller() < MIN_TARGET - 0.01:
                 found.append(f"{name}: target {t.path} is {t.smaller():.0f} units across (needs {MIN_TARGET})")
+            # a hit area may reach past the stage's edge, but what lies on the stage must still be a target
+            x0, y0, x1, y1 = t.box()
+            beyond = x0 < -0.5 or y0 < -0.5 or x1 > 1280.5 or y1 > 720.5
+            if beyond and min(min(x1, 1280) - max(x0, 0), min(y1, 720) - max(y0, 0)) < MIN_TARGET - 0.01:
+                found.append(f"{name}: target {t.path} lies too far beyond the stage ({x0:.0f},{y0:.0f} .. {x1:.0f},{y1:.0f})")
         cells = [(t, t.cells()) for t in targets]
         for i, (a, ca) in enumerate(cells):
             for b, cb in cells[i + 1:]:

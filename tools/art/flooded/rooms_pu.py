@@ -592,7 +592,7 @@ def room_u(lib):
     r.image("u_crack_up", "crack.svg", u_crack(False), 900, 0, 240, 150, "alpha")
     r.image("u_crack_down", "crack_down.svg", u_crack(True), 900, 0, 240, 150, "alpha")
     lib.symbols["u_crack_btn"] = {"kind": "button", "up": "u_crack_up", "down": "u_crack_down",
-                                  "hit": [{"ellipse": [1020, 52, 112, 56]}]}
+                                  "hit": [{"ellipse": [1020, 58, 112, 56]}]}
     lib.symbols["_btnPresscopy27_294"] = {"kind": "clip", "frames": 1,
                                           "children": [{"symbol": "u_crack_btn", "name": "btn1"}]}
     # the little box
