@@ -83,6 +83,15 @@ def structure(content, symbols):
             rel = os.path.relpath(os.path.join(dirpath, name), content)
             if rel.endswith(".svg") and rel not in used and rel != "art/icon.svg":
                 errors.append(f"{rel}: drawn but no symbol shows it")
+    # what a wide window shows round the stage is drawn: each room's background, the views' backdrop, the fades
+    wide = (-160, -120, 1440, 840)
+    covers = [read_json(os.path.join(content, "symbols", "rooms", r + ".json"))["children"][0]["symbol"] for r in ROOMS]
+    for sid in covers + ["viewBackground", "commonFadeOutBlack", "commonFadeInBlack", "shellMenuSky", "shellIntroCourtyard",
+                         "shellEndDawn", "shellSplashSky", "shellBootScreen"]:
+        s = symbols.get(sid, {})
+        box = (s.get("x", 0), s.get("y", 0), s.get("x", 0) + s.get("w", 0), s.get("y", 0) + s.get("h", 0))
+        if box[0] > wide[0] or box[1] > wide[1] or box[2] < wide[2] or box[3] < wide[3]:
+            errors.append(f"{sid}: does not cover what a wide window shows ({box} against {wide})")
     for r in ROOMS:
         kids = read_json(os.path.join(content, "symbols", "rooms", r + ".json"))["children"]
         names = [k.get("name") for k in kids]
