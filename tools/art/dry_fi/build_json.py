@@ -14,49 +14,29 @@ import gen_i
 import gen_view
 
 from kit import out
+from kit.symbols import button_sym, clip_sym, image_sym, place
 
 SYM = out.path("symbols")
 symbols = {}
 
 
 def image(sid, svg, w, h, hit="none", x=0, y=0):
-    s = {"kind": "image", "svg": svg, "x": x, "y": y, "w": w, "h": h}
-    if hit != "alpha":
-        s["hit"] = hit
-    symbols[sid] = s
+    symbols[sid] = image_sym(svg, x, y, w, h, hit)
     return sid
 
 
 def button(sid, up, down=None, hit=None):
-    s = {"kind": "button", "up": up}
-    if down:
-        s["down"] = down
-    if hit is not None:
-        s["hit"] = hit
-    symbols[sid] = s
+    symbols[sid] = button_sym(up, down, hit)
     return sid
 
 
 def clip(sid, children, frames=1, labels=None, stops=None):
-    s = {"kind": "clip", "frames": frames}
-    if labels:
-        s["labels"] = labels
-    if stops:
-        s["stops"] = stops
-    s["children"] = children
-    symbols[sid] = s
+    symbols[sid] = clip_sym(children, frames, labels, stops)
     return sid
 
 
 def pl(symbol, name=None, x=0, y=0, frames=None, **kw):
-    p = {"symbol": symbol}
-    if name:
-        p["name"] = name
-    if frames:
-        p["frames"] = frames
-    p["x"], p["y"] = round(x, 1), round(y, 1)
-    p.update(kw)
-    return p
+    return place(symbol, name, round(x, 1), round(y, 1), frames or None, **kw)
 
 
 def room_file(rel, label, children):

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import controls  # noqa: E402
 import items  # noqa: E402
 from kit import out  # noqa: E402
+from kit.symbols import button_sym, image_sym  # noqa: E402
 from kit import GOLD, OUTLINE, doc, rad, star4  # noqa: E402
 
 # class, item number, kind of the `itm` child; the coconut lies in the garden but fills a place as "itm1"
@@ -92,7 +93,7 @@ def main():
     itm = {}
 
     def image(table, sid, svgrel, x, y, w, h, hit):
-        table[sid] = {"kind": "image", "svg": svgrel, "x": x, "y": y, "w": w, "h": h, "hit": hit}
+        table[sid] = image_sym(svgrel, x, y, w, h, hit)
 
     # --- arrows ---------------------------------------------------------------------------------
     for direction, cls in (("right", "rightArrow_221"), ("left", "leftArrowBtn_234"), ("up", "upArrowBtn_224"),
@@ -158,8 +159,7 @@ def main():
     for state in ("up", "down"):
         write(f"art/hud/hint_{state}.svg", controls.hint_button(state == "down"))
         image(hud, f"hudHint{state.capitalize()}", f"art/hud/hint_{state}.svg", 0, 0, 84, 84, "bounds")
-    hud["hudHintBtn"] = {"kind": "button", "class": "HintButton", "up": "hudHintUp", "down": "hudHintDown",
-                         "hit": [{"rect": [0, 0, 84, 84]}]}
+    hud["hudHintBtn"] = button_sym("hudHintUp", "hudHintDown", [{"rect": [0, 0, 84, 84]}], art_class="HintButton")
 
     # --- inventory places and the torch icon ----------------------------------------------------
     write("art/hud/slot.svg", controls.slot_tile())

@@ -9,6 +9,8 @@ import json
 import os
 
 from kit import out
+from kit.symbols import button_sym, clip_sym, image_sym
+from kit.symbols import place as kit_place
 
 ART = "art/shell/"
 
@@ -16,37 +18,21 @@ symbols = {}
 
 
 def image(id_, svg, w, h, x=0, y=0, hit="none"):
-    symbols[id_] = {"kind": "image", "svg": ART + svg, "x": x, "y": y, "w": w, "h": h, "hit": hit}
+    symbols[id_] = image_sym(ART + svg, x, y, w, h, hit)
 
 
 def button(id_, up, down, hit=None):
-    s = {"kind": "button", "up": up, "down": down}
-    if hit:
-        s["hit"] = hit
-    symbols[id_] = s
+    symbols[id_] = button_sym(up, down, hit)
 
 
 def clip(id_, frames, children, stops=None, labels=None):
-    s = {"kind": "clip", "frames": frames}
-    if labels:
-        s["labels"] = labels
-    if stops:
-        s["stops"] = stops
-    s["children"] = children
-    symbols[id_] = s
+    symbols[id_] = clip_sym(children, frames, labels, stops)
 
 
 def place(symbol, x=0, y=0, frames=None, name=None, tween=None, **kw):
-    p = {"symbol": symbol}
-    if name:
-        p["name"] = name
-    if frames:
-        p["frames"] = list(frames)
-    p["x"], p["y"] = x, y
-    p.update(kw)
     if tween:
-        p["tween"] = tween
-    return p
+        kw["tween"] = tween
+    return kit_place(symbol, name, x, y, frames or None, **kw)
 
 
 def keyframes(symbol, x, y, keys, **kw):
