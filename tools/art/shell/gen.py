@@ -269,6 +269,16 @@ def menu():
     b.append(band("url(#mSea)", 462, 258, bottom="#06161d"))
     b.append('<line x1="0" y1="462" x2="1280" y2="462" stroke="#5f8a94" stroke-opacity="0.45" stroke-width="2"/>')
     b.append(sea_glints(rnd, 470, 700, 120, "#9fe3d6", 0.14))
+    # beyond the stage the island's jungle goes on in dark bushes down to the ground (the temple, the plaza and
+    # the nearer jungle are drawn over the stage alone, in menu_temple.svg)
+    for x0 in (-160, 1280):
+        b.append(f'<rect x="{x0}" y="560" width="160" height="280" fill="#0c1410"/>')
+        for k in range(6):
+            cx = x0 + rnd.uniform(10, 150)
+            cy = rnd.uniform(470, 700)
+            r = rnd.uniform(50, 90)
+            b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.6)}" fill="{"#0f1d14" if k % 2 else "#14261a"}"/>')
+    b.append('<rect x="0" y="716" width="1280" height="124" fill="#120c08"/>')   # the plaza's near edge
     write_wide("menu_sky.svg", "\n".join(b), defs)
 
     # the temple, its rock and the wet forecourt, torch-lit; transparent above
