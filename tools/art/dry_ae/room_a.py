@@ -155,7 +155,7 @@ def background():
     out.append(torch_bracket(d, 250, 200))
     out.append(torch_bracket(d, 1030, 200))
     out.append(vignette_strips(d))
-    return wide_bg("a_bg", "rooms/a/bg.svg", "".join(out), d, seed="a")
+    return wide_bg("a_bg", "rooms/a/bg.svg", "".join(out), d, seed="a", sky=(60, "#0e1520"))
 
 
 def toolbox_body(d, open_=False):

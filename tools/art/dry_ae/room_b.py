@@ -115,7 +115,7 @@ def background():
     out.append(torch_bracket(d, 1226, 128))
     out.append(glow_discs(780, 220, 300, GLOW, 0.35))
     out.append(vignette_strips(d))
-    return wide_bg("b_bg", "rooms/b/bg.svg", "".join(out), d, seed="b")
+    return wide_bg("b_bg", "rooms/b/bg.svg", "".join(out), d, seed="b", sky=(60, "#0e1520"))
 
 
 def shed():

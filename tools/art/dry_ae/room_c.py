@@ -88,7 +88,7 @@ def background():
     # firelight on the ground round the fire
     out.append(glow_discs(575, 500, 330, GLOW, 0.5))
     out.append(vignette_strips(d))
-    return wide_bg("c_bg", "rooms/c/bg.svg", "".join(out), d, seed="c")
+    return wide_bg("c_bg", "rooms/c/bg.svg", "".join(out), d, seed="c", sky=(60, "#0e1520"))
 
 
 def fire():

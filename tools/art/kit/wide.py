@@ -46,9 +46,12 @@ def _courses(seed, mortar, rows=46):
     return path("".join(joints), extra=f'stroke="{mortar}" stroke-opacity="0.55" stroke-width="3"')
 
 
-def stone(body, defs, seed=1, base=STONE, strength=0.85):
-    """A dry room's drawing over the wide area: dressed stone round the stage. Returns (body, defs)."""
+def stone(body, defs, seed=1, base=STONE, strength=0.85, sky=None):
+    """A dry room's drawing over the wide area: dressed stone round the stage; with sky=(y, colour), the night
+    sky over the walls' top at y goes on too. Returns (body, defs)."""
     under = rect(X0, Y0, W, H, base) + rect(X0, Y0, W, H, DARK_STONE, extra='fill-opacity="0.45"') + _courses(seed, SHADOW)
+    if sky:
+        under += rect(X0, Y0, W, sky[0] - Y0, sky[1])
     return under + body + _over("wm"), defs + _shade("wm", strength, strength * 0.75)
 
 
