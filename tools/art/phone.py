@@ -27,7 +27,7 @@ CAP = 0.7165          # Lato's cap height in em
 GRID = 4              # overlap test resolution, stage units
 ROOMS = "abcdefghijklmnopqrstu"
 # lettering that carries nothing a player needs: the studio's badge, a maker's plate, stencils, ornaments
-DECORATION = {"LANTERN", "REEF", "GAMES", "J. MOSS &#183; GARDEN", "PROPERTY OF", "&#9670;", "The night of the storm",
+DECORATION = {"LANTERN", "REEF", "GAMES", "J. MOSS &#183; GARDEN", "&#9670;", "The night of the storm",
               "tunnel: blocked"}
 # pictures with hit shapes are hotspots under these names (and pickups' pictures); any other picture that
 # takes presses is a cover: a gate, a lock's plate, a backdrop, which keeps presses from what lies under it
