@@ -10,7 +10,7 @@ from kit import *  # noqa: F401,F403
 from kit import out
 from kit.stone import *  # noqa: F401,F403
 from kit import wide
-from kit.symbols import button_sym, clip_sym, image_sym, place, text_sym
+from kit.symbols import button_sym, clip_sym, image_sym, place, text_sym  # noqa: F401  (place: for the rooms)
 
 SYMBOLS = {}
 

@@ -75,7 +75,6 @@ def pickup_svg(draw, n, down=False):
 
 def main():
     ap = argparse.ArgumentParser()
-    here = os.path.dirname(os.path.abspath(__file__))
     ap.add_argument("--content", default=out.CONTENT)
     a = ap.parse_args()
     C = a.content

@@ -280,7 +280,7 @@ def bell(cx, cy, s=1.0):
             + path(f"M{k(-40)} {k(50)}Q{k(-44)} {k(-30)} 0 {k(-50)}Q{k(44)} {k(-30)} {k(40)} {k(50)}"
                    f"Q{k(56)} {k(62)} {k(44)} {k(66)}H{k(-44)}Q{k(-56)} {k(62)} {k(-40)} {k(50)}Z", "url(#bronzev)",
                    extra=f'stroke="{ABYSS}" stroke-width="3"')
-            + path(f"M{k(-34)} {k(30)}H{k(34)}M{k(-38)} {k(44)}H{k(38)}", extra=f'stroke="#5d3f18" stroke-width="3"')
+            + path(f"M{k(-34)} {k(30)}H{k(34)}M{k(-38)} {k(44)}H{k(38)}", extra='stroke="#5d3f18" stroke-width="3"')
             + ellipse(0, k(-54), k(10), k(6), "none", extra=f'stroke="#8a6a2a" stroke-width="{f(5 * s)}"')
             + ellipse(k(-14), k(0), k(10), k(26), "#3f9c86", extra='fill-opacity="0.45"')
             + "</g>")
@@ -336,7 +336,7 @@ def clam(cx, cy, s=1.0):
     return (ellipse(cx, cy + 8 * s, 80 * s, 14 * s, ABYSS, extra='fill-opacity="0.4"')
             + path(f"M{f(cx - 72 * s)} {f(cy)}Q{f(cx)} {f(cy - 110 * s)} {f(cx + 72 * s)} {f(cy)}Z", "#8fa8a0",
                    extra=f'stroke="{ABYSS}" stroke-width="3"')
-            + path(shell, extra=f'stroke="#4f6f6a" stroke-width="3"')
+            + path(shell, extra='stroke="#4f6f6a" stroke-width="3"')
             + path(f"M{f(cx - 72 * s)} {f(cy)}Q{f(cx)} {f(cy + 36 * s)} {f(cx + 72 * s)} {f(cy)}Z", "#6f8a84",
                    extra=f'stroke="{ABYSS}" stroke-width="3"')
             + ellipse(cx, cy - 2 * s, 50 * s, 9 * s, "#c9a8b8", extra='fill-opacity="0.8"')
