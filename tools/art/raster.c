@@ -5,6 +5,7 @@
 //   build/art-raster [-s 1,1.5,2] [-n 3] [-l 60] FILE.svg ...   # one row per picture: ms at each scale
 //   build/art-raster -p OUT.png -s 0.5 FILE.svg                  # the picture itself, at one scale
 //   build/art-raster -b FILE.svg ...                             # the box its opaque pixels fill (x y w h)
+//   build/art-raster -a X,Y,W,H FILE.svg                         # the least alpha (0-255) inside that box
 //
 // A row's time is the best of -n runs (one core, no other work). With -l, rows over the limit at scale 1.5
 // are marked and the exit status is 1. tools/art/raster.sh builds it and runs it over content/art.
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   double limit = 0;
   const char* png = NULL;
   int bbox = 0;
+  int area[4] = {0, 0, 0, 0}, alpha = 0;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; i += 2) {
     if (!strcmp(argv[i], "-b")) {
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
       runs = atoi(argv[i + 1]);
     } else if (!strcmp(argv[i], "-l")) {
       limit = atof(argv[i + 1]);
+    } else if (!strcmp(argv[i], "-a")) {
+      alpha = sscanf(argv[i + 1], "%d,%d,%d,%d", &area[0], &area[1], &area[2], &area[3]) == 4;
     } else if (!strcmp(argv[i], "-p")) {
       png = argv[i + 1];
     } else {
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int over = 0;
-  if (!png && !bbox) {
+  if (!png && !bbox && !alpha) {
     printf("%-52s", "picture (ms, best of runs)");
     for (int k = 0; k < nscales; k++) printf(" %7.2fx", scales[k]);
     printf("\n");
@@ -90,6 +94,22 @@ int main(int argc, char** argv) {
     }
     gdouble w = 0, hgt = 0;
     rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt);
+    if (alpha) {
+      cairo_surface_t* s = NULL;
+      if (raster(h, w, hgt, 1.0, &s) < 0) return 1;
+      const unsigned char* px = cairo_image_surface_get_data(s);
+      int stride = cairo_image_surface_get_stride(s), sw = cairo_image_surface_get_width(s);
+      int sh = cairo_image_surface_get_height(s), least = 255;
+      for (int y = area[1]; y < area[1] + area[3]; y++)
+        for (int x = area[0]; x < area[0] + area[2]; x++) {
+          int a = (x < 0 || y < 0 || x >= sw || y >= sh) ? 0 : px[y * stride + x * 4 + 3];
+          if (a < least) least = a;
+        }
+      printf("%s %d\n", argv[i], least);
+      cairo_surface_destroy(s);
+      g_object_unref(h);
+      continue;
+    }
     if (bbox) {
       cairo_surface_t* s = NULL;
       if (raster(h, w, hgt, 1.0, &s) < 0) return 1;

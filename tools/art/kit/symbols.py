@@ -7,7 +7,10 @@ __all__ = ["image_sym", "button_sym", "clip_sym", "text_sym", "place"]
 
 
 def _num(v):
-    return round(v, 1) if isinstance(v, float) else v
+    if isinstance(v, float):
+        v = round(v, 1)
+        return int(v) if v.is_integer() else v
+    return v
 
 
 def image_sym(svg, x, y, w, h, hit="alpha"):
