@@ -9,7 +9,8 @@
 #include <thread>
 
 #include "game/game_run.h"
-#include "platform/renderer.h"
+#include "hud/hint_table.h"
+#include "platform/cairo/cairo_compositor.h"
 
 using namespace st;
 using clk = std::chrono::steady_clock;
@@ -26,15 +27,16 @@ int main(int argc, char** argv) {
   auto t0 = clk::now();
   auto lib = loadLibrary(content);
   RasterCache rasters(0);
-  Renderer renderer(*lib, rasters);
-  auto run = std::make_unique<GameRun>(*lib, rasters, std::make_unique<RecordingSound>(),
+  HitMasks hits(rasterHitMask);
+  CairoCompositor renderer(*lib, rasters);
+  auto run = std::make_unique<GameRun>(*lib, hits, std::make_unique<RecordingSound>(),
                                        std::make_unique<SystemBrowser>(false), opt);
   while (run->scene().root().currentLabel() != "menuz" && run->scene().ticks() < 400) run->scene().tick();
   auto t1 = clk::now();
   {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
     cairo_t* cr = cairo_create(s);
-    renderer.draw(cr, run->scene(), 1280, 720);
+    renderer.draw(cr, buildDisplayList(run->scene()), 1280, 720);
     cairo_destroy(cr);
     cairo_surface_destroy(s);
   }
@@ -47,11 +49,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 40; ++i) run->scene().tick();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
     cairo_t* cr = cairo_create(s);
-    renderer.draw(cr, run->scene(), 1280, 720);
+    renderer.draw(cr, buildDisplayList(run->scene()), 1280, 720);
     auto a = clk::now();
     for (int i = 0; i < 64; ++i) {
       run->scene().tick();
-      renderer.draw(cr, run->scene(), 1280, 720);
+      renderer.draw(cr, buildDisplayList(run->scene()), 1280, 720);
     }
     auto b = clk::now();
     std::cout << "menu: " << ms(b - a) / 64 << " ms per animated frame at 1280x720 (tick + full redraw)\n";
@@ -73,15 +75,30 @@ int main(int argc, char** argv) {
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
   cairo_t* cr = cairo_create(surf);
   auto tw = clk::now();
-  renderer.draw(cr, run->scene(), 1920, 1080);  // rasterizes at this scale
+  renderer.draw(cr, buildDisplayList(run->scene()), 1920, 1080);  // rasterizes at this scale
   auto tw2 = clk::now();
   const int kFrames = 60;
-  for (int i = 0; i < kFrames; ++i) renderer.draw(cr, run->scene(), 1920, 1080);
+  for (int i = 0; i < kFrames; ++i) renderer.draw(cr, buildDisplayList(run->scene()), 1920, 1080);
   auto t5 = clk::now();
   std::cout << "redraw: " << ms(t5 - tw2) / kFrames << " ms per full frame at 1920x1080 (first, rasterizing: "
             << ms(tw2 - tw) << " ms)\n";
   cairo_destroy(cr);
   cairo_surface_destroy(surf);
+
+  // The hint button: reading the table at the first press, then choosing the step for the record as it stands.
+  {
+    auto a = clk::now();
+    auto table = hints::forContent(lib->contentDir);
+    auto b = clk::now();
+    const int kChoices = 20000;
+    size_t found = 0;
+    SaveRecord& r = run->game().record();
+    for (int i = 0; i < kChoices; ++i) found += hints::next(*table, r) != nullptr;
+    auto c = clk::now();
+    std::cout << "hints: table of " << (table ? table->entries.size() : 0) << " steps read in " << ms(b - a)
+              << " ms; the step for a record chosen in " << ms(c - b) * 1000.0 / kChoices << " us (" << found
+              << " found)\n";
+  }
 
   // Store commits, with fsync.
   SaveRecord& rec = run->game().record();
@@ -98,7 +115,7 @@ int main(int argc, char** argv) {
   // Every picture of the game rasterized ahead for a 1920x1080 window, on three workers, as the desktop does.
   {
     RasterCache ahead(3);
-    Renderer r2(*lib, ahead);
+    CairoCompositor r2(*lib, ahead);
     auto t8 = clk::now();
     r2.prefetchAll(1.5);
     size_t images = 0;
@@ -120,7 +137,7 @@ int main(int argc, char** argv) {
   // What the desktop keeps: the room shown and the ones reachable from it, rasterized for 1920x1080.
   {
     RasterCache near(3);
-    Renderer r3(*lib, near);
+    CairoCompositor r3(*lib, near);
     std::vector<int> frames;
     for (const char* l : {"f", "d", "e", "l", "c", "j", "menuz"}) frames.push_back(*lib->root->frameOfLabel(l));
     auto a = clk::now();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/automation.h"
+#include "platform/cairo/cairo_compositor.h"
 #include "platform/data_dir.h"
 #include "platform/sdl/desktop.h"
 
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   st::RasterCache rasters(0);
-  st::Automation automation(*library, rasters, options, std::cout, std::cerr);
+  st::HitMasks hits(st::rasterHitMask);
+  st::CairoCompositor shots(*library, rasters);
+  st::Automation automation(*library, hits, &shots, options, std::cout, std::cerr);
   if (script == "-") return automation.run(std::cin);
   std::ifstream in(script);
   if (!in) {

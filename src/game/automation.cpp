@@ -92,9 +92,9 @@ std::vector<std::string> splitScriptLine(const std::string& line, std::vector<bo
   return words;
 }
 
-Automation::Automation(const Library& library, RasterCache& rasters, const RunOptions& options, std::ostream& out,
-                       std::ostream& err)
-    : library_(library), rasters_(rasters), options_(options), out_(out), err_(err) {
+Automation::Automation(const Library& library, AlphaTester& hits, Screenshots* shots, const RunOptions& options,
+                       std::ostream& out, std::ostream& err)
+    : library_(library), hits_(hits), shots_(shots), options_(options), out_(out), err_(err) {
   restart();
 }
 
@@ -102,7 +102,7 @@ Automation::~Automation() = default;
 
 void Automation::restart() {
   run_.reset();  // everything in memory goes, as when the application is closed; the store stays on disk
-  run_ = std::make_unique<GameRun>(library_, rasters_, std::make_unique<RecordingSound>(),
+  run_ = std::make_unique<GameRun>(library_, hits_, std::make_unique<RecordingSound>(),
                                    std::make_unique<SystemBrowser>(false), options_);
 }
 
@@ -245,8 +245,8 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
     need(2);
     int width = library_.stageWidth, height = library_.stageHeight;
     if (w.size() >= 3 && std::sscanf(w[2].c_str(), "%dx%d", &width, &height) != 2) fail(2, "size is WIDTHxHEIGHT");
-    if (!renderer_) renderer_ = std::make_unique<Renderer>(library_, rasters_);
-    if (!renderer_->screenshot(scene, w[1], width, height)) fail(2, "could not write " + w[1]);
+    if (!shots_) fail(2, "screenshots cannot be taken here");
+    if (!shots_->write(scene, w[1], width, height)) fail(2, "could not write " + w[1]);
   } else if (cmd == "print" || cmd == "expect") {
     need(2);
     const std::string& what = w[1];
@@ -286,7 +286,7 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
           }
         }
       }
-    } else if (what == "frame" || what == "visible" || what == "text") {
+    } else if (what == "frame" || what == "visible" || what == "onstage" || what == "text") {
       need(3);
       DisplayObject& t = target(w[2]);
       if (what == "frame") {
@@ -299,11 +299,19 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
           auto byLabel = c->symbol().frameOfLabel(w[3]);
           match = found == w[3] || (byLabel && *byLabel == c->currentFrame());
         }
-      } else if (what == "visible") {
-        found = t.onStageVisible() ? "true" : "false";
+      } else if (what == "visible" || what == "onstage") {
+        if (what == "visible") {
+          found = t.onStageVisible() ? "true" : "false";
+        } else {
+          Rect b = t.stageBounds();
+          constexpr double kSlack = 1e-6;  // a turned element's corners come back from a round trip of transforms
+          bool inside = !b.empty() && b.x >= -kSlack && b.y >= -kSlack && b.right() <= library_.stageWidth + kSlack &&
+                        b.bottom() <= library_.stageHeight + kSlack;
+          found = inside ? "true" : "false";
+        }
         if (expect) {
           need(4);
-          if (w[3] != "true" && w[3] != "false") fail(2, "visible is true or false, not '" + w[3] + "'");
+          if (w[3] != "true" && w[3] != "false") fail(2, what + " is true or false, not '" + w[3] + "'");
           wanted = w[3];
           match = found == w[3];
         }

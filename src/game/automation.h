@@ -7,13 +7,15 @@
 #include <string>
 
 #include "game/game_run.h"
+#include "platform/screenshots.h"
 
 namespace st {
 
 class Automation {
  public:
-  Automation(const Library& library, RasterCache& rasters, const RunOptions& options, std::ostream& out,
-             std::ostream& err);
+  // `shots` writes the `screenshot` command's pictures; without it that command is a script error.
+  Automation(const Library& library, AlphaTester& hits, Screenshots* shots, const RunOptions& options,
+             std::ostream& out, std::ostream& err);
   ~Automation();
   // Runs a script; returns the process exit status (0 all good, 1 an expectation failed, 2 a script error).
   int run(std::istream& script);
@@ -28,12 +30,12 @@ class Automation {
   [[noreturn]] void fail(int status, const std::string& message);
 
   const Library& library_;
-  RasterCache& rasters_;
+  AlphaTester& hits_;
+  Screenshots* shots_;
   RunOptions options_;
   std::ostream& out_;
   std::ostream& err_;
   std::unique_ptr<GameRun> run_;
-  std::unique_ptr<Renderer> renderer_;
   int line_ = 0;
   std::vector<bool> quoted_;  // of the words of the line being run
 };

@@ -3,22 +3,25 @@
 // Dropping a GameRun and making a new one is exactly a restart (the content and its rasters are kept, being
 // read-only).
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "game/game.h"
 #include "platform/content.h"
-#include "platform/renderer.h"
+#include "platform/scene.h"
 
 namespace st {
 
 struct RunOptions {
   std::filesystem::path dataDir;
   std::uint64_t seed = 0x5eed5eedULL;
+  // Where the record lives when not in dataDir (the browser's storage, an in-memory store for scripts).
+  std::function<std::unique_ptr<Store>()> makeStore;
 };
 
 class GameRun {
  public:
-  GameRun(const Library& library, RasterCache& rasters, std::unique_ptr<SoundSystem> sound,
+  GameRun(const Library& library, AlphaTester& hits, std::unique_ptr<SoundSystem> sound,
           std::unique_ptr<Browser> browser, const RunOptions& options);
   ~GameRun();
 

@@ -12,7 +12,8 @@
 
 #include "game/game_run.h"
 #include "platform/content.h"
-#include "platform/renderer.h"
+#include "platform/hit_masks.h"
+#include "platform/cairo/raster_cache.h"
 
 namespace st::test {
 
@@ -53,7 +54,7 @@ class World {
   }
   void start() {
     run_.reset();
-    run_ = std::make_unique<GameRun>(*library_, rasters_, std::make_unique<RecordingSound>(),
+    run_ = std::make_unique<GameRun>(*library_, hits_, std::make_unique<RecordingSound>(),
                                      std::make_unique<SystemBrowser>(false), options_);
   }
   void restart() { start(); }
@@ -73,6 +74,8 @@ class World {
     scene().pointerUp(p);
   }
   const std::filesystem::path& dataDir() const { return data_; }
+  // A further file of the content (read by the game when it needs it, such as hints.json).
+  void addContentFile(const std::string& rel, const std::string& text) { write(rel, text); }
 
  private:
   void write(const std::string& rel, const std::string& text) {
@@ -82,7 +85,7 @@ class World {
   }
   std::filesystem::path dir_, data_;
   std::unique_ptr<Library> library_;
-  RasterCache rasters_{0};
+  HitMasks hits_{rasterHitMask};
   RunOptions options_;
   std::unique_ptr<GameRun> run_;
 };

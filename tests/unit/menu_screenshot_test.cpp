@@ -5,16 +5,16 @@
 
 #include "fixture.h"
 #include "game/game_run.h"
-#include "platform/renderer.h"
+#include "platform/cairo/cairo_compositor.h"
 
 namespace st {
 namespace {
 
 struct Picture {
   cairo_surface_t* s;
-  explicit Picture(Renderer& r, const Scene& scene) : s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720)) {
+  explicit Picture(CairoCompositor& r, const Scene& scene) : s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720)) {
     cairo_t* cr = cairo_create(s);
-    r.draw(cr, scene, 1280, 720);
+    r.draw(cr, buildDisplayList(scene), 1280, 720);
     cairo_destroy(cr);
     cairo_surface_flush(s);
   }
@@ -37,10 +37,11 @@ TEST(MenuScreenshot, TheThreeButtonsAppearWithTheirReveal) {
   auto lib = loadLibrary(ST_CONTENT_DIR);
   registerFonts(lib->fonts);
   RasterCache rasters(0);
-  Renderer renderer(*lib, rasters);
+  HitMasks hits(rasterHitMask);
+  CairoCompositor renderer(*lib, rasters);
   RunOptions opt;
   opt.dataDir = test::tempDir("menu");
-  GameRun run(*lib, rasters, std::make_unique<RecordingSound>(), std::make_unique<SystemBrowser>(false), opt);
+  GameRun run(*lib, hits, std::make_unique<RecordingSound>(), std::make_unique<SystemBrowser>(false), opt);
   for (int i = 0; i < 78; ++i) run.scene().tick();
   ASSERT_EQ(run.scene().root().currentLabel(), "menuz");
   Picture before(renderer, run.scene());

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "game/next_screens.h"
+#include "platform/cairo/cairo_compositor.h"
 #include "platform/sdl/sdl_sound.h"
 
 namespace st {
@@ -86,9 +87,10 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     // Rasterizing runs on worker threads, ahead of the screens that need it.
     int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)) - 1;
     RasterCache rasters(workers);
-    Renderer renderer(library, rasters);
+    HitMasks hits(rasterHitMask);
+    CairoCompositor renderer(library, rasters);
     auto sound = std::make_unique<SdlSound>(library.sounds);
-    GameRun run(library, rasters, std::move(sound), std::make_unique<SystemBrowser>(true), options);
+    GameRun run(library, hits, std::move(sound), std::make_unique<SystemBrowser>(true), options);
     Frame frame;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(sdlr, &outW, &outH);
@@ -112,7 +114,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     auto toStage = [&](double wx, double wy) {
       int ww, wh;
       SDL_GetWindowSize(window, &ww, &wh);
-      return renderer.toStage(wx * outW / std::max(ww, 1), wy * outH / std::max(wh, 1), outW, outH);
+      return Letterbox::fit(library, outW, outH).toStage(wx * outW / std::max(ww, 1), wy * outH / std::max(wh, 1));
     };
     SDL_FingerID finger = 0;
     bool fingerDown = false;
@@ -152,17 +154,17 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
               if (!fingerDown) {
                 fingerDown = true;
                 finger = ev.tfinger.fingerId;
-                run.scene().pointerDown(renderer.toStage(ev.tfinger.x * outW, ev.tfinger.y * outH, outW, outH));
+                run.scene().pointerDown(Letterbox::fit(library, outW, outH).toStage(ev.tfinger.x * outW, ev.tfinger.y * outH));
               }
               break;
             case SDL_FINGERMOTION:
               if (fingerDown && ev.tfinger.fingerId == finger)
-                run.scene().pointerMove(renderer.toStage(ev.tfinger.x * outW, ev.tfinger.y * outH, outW, outH));
+                run.scene().pointerMove(Letterbox::fit(library, outW, outH).toStage(ev.tfinger.x * outW, ev.tfinger.y * outH));
               break;
             case SDL_FINGERUP:
               if (fingerDown && ev.tfinger.fingerId == finger) {
                 fingerDown = false;
-                run.scene().pointerUp(renderer.toStage(ev.tfinger.x * outW, ev.tfinger.y * outH, outW, outH));
+                run.scene().pointerUp(Letterbox::fit(library, outW, outH).toStage(ev.tfinger.x * outW, ev.tfinger.y * outH));
               }
               break;
             case SDL_APP_WILLENTERBACKGROUND:
@@ -197,14 +199,14 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       if (now >= nextTick) nextTick = now + tickLength;
 
       if (run.scene().root().currentFrame() != prefetchedFor) prefetchAround();
-      auto list = renderer.drawList(run.scene());
-      unsigned long long sig = Renderer::signature(list);
+      DisplayList list = buildDisplayList(run.scene());
+      unsigned long long sig = list.signature();
       // A frame drawn with stand-in rasters (right after a resize) is drawn again once the exact ones arrive.
       bool sharper = rasters.usedStandIns() && rasters.delivered() != deliveredAtDraw;
       if (sig != shown || forceRedraw || sharper) {
         frame.resize(sdlr, outW, outH);
         cairo_t* cr = cairo_create(frame.surface);
-        renderer.draw(cr, run.scene(), outW, outH);
+        renderer.draw(cr, list, outW, outH);
         cairo_destroy(cr);
         cairo_surface_flush(frame.surface);
         SDL_UpdateTexture(frame.texture, nullptr, cairo_image_surface_get_data(frame.surface),

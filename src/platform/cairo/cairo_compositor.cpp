@@ -1,0 +1,118 @@
+#include "platform/cairo/cairo_compositor.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/scene.h"
+
+namespace st {
+
+namespace {
+void setColor(cairo_t* cr, const std::string& hex, double alpha) {
+  unsigned v = 0xffffff;  // the loader has checked the form: #rrggbb
+  if (hex.size() == 7 && hex[0] == '#') v = static_cast<unsigned>(std::strtoul(hex.c_str() + 1, nullptr, 16));
+  cairo_set_source_rgba(cr, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, alpha);
+}
+cairo_matrix_t toCairo(const Affine& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+}  // namespace
+
+CairoCompositor::CairoCompositor(const Library& lib, RasterCache& cache) : lib_(lib), cache_(cache), pictures_(lib) {
+  registerFonts(lib.fonts);
+}
+
+void CairoCompositor::drawText(cairo_t* cr, const DrawItem& item) {
+  const Symbol& s = *item.symbol;
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  std::string desc = s.font + (s.weight == "bold" ? " Bold" : s.weight == "black" ? " Black" : "");
+  PangoFontDescription* fd = pango_font_description_from_string(desc.c_str());
+  pango_font_description_set_absolute_size(fd, s.fontSize * PANGO_SCALE);
+  pango_layout_set_font_description(layout, fd);
+  pango_font_description_free(fd);
+  pango_layout_set_text(layout, item.text->c_str(), -1);
+  int tw, th;
+  pango_layout_get_pixel_size(layout, &tw, &th);
+  double x = s.rect.x, y = s.rect.y;
+  if (s.align == "center") x += (s.rect.w - tw) / 2.0;
+  else if (s.align == "right") x += s.rect.w - tw;
+  if (s.valign == "middle") y += (s.rect.h - th) / 2.0;
+  else if (s.valign == "bottom") y += s.rect.h - th;
+  if (!s.shadow.empty()) {
+    cairo_move_to(cr, x + 2, y + 2);
+    setColor(cr, s.shadow, item.alpha * 0.85);
+    pango_cairo_show_layout(cr, layout);
+  }
+  cairo_move_to(cr, x, y);
+  setColor(cr, s.color, item.alpha);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+}
+
+void CairoCompositor::draw(cairo_t* cr, const DisplayList& list, int width, int height) {
+  Letterbox lb = Letterbox::fit(lib_, width, height);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  Rect visible = lb.visiblePixels(lib_, width, height);
+  cairo_rectangle(cr, visible.x, visible.y, visible.w, visible.h);
+  cairo_clip(cr);
+  cairo_translate(cr, lb.ox, lb.oy);
+  cairo_scale(cr, lb.scale, lb.scale);
+  cairo_matrix_t base;
+  cairo_get_matrix(cr, &base);
+  cache_.beginFrame();
+  for (auto& item : list.items) {
+    cairo_set_matrix(cr, &base);
+    cairo_matrix_t m = toCairo(item.world);
+    cairo_transform(cr, &m);
+    if (item.isText()) {
+      drawText(cr, item);
+      continue;
+    }
+    const Symbol& s = *item.symbol;
+    double actual = 1;
+    cairo_surface_t* raster = cache_.get(s, lb.scale * item.rasterScale, &actual);
+    int rw = cairo_image_surface_get_width(raster), rh = cairo_image_surface_get_height(raster);
+    cairo_translate(cr, s.rect.x, s.rect.y);
+    cairo_scale(cr, s.rect.w / rw, s.rect.h / rh);
+    cairo_matrix_t px;
+    cairo_get_matrix(cr, &px);
+    bool unscaled = std::abs(px.xx - 1) < 2e-3 && std::abs(px.yy - 1) < 2e-3 && std::abs(px.xy) < 1e-6 && std::abs(px.yx) < 1e-6;
+    if (unscaled) {
+      // One raster pixel per output pixel: snap to whole pixels so the copy is exact and takes the fast path.
+      cairo_matrix_t snapped;
+      cairo_matrix_init_translate(&snapped, std::round(px.x0), std::round(px.y0));
+      cairo_set_matrix(cr, &snapped);
+    }
+    cairo_set_source_surface(cr, raster, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    if (item.alpha >= 0.999) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, item.alpha);
+  }
+  cairo_restore(cr);
+  cache_.trim();
+}
+
+bool CairoCompositor::write(const Scene& scene, const std::string& file, int width, int height) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surf);
+  draw(cr, buildDisplayList(scene), width, height);
+  cairo_destroy(cr);
+  bool ok = cairo_surface_write_to_png(surf, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surf);
+  return ok;
+}
+
+void CairoCompositor::prefetchScreens(const std::vector<int>& rootFrames, double pixelScale) {
+  bool urgent = true;  // the first frame listed is the one on screen
+  for (int f : rootFrames) {
+    cache_.prefetch(pictures_.onFrame(f), pixelScale, urgent);
+    urgent = false;
+  }
+}
+
+void CairoCompositor::prefetchAll(double pixelScale) { cache_.prefetch(pictures_.all(), pixelScale); }
+
+}  // namespace st

@@ -1,0 +1,117 @@
+#include "platform/display_list.h"
+
+#include <cmath>
+#include <set>
+
+#include "platform/scene.h"
+
+namespace st {
+
+namespace {
+
+bool finite(const Affine& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// `look` is the part of the scale that only lasts a moment (a held control's pressed look): rasters are made
+// without it, so pressing a button never asks for new rasters.
+void collect(const DisplayObject& obj, const Affine& parent, double alpha, double look, const Rect& area,
+             DisplayList& out) {
+  if (!obj.visible() || obj.removed()) return;
+  double a = alpha * obj.alpha();
+  if (!(a > 0.001)) return;
+  Affine world = parent * obj.drawTransform();
+  if (!finite(world)) return;
+  if (obj.pressLook()) look *= DisplayObject::kPressedScale;
+  const Symbol& s = obj.symbol();
+  switch (obj.kind()) {
+    case Symbol::Kind::Image:
+    case Symbol::Kind::Text: {
+      if (obj.kind() == Symbol::Kind::Text && obj.text().empty()) return;
+      Rect box = world.mapRect(s.rect);
+      if (!std::isfinite(box.w) || !std::isfinite(box.h) || !box.touches(area)) return;
+      out.items.push_back({&obj, &s, world, std::min(a, 1.0), obj.kind() == Symbol::Kind::Text ? &obj.text() : nullptr,
+                           world.scale() / look});
+      break;
+    }
+    case Symbol::Kind::Clip:
+    case Symbol::Kind::Button:
+      for (auto& c : static_cast<const Clip&>(obj).children()) collect(*c, world, a, look, area, out);
+      break;
+  }
+}
+
+void imagesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const Symbol*>& seen) {
+  if (!seen.insert(&s).second) return;
+  if (s.kind == Symbol::Kind::Image) out.push_back(&s);
+  if (s.up) imagesOf(*s.up, out, seen);
+  if (s.down) imagesOf(*s.down, out, seen);
+  for (auto& p : s.children) imagesOf(*p.symbol, out, seen);
+}
+
+}  // namespace
+
+DisplayList buildDisplayList(const Scene& scene) {
+  DisplayList out;
+  collect(scene.root(), Affine{}, 1.0, 1.0, drawnArea(scene.library()), out);
+  return out;
+}
+
+unsigned long long DisplayList::signature() const {
+  unsigned long long h = 1469598103934665603ULL;
+  auto mix = [&](const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+  };
+  for (auto& it : items) {
+    mix(&it.symbol, sizeof it.symbol);
+    mix(&it.world, sizeof it.world);
+    mix(&it.alpha, sizeof it.alpha);
+    if (it.text) {
+      mix(it.text->data(), it.text->size());
+      size_t n = it.text->size();
+      mix(&n, sizeof n);  // "ab"+"c" and "a"+"bc" differ
+    }
+  }
+  return h;
+}
+
+Rect drawnArea(const Library& library) {
+  // An eighth of the width each side covers 20:9 phones; a sixth of the height covers 4:3 tablets.
+  double mx = library.stageWidth / 8.0, my = library.stageHeight / 6.0;
+  return {-mx, -my, library.stageWidth + 2 * mx, library.stageHeight + 2 * my};
+}
+
+Letterbox Letterbox::fit(const Library& library, int width, int height) {
+  double s = std::min(double(width) / library.stageWidth, double(height) / library.stageHeight);
+  if (!(s > 0)) s = 1;
+  return {s, (width - library.stageWidth * s) / 2.0, (height - library.stageHeight * s) / 2.0};
+}
+
+Rect Letterbox::visiblePixels(const Library& library, int width, int height) const {
+  Rect a = stageToPixels().mapRect(drawnArea(library));
+  double l = std::max(0.0, std::floor(a.x)), t = std::max(0.0, std::floor(a.y));
+  double r = std::min(double(width), std::ceil(a.right())), b = std::min(double(height), std::ceil(a.bottom()));
+  return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
+}
+
+const std::vector<const Symbol*>& ScreenPictures::onFrame(int rootFrame) {
+  auto it = cache_.find(rootFrame);
+  if (it != cache_.end()) return it->second;
+  std::vector<const Symbol*> images;
+  std::set<const Symbol*> seen;
+  if (lib_.root)
+    for (auto& p : lib_.root->children)
+      if (p.onFrame(rootFrame)) imagesOf(*p.symbol, images, seen);
+  return cache_.emplace(rootFrame, std::move(images)).first->second;
+}
+
+std::vector<const Symbol*> ScreenPictures::all() const {
+  std::vector<const Symbol*> images;
+  for (const Symbol* s : lib_.inFileOrder)
+    if (s->kind == Symbol::Kind::Image) images.push_back(s);
+  return images;
+}
+
+}  // namespace st
