@@ -149,7 +149,7 @@ TEST(SaveRecordValues, WholeNumbersInRangeOnly) {
 // an invalid one as unset and the game plays on. (The clang UBSan build stops at any cast that does not fit.)
 TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
   static const std::unique_ptr<Library> lib = loadLibrary(ST_CONTENT_DIR);
-  RasterCache rasters(0);
+  HitMasks hits(rasterHitMask);
   nlohmann::json start = {{"po", "f"}, {"secs", 40}, {"hand", "empty"}, {"air", false}, {"o2", 2}};
   for (int n = 1; n <= 10; ++n) start["slot" + std::to_string(n)] = "empty";
 
@@ -170,6 +170,13 @@ TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
        "tick 106\ntap playBtn1\nexpect screen f\ntap slot3\nexpect record slot3 \"itm5\"\n"
        "expect record slot3Item \"green gem\"\nexpect record slot5 \"empty\"\nexpect record hand \"empty\"\n"
        "expect visible slot5.hilight false\n"},
+      // The hints used: none shown for a count it cannot hold, and a press counts from none.
+      {"hintsUsed", {}, "tick 106\ntap playBtn1\nexpect screen f\nshow end\nexpect text hintsText \"\"\n"},
+      {"hintsUsed", {}, "tick 106\ntap playBtn1\nexpect screen f\ntap hintBtn\nexpect record hintsUsed 1\n"},
+      // The hint's level: a press on the same step starts from the first text.
+      {"hintLevel", {{"hintStep", "1"}},
+       "tick 106\ntap playBtn1\nexpect screen f\ntap hintBtn\nexpect record hintLevel 1\n"
+       "expect info \"The bones in the courtyard look as if they belong somewhere.\"\n"},
   };
   const double hostile[] = {1e308, -1e308, 1e300, -1e300, 3e9, -2147483649.0, -1, 2.5, 0.5, DBL_MIN, 5e-324, 1e10};
 
@@ -199,7 +206,7 @@ TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
       RunOptions options;
       options.dataDir = data;
       {
-        Automation automation(*lib, rasters, options, out, err);
+        Automation automation(*lib, hits, nullptr, options, out, err);
         EXPECT_EQ(automation.run(in), 0) << err.str() << out.str();
       }
       const std::string printed = out.str().substr(0, out.str().find('\n'));
