@@ -11,9 +11,11 @@ import { openGame, runHeadless, runScriptInPage } from './lib/game.mjs';
 import { decodePng, fromDataUrl, compare } from './lib/png.mjs';
 
 const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts/pixels.st');
-// Per picture: mean absolute difference per channel (0..255), and the share of pixels where a channel differs by
-// more than 32 (antialiasing and text rasterizers differ a little; a missing or misplaced picture does not pass).
-const TOLERANCE = { meanAbs: 3, farShare: 0.02 };
+// Per picture: the mean absolute difference per channel (0..255), the share of pixels where a channel differs by
+// more than 32, and the worst 32x32 block's mean difference. Measured here: means 0.8-1.2, shares 0.06-0.45 %,
+// worst blocks 14-31 (the text fields sit about a pixel apart from pango's, and the title's gradient lettering
+// shades a little differently); a missing, misplaced or wrongly scaled picture goes far beyond.
+const TOLERANCE = { meanAbs: 2.5, farShare: 0.01, worstBlock: 40 };
 
 test('the browser draws what the desktop draws', async (t) => {
   const want = runHeadless(SCRIPT);
@@ -44,10 +46,11 @@ test('the browser draws what the desktop draws', async (t) => {
   }
   for (const r of rows)
     console.log(`${r.name.padEnd(18)} ${r.size.padEnd(10)} mean |d| ${r.meanAbs.toFixed(2).padStart(5)}  ` +
-      `>32: ${(100 * r.farShare).toFixed(2).padStart(5)} %`);
+      `>32: ${(100 * r.farShare).toFixed(2).padStart(5)} %  worst 32x32 block mean |d| ${r.worstBlock.toFixed(1)}`);
   for (const r of rows) {
     assert.ok(r.meanAbs <= TOLERANCE.meanAbs, `${r.name}: mean difference ${r.meanAbs.toFixed(2)}`);
     assert.ok(r.farShare <= TOLERANCE.farShare, `${r.name}: ${(100 * r.farShare).toFixed(2)} % of pixels far off`);
+    assert.ok(r.worstBlock <= TOLERANCE.worstBlock, `${r.name}: a block differs by ${r.worstBlock.toFixed(1)} on average`);
   }
   assert.deepEqual(errors, [], 'no console error or uncaught exception');
 });

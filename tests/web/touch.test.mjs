@@ -47,17 +47,54 @@ async function toMenu(page) {
   return seen;
 }
 
-// The save records the page keeps in localStorage (the desktop's record bytes: JSON with a checksum).
-function storedRecords(page) {
+// The newest save record the page keeps in localStorage: the desktop's record bytes (JSON with a checksum),
+// found as they are or inside the page's own wrapper (a "bytes" field, a generation "gen").
+function storedRecord(page) {
   return page.evaluate(() => {
-    const out = [];
+    let best = null;
     for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
       try {
-        const v = JSON.parse(localStorage.getItem(localStorage.key(i)));
-        if (v && typeof v === 'object' && v.entries && v.checksum) out.push(v.entries);
+        let v = JSON.parse(localStorage.getItem(key));
+        const gen = v && Number.isFinite(v.gen) ? v.gen : -1;
+        if (v && typeof v.bytes === 'string') v = JSON.parse(v.bytes);
+        if (v && v.entries && v.checksum && !/damaged|backup/.test(key) && (!best || gen > best.gen))
+          best = { gen, key, entries: v.entries };
       } catch { /* not a record */ }
     }
-    return out;
+    return best && best.entries;
+  });
+}
+
+// The newest record the page's IndexedDB holds (any database, any store: records are found by their shape).
+function durableRecord(page) {
+  return page.evaluate(async () => {
+    let best = null;
+    for (const { name, version } of await indexedDB.databases()) {
+      const db = await new Promise((ok, fail) => {
+        const r = indexedDB.open(name, version);
+        r.onsuccess = () => ok(r.result);
+        r.onerror = () => fail(r.error);
+      });
+      for (const store of db.objectStoreNames) {
+        const all = await new Promise((ok) => {
+          const tx = db.transaction(store, 'readonly');
+          const keys = tx.objectStore(store).getAllKeys(), values = tx.objectStore(store).getAll();
+          tx.oncomplete = () => ok(keys.result.map((k, i) => [String(k), values.result[i]]));
+        });
+        for (const [key, value] of all) {
+          try {
+            let v = typeof value === 'string' ? JSON.parse(value) : value;
+            const gen = v && Number.isFinite(v.gen) ? v.gen : -1;
+            if (v && typeof v.bytes === 'string') v = JSON.parse(v.bytes);
+            if (v && v.entries && v.checksum && !/damaged|backup/.test(key) && (!best || gen > best.gen))
+              best = { gen, entries: v.entries };
+          } catch { /* not a record */ }
+        }
+      }
+      db.close();
+    }
+    return best && best.entries;
   });
 }
 
@@ -124,9 +161,8 @@ test('a phone player by touch', async (t) => {
     await page.waitForTimeout(300);
     const s = await status(page);
     assert.equal(s.saving, true, 'progress is being saved');
-    const records = await storedRecords(page);
-    assert.ok(records.some((r) => r.po === 'b' && r.slot1 === 'itm10' && r.hand === 'itm10'),
-      `the record holds room b and the stick in hand: ${JSON.stringify(records.map((r) => [r.po, r.slot1, r.hand]))}`);
+    const r = await storedRecord(page);
+    assert.deepEqual(r && [r.po, r.slot1, r.hand], ['b', 'itm10', 'itm10'], 'the record: room b, the stick in hand');
   });
 
   await t.test('a reload resumes in the same room with the same inventory', async () => {
@@ -135,13 +171,21 @@ test('a phone player by touch', async (t) => {
     await toMenu(page);
     await touch(page, AT.play);
     await waitStatus(page, screenIs('b'), 'room b after Play');
-    const records = await storedRecords(page);
-    assert.ok(records.some((r) => r.po === 'b' && r.slot1 === 'itm10'), 'the stick is still in slot 1');
+    const r = await storedRecord(page);
+    assert.deepEqual(r && [r.po, r.slot1], ['b', 'itm10'], 'the record: room b, the stick in slot 1');
   });
 
   await t.test('the browser killed right after a move keeps the move', async () => {
+    const tapped = Date.now();
     await touch(page, AT.rightArrowB);
     await waitStatus(page, screenIs('c'), 'room c');
+    const shown = Date.now();
+    // Killed as soon as the move is in the durable store (the page's synchronous copy may die with the browser).
+    for (let r; !(r = await durableRecord(page)) || r.po !== 'c';) {
+      if (Date.now() - tapped > 5000) assert.fail(`the move never reached IndexedDB: ${JSON.stringify(r && r.po)}`);
+    }
+    console.log(`the move was in IndexedDB ${Date.now() - tapped} ms after the touch, ${Date.now() - shown} ms after ` +
+      'the new room was seen');
     const pids = browserPids();
     assert.equal(pids.length, 1, `one browser process of ours: ${pids}`);
     process.kill(pids[0], 'SIGKILL');
@@ -160,17 +204,17 @@ test('a phone player by touch', async (t) => {
     assert.ok(await musicPlaying(page, 'game.mp3'), 'the game track plays');
     await page.evaluate(() => {
       const log = (type) => {
-        const music = window.__stMusic();
         const entry = { type, visibility: document.visibilityState, sounds: window.sunkenTemple.status().sounds,
-          playing: music.filter((m) => !m.paused).map((m) => m.src) };
-        sessionStorage.setItem('st-test-deactivation', JSON.stringify([
-          ...JSON.parse(sessionStorage.getItem('st-test-deactivation') || '[]'), entry]));
+          playing: window.__stMusic().filter((m) => !m.paused).map((m) => m.src) };
+        sessionStorage.setItem('st-test-leaving', JSON.stringify([
+          ...JSON.parse(sessionStorage.getItem('st-test-leaving') || '[]'), entry]));
       };
       document.addEventListener('visibilitychange', () => log('visibilitychange'));
       window.addEventListener('pagehide', () => log('pagehide'));
     });
+    // To another document of the same site, where the log can be read back.
     await page.goto(server.url + 'asset-manifest.json');
-    const entries = JSON.parse(await page.evaluate(() => sessionStorage.getItem('st-test-deactivation')) || '[]');
+    const entries = JSON.parse(await page.evaluate(() => sessionStorage.getItem('st-test-leaving')) || '[]');
     console.log('leaving the page fired:', entries.map((e) => `${e.type} (${e.visibility})`).join(', '));
     assert.ok(entries.length > 0, 'leaving the page fired visibilitychange or pagehide');
     for (const e of entries) {

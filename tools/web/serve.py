@@ -55,10 +55,25 @@ def accepted(header, coding):
     return q.get(coding, q.get("*", 0.0)) > 0
 
 
+def etag_listed(header, etag):
+    """Whether an If-None-Match header names the entity tag (weakly compared, as that header is)."""
+    if not header:
+        return False
+    tags = [t.strip() for t in header.split(",")]
+    return "*" in tags or etag in [t[2:] if t.startswith("W/") else t for t in tags]
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     root = "."
     quiet = False
+
+    def handle(self):
+        try:
+            super().handle()
+        except ConnectionError:
+            # The browser dropped the connection (a media element seeking, a page left mid-load): nothing to do.
+            self.close_connection = True
 
     def version_string(self):
         return "SunkenTemple"
@@ -93,6 +108,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return None, None
         return rel, full
 
+    @staticmethod
+    def etag(st, coding):
+        return '"%x-%x%s"' % (int(st.st_mtime_ns), st.st_size, "-" + coding if coding else "")
+
+    @staticmethod
+    def last_modified(st):
+        return email.utils.formatdate(st.st_mtime, usegmt=True)
+
     def do_HEAD(self):
         self.respond(head=True)
 
@@ -113,6 +136,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
         body_path, coding = full, None
         ranged = self.headers.get("Range")
+        if ranged and self.headers.get("If-Range"):
+            # A range of a copy the browser holds: only if that copy is still the file, else the whole file.
+            plain = os.stat(full)
+            if self.headers["If-Range"].strip() not in (self.etag(plain, None), self.last_modified(plain)):
+                ranged = None
         if not ranged:  # a range is of the plain file's bytes; twins are for whole responses
             for suffix, enc in ENCODINGS:
                 if os.path.isfile(full + suffix) and accepted(self.headers.get("Accept-Encoding"), enc):
@@ -120,10 +148,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     break
         st = os.stat(body_path)
         size = st.st_size
-        etag = '"%x-%x%s"' % (int(st.st_mtime_ns), size, "-" + coding if coding else "")
+        etag = self.etag(st, coding)
 
-        headers = [("Content-Type", ctype), ("ETag", etag),
-                   ("Last-Modified", email.utils.formatdate(st.st_mtime, usegmt=True)),
+        headers = [("Content-Type", ctype), ("ETag", etag), ("Last-Modified", self.last_modified(st)),
                    ("X-Content-Type-Options", "nosniff")]
         if any(os.path.isfile(full + s) for s, _ in ENCODINGS):
             headers.append(("Vary", "Accept-Encoding"))
@@ -134,7 +161,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not coding:
             headers.append(("Accept-Ranges", "bytes"))
 
-        if self.headers.get("If-None-Match") == etag and not ranged:
+        # Checked before any range (a browser revalidating the part of a file it holds asks with both).
+        if etag_listed(self.headers.get("If-None-Match"), etag):
             self.send_response(304)
             for k, v in headers:
                 if k != "Content-Type":

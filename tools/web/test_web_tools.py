@@ -336,6 +336,35 @@ class ServeTest(unittest.TestCase):
         status, h, body = self.get("/content/sounds/menu.mp3", "HEAD")
         self.assertEqual((status, body, int(h["content-length"])), (200, b"", len(mp3)))
 
+    def test_conditional_ranges(self):
+        mp3 = self.files["content/sounds/menu.mp3"]
+        status, h, _ = self.get("/content/sounds/menu.mp3")
+        etag, modified = h["etag"], h["last-modified"]
+        # A browser revalidating the part it holds: unchanged is 304, whatever the range.
+        for inm in (etag, "W/" + etag, '"other", ' + etag, "*"):
+            self.assertEqual(self.get("/content/sounds/menu.mp3", Range="bytes=0-99", **{"If-None-Match": inm})[0],
+                             304, inm)
+        self.assertEqual(self.get("/content/sounds/menu.mp3", Range="bytes=0-99",
+                                  **{"If-None-Match": '"other"'})[0], 206)
+        # If-Range: the range only of the same file, else the whole file.
+        for validator, status, length in ((etag, 206, 100), (modified, 206, 100), ('"stale"', 200, len(mp3)),
+                                          ("Mon, 01 Jan 2001 00:00:00 GMT", 200, len(mp3))):
+            got = self.get("/content/sounds/menu.mp3", Range="bytes=0-99", **{"If-Range": validator})
+            self.assertEqual((got[0], len(got[2])), (status, length), validator)
+
+    def test_a_client_leaving_mid_response_is_no_error(self):
+        err, sys.stderr = sys.stderr, io.StringIO()
+        try:
+            with socket.create_connection(("127.0.0.1", self.port)) as s:
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\1\0\0\0\0\0\0\0")  # reset on close
+                s.sendall(b"GET /content/sounds/menu.mp3 HTTP/1.1\r\nHost: x\r\n\r\n")
+                s.recv(10)
+            time.sleep(0.3)
+            self.assertEqual(self.get("/app.js")[0], 200)  # still serving
+            self.assertNotIn("Traceback", sys.stderr.getvalue())
+        finally:
+            sys.stderr = err
+
     def test_nothing_outside_the_site(self):
         for path in ("/../outside.txt", "/%2e%2e/outside.txt", "/content/..%2f..%2foutside.txt", "/link.txt",
                      "/content/.hidden", "/nope.js", "/content/", "/%00", "/content/%ff.svg", "/a\\..\\b"):

@@ -64,7 +64,9 @@ export function browserPids() {
 // Every console error and uncaught exception or unhandled rejection of a page, for the test to fail on.
 export function collectErrors(page, sink = []) {
   page.on('console', (msg) => {
-    if (msg.type() === 'error') sink.push(`console error on ${page.url()}: ${msg.text()}`);
+    // A document without icons of its own (a test looking at a JSON file) makes the browser ask for /favicon.ico.
+    if (msg.type() === 'error' && !/\/favicon\.ico$/.test(msg.location().url || ''))
+      sink.push(`console error on ${page.url()}: ${msg.text()} (${msg.location().url || 'no location'})`);
   });
   page.on('pageerror', (err) => sink.push(`uncaught on ${page.url()}: ${err.stack || err}`));
   return sink;

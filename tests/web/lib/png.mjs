@@ -65,21 +65,31 @@ export function fromDataUrl(url) {
 }
 
 // Pictures composited over black (as the screen shows them), compared channel by channel: the mean absolute
-// difference (0..255) and the share of pixels where some channel differs by more than `far`.
-export function compare(a, b, far = 32) {
+// difference (0..255), the share of pixels where some channel differs by more than `far`, and the worst mean
+// difference within one block of `block` x `block` pixels (a small picture missing or misplaced shows there even
+// when the whole picture's figures barely move).
+export function compare(a, b, far = 32, block = 32) {
   if (a.width !== b.width || a.height !== b.height)
     throw new Error(`sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}`);
+  const bw = Math.ceil(a.width / block), bh = Math.ceil(a.height / block);
+  const blocks = new Float64Array(bw * bh), counts = new Float64Array(bw * bh);
   let sum = 0, farPixels = 0;
   const n = a.width * a.height;
   for (let i = 0; i < n; i++) {
-    let worst = 0;
+    let worst = 0, here = 0;
     for (let c = 0; c < 3; c++) {
       const va = a.data[i * 4 + c] * a.data[i * 4 + 3] / 255, vb = b.data[i * 4 + c] * b.data[i * 4 + 3] / 255;
       const d = Math.abs(va - vb);
-      sum += d;
+      here += d;
       if (d > worst) worst = d;
     }
+    sum += here;
     if (worst > far) farPixels++;
+    const k = Math.floor((i / a.width | 0) / block) * bw + Math.floor((i % a.width) / block);
+    blocks[k] += here / 3;
+    counts[k]++;
   }
-  return { meanAbs: sum / (n * 3), farShare: farPixels / n };
+  let worstBlock = 0;
+  for (let k = 0; k < blocks.length; k++) worstBlock = Math.max(worstBlock, blocks[k] / counts[k]);
+  return { meanAbs: sum / (n * 3), farShare: farPixels / n, worstBlock };
 }
