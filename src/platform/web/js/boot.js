@@ -44,6 +44,8 @@
   async function boot() {
     const canvas = document.getElementById('stage');
     StWeb.canvas = canvas;
+    // The wasm downloads and compiles while the content arrives.
+    const instance = SunkenTemple({ print: (line) => console.log(line), printErr: (line) => console.warn(line) });
     const manifest = JSON.parse(new TextDecoder().decode(await fetchBytes('asset-manifest.json')));
     const all = manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/'));
     // What the C++ loader reads; pictures and sounds the browser fetches itself, by address, when drawn or played.
@@ -56,10 +58,7 @@
       StWeb.storage.open(),
     ]);
     performance.mark('st-files');
-    const module = await SunkenTemple({
-      print: (line) => console.log(line),
-      printErr: (line) => console.warn(line),
-    });
+    const module = await instance;
     // The loader checks that every file it names exists; those the browser fetches by address stand there empty.
     const fetched = new Set(read);
     const empty = all.filter((p) => !fetched.has(p)).concat((library.fonts || []).map((f) => 'content/' + f));
@@ -128,12 +127,19 @@
     return result;
   }
 
-  // The offline copy is made once the game is up, so that its downloads (the rooms, the music) do not hold up the
-  // first screens.
-  ready.then(() => {
+  // The offline copy (every room and the music) is made once the player has started playing (the first touch) or
+  // a while after the first screens are up, so that its downloads never hold up the splash and the menu.
+  let offline = false;
+  function makeOfflineCopy() {
+    if (offline) return;
+    offline = true;
     if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('sunken-temple: no offline copy: ' + e));
     }
+  }
+  ready.then(() => {
+    window.addEventListener('pointerdown', makeOfflineCopy, { once: true, capture: true });
+    setTimeout(makeOfflineCopy, 8000);
   }, () => {});
 
   window.sunkenTemple = { ready, runScript, status };
