@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "game/game_run.h"
+#include "hud/hint_table.h"
 #include "platform/cairo/cairo_compositor.h"
 
 using namespace st;
@@ -83,6 +84,21 @@ int main(int argc, char** argv) {
             << ms(tw2 - tw) << " ms)\n";
   cairo_destroy(cr);
   cairo_surface_destroy(surf);
+
+  // The hint button: reading the table at the first press, then choosing the step for the record as it stands.
+  {
+    auto a = clk::now();
+    auto table = hints::forContent(lib->contentDir);
+    auto b = clk::now();
+    const int kChoices = 20000;
+    size_t found = 0;
+    SaveRecord& r = run->game().record();
+    for (int i = 0; i < kChoices; ++i) found += hints::next(*table, r) != nullptr;
+    auto c = clk::now();
+    std::cout << "hints: table of " << (table ? table->entries.size() : 0) << " steps read in " << ms(b - a)
+              << " ms; the step for a record chosen in " << ms(c - b) * 1000.0 / kChoices << " us (" << found
+              << " found)\n";
+  }
 
   // Store commits, with fsync.
   SaveRecord& rec = run->game().record();

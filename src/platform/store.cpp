@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -52,6 +54,37 @@ std::optional<std::uint64_t> parseHex16(const std::string& s) {
 
 struct TooDeep {};
 
+// The text with every number too large for a double written as null, as a browser's JSON reading and writing
+// would leave it, so the one value is dropped rather than the whole record.
+std::string overflowingNumbersAsNull(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  bool inText = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    char c = bytes[i];
+    if (inText) {
+      out += c;
+      if (c == '\\' && i + 1 < bytes.size()) out += bytes[++i];
+      else if (c == '"') inText = false;
+      ++i;
+    } else if (c == '"') {
+      inText = true;
+      out += c;
+      ++i;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i + 1;
+      while (end < bytes.size() && std::strchr("0123456789.eE+-", bytes[end]) && bytes[end] != '\0') ++end;
+      std::string number(bytes.substr(i, end - i));
+      out += std::isfinite(std::strtod(number.c_str(), nullptr)) ? number : "null";
+      i = end;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
 Json toJson(const Value& v) {
   return std::visit([](const auto& x) { return Json(x); }, v);
 }
@@ -81,7 +114,13 @@ ParsedRecord parseRecord(std::string_view bytes) {
       if (depth > kMaxDepth) throw TooDeep{};
       return true;
     };
-    doc = Json::parse(bytes.begin(), bytes.end(), guard);
+    try {
+      doc = Json::parse(bytes.begin(), bytes.end(), guard);
+    } catch (const Json::out_of_range& e) {
+      if (e.id != 406) throw;  // 406: a number too large for a double
+      const std::string readable = overflowingNumbersAsNull(bytes);
+      doc = Json::parse(readable.begin(), readable.end(), guard);
+    }
   } catch (const TooDeep&) {
     result.problem = "nested too deeply";
     return result;

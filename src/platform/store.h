@@ -5,8 +5,8 @@
 // change to the content that still parses is caught. Texts, numbers and true/false
 // keep their kind; numbers are written in the shortest form that reads back to the
 // same double. A value of any other JSON kind (null, array, object, or a number too
-// large for a double) and a text longer than kMaxTextBytes are dropped at load: the game
-// sees that key as unset.
+// large for a double, which the checksum counts as null, as a browser writes it) and a
+// text longer than kMaxTextBytes are dropped at load: the game sees that key as unset.
 //
 // A damaged copy is never overwritten: the medium keeps it aside (on the desktop as
 // <name>.json.damaged-<UTC time>) and the backup, if good, is used instead. A copy that

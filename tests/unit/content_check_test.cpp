@@ -112,7 +112,7 @@ TEST(Content, TheGameRootHasItsScreensAndNamedChildren) {
     int f = 7 + i;
     EXPECT_TRUE(hasChildOnFrame(root, "fade" + label, f)) << "room " << label << " has no fade clip";
     EXPECT_TRUE(hasChildOnFrame(root, "fadein" + label, f)) << "room " << label << " has no fade-in clip";
-    for (const char* hud : {"menuBtn", "zooms"}) EXPECT_TRUE(hasChildOnFrame(root, hud, f)) << hud << " in " << label;
+    for (const char* hud : {"menuBtn", "zooms", "hintBtn"}) EXPECT_TRUE(hasChildOnFrame(root, hud, f)) << hud << " in " << label;
     for (int n = 1; n <= 10; ++n) EXPECT_TRUE(hasChildOnFrame(root, seq("slot", n), f)) << "slot" << n;
     EXPECT_EQ(hasChildOnFrame(root, "air_mc", f), i >= 9) << "the air meter stands on rooms j-u only: " << label;
   }
@@ -120,7 +120,7 @@ TEST(Content, TheGameRootHasItsScreensAndNamedChildren) {
     EXPECT_EQ(root.frameOfLabel(label).value_or(0), frame) << label;
   struct Named { const char* name; int frame; } named[] = {
       {"playBtn1", 3}, {"newGameBtn", 3}, {"moreGamesBtn1", 3}, {"startBtn2", 4}, {"playBtn2", 39},
-      {"moreGamesBtn2", 39}, {"crate1", 8}, {"shed", 8}, {"chest1", 8}, {"chest2", 10}, {"riverPuzzle", 15},
+      {"moreGamesBtn2", 39}, {"hintsText", 39}, {"crate1", 8}, {"shed", 8}, {"chest1", 8}, {"chest2", 10}, {"riverPuzzle", 15},
       {"bones", 12}, {"platform1", 12}, {"stoneSet1", 12}};
   for (auto& n : named) EXPECT_TRUE(hasChildOnFrame(root, n.name, n.frame)) << n.name << " on frame " << n.frame;
   const Symbol* zooms = lib.find("zooms_92");
@@ -131,6 +131,37 @@ TEST(Content, TheGameRootHasItsScreensAndNamedChildren) {
   EXPECT_EQ(slot->frameOfLabel("empty").value_or(0), 1);
   for (int n = 1; n <= 25; ++n) EXPECT_TRUE(slot->frameOfLabel(seq("itm", n))) << "itm" << n;
   EXPECT_TRUE(hasChildOnFrame(*slot, "stick", slot->frameOfLabel("itm10").value_or(0)));
+}
+
+const Placement* childOnFrame(const Symbol& s, const std::string& name, int frame) {
+  for (auto& p : s.children)
+    if (p.name == name && p.onFrame(frame)) return &p;
+  return nullptr;
+}
+
+// The hints controller is bound to the hint button's art class and writes the count under the score.
+TEST(Content, TheHintButtonStandsWithTheHudAndTheHintCountOnTheEndScreen) {
+  const Symbol& root = *content().root;
+  for (int f = 1; f <= root.frames; ++f) {
+    const Placement* btn = childOnFrame(root, "hintBtn", f);
+    ASSERT_EQ(btn != nullptr, f >= 5 && f <= 27) << "hintBtn on frame " << f;
+    if (btn) {
+      EXPECT_EQ(btn->symbol->kind, Symbol::Kind::Button);
+      EXPECT_EQ(btn->symbol->artClass, "HintButton");
+    }
+    const Placement* count = childOnFrame(root, "hintsText", f);
+    ASSERT_EQ(count != nullptr, f == 39) << "hintsText on frame " << f;
+    if (count) {
+      EXPECT_EQ(count->symbol->kind, Symbol::Kind::Text);
+      EXPECT_EQ(count->symbol->initialText, "");
+      EXPECT_EQ(count->symbol->align, "center");
+      const Placement* score = nullptr;
+      for (auto& p : root.children)
+        if (p.symbolId == "scoreMc_319" && p.onFrame(f)) score = &p;
+      ASSERT_TRUE(score);
+      EXPECT_GT(count->y, score->y) << "the hint count stands under the score";
+    }
+  }
 }
 
 TEST(Content, EveryPictureParses) {

@@ -14,8 +14,6 @@
 
 #include "fixture.h"
 #include "game/automation.h"
-#include "platform/cairo/raster_cache.h"
-#include "platform/hit_masks.h"
 #include "platform/store.h"
 
 namespace st {
@@ -172,6 +170,13 @@ TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
        "tick 106\ntap playBtn1\nexpect screen f\ntap slot3\nexpect record slot3 \"itm5\"\n"
        "expect record slot3Item \"green gem\"\nexpect record slot5 \"empty\"\nexpect record hand \"empty\"\n"
        "expect visible slot5.hilight false\n"},
+      // The hints used: none shown for a count it cannot hold, and a press counts from none.
+      {"hintsUsed", {}, "tick 106\ntap playBtn1\nexpect screen f\nshow end\nexpect text hintsText \"\"\n"},
+      {"hintsUsed", {}, "tick 106\ntap playBtn1\nexpect screen f\ntap hintBtn\nexpect record hintsUsed 1\n"},
+      // The hint's level: a press on the same step starts from the first text.
+      {"hintLevel", {{"hintStep", "1"}},
+       "tick 106\ntap playBtn1\nexpect screen f\ntap hintBtn\nexpect record hintLevel 1\n"
+       "expect info \"The bones in the courtyard look as if they belong somewhere.\"\n"},
   };
   const double hostile[] = {1e308, -1e308, 1e300, -1e300, 3e9, -2147483649.0, -1, 2.5, 0.5, DBL_MIN, 5e-324, 1e10};
 
@@ -193,8 +198,8 @@ TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
       const std::filesystem::path data = test::tempDir("hostile");
       std::ofstream(data / "saveData.json") << serializeRecord(record);
 
-      // The automation interface prints any number the record holds, exactly.
-      std::string script = c.script + std::string("print record ") + c.key + "\n";
+      // The automation interface prints any number the record holds, exactly (first, before the game changes it).
+      std::string script = std::string("print record ") + c.key + "\n" + c.script;
       for (std::size_t at; (at = script.find("{V}")) != std::string::npos;) script.replace(at, 3, value.str());
       std::istringstream in(script);
       std::ostringstream out, err;
@@ -204,8 +209,7 @@ TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
         Automation automation(*lib, hits, nullptr, options, out, err);
         EXPECT_EQ(automation.run(in), 0) << err.str() << out.str();
       }
-      std::string printed = out.str();
-      printed.erase(0, printed.find_last_of('\n', printed.size() - 2) + 1);
+      const std::string printed = out.str().substr(0, out.str().find('\n'));
       EXPECT_EQ(std::strtod(printed.c_str(), nullptr), v) << printed;
       std::filesystem::remove_all(data);
     }

@@ -280,5 +280,25 @@ TEST(StoreSize, ARecordTooBigWaitsForAChange) {
   EXPECT_EQ(parseRecord(*held.records["saveData"].main).entries.size(), 41u);
 }
 
+// A number too large for a double is dropped like a value of another kind, not taken for damage: the checksum is
+// over the entries as a browser would read and write them back, with the number as null.
+TEST(StoreNumbers, ANumberTooLargeForADoubleIsDroppedAlone) {
+  const std::string huge[] = {"1e400", "-1e400", "1" + std::string(400, '0'), "17976931348623159e292"};
+  for (const std::string& number : huge) {
+    SCOPED_TRACE(number);
+    const std::string bytes = R"({"checksum":")" + contentChecksum(R"({"far":null,"po":"k","tiny":5e-324})") +
+                              R"(","entries":{"far":)" + number +
+                              R"(,"po":"k","tiny":5e-324},"format":"sunken-temple-save","version":1})";
+    ParsedRecord parsed = parseRecord(bytes);
+    ASSERT_TRUE(parsed.ok) << parsed.problem;
+    EXPECT_EQ(parsed.dropped, 1u);
+    EXPECT_EQ(parsed.entries.size(), 2u);
+    EXPECT_TRUE(parsed.entries.count("po") && parsed.entries.count("tiny"));
+  }
+  // Inside a text it is only text.
+  const std::string inText = serializeRecord({{"po", std::string("1e400")}});
+  EXPECT_TRUE(parseRecord(inText).ok);
+}
+
 }  // namespace
 }  // namespace st

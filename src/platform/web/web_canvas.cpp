@@ -20,12 +20,12 @@ EM_JS(void, st_register_text, (int id, const char* font, const char* weight, dou
 });
 EM_JS(void, st_draw_rows, (const double* rows, int count, int width, int height, double scale, double ox, double oy,
                            double vx, double vy, double vw, double vh), {
-  StWeb.pictures.drawMain(StWeb.readRows(HEAPF64, rows, count), width, height, {scale: scale, ox: ox, oy: oy},
+  StWeb.pictures.drawMain(StWeb.readRows(HEAPF64, rows, count, UTF8ToString), width, height, {scale: scale, ox: ox, oy: oy},
                           {x: vx, y: vy, w: vw, h: vh});
 });
 EM_JS(void, st_capture_rows, (const char* name, const double* rows, int count, int width, int height, double scale,
                               double ox, double oy, double vx, double vy, double vw, double vh), {
-  StWeb.pictures.capture(UTF8ToString(name), StWeb.readRows(HEAPF64, rows, count), width, height,
+  StWeb.pictures.capture(UTF8ToString(name), StWeb.readRows(HEAPF64, rows, count, UTF8ToString), width, height,
                          {scale: scale, ox: ox, oy: oy}, {x: vx, y: vy, w: vw, h: vh});
 });
 EM_JS(void, st_prefetch, (const int* ids, int count, double scale), {

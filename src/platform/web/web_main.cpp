@@ -1,6 +1,7 @@
 // The browser backend: the game on the page's canvas, driven by animation frames at a fixed tick, with the page's
 // pointer, visibility, storage and sound (see js/ for the page's half). The page fetches the content into the
-// in-memory file system at /content before main runs.
+// in-memory file system at /content before main runs. Built twice: the player's module, and with ST_WEB_SCRIPTS
+// the script runner's (the automation interface), which the page loads only when a script is to be run.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -182,6 +183,7 @@ EMSCRIPTEN_KEEPALIVE char* st_import(const char* bytes) {
   return st::toC("");
 }
 
+#ifdef ST_WEB_SCRIPTS
 // Plays an automation script on a fresh game whose store lives in memory (kept across the script's restarts);
 // returns {"status", "output", "errors"} as JSON. Screenshots go to the page's collector.
 EMSCRIPTEN_KEEPALIVE char* st_run_script(const char* text) {
@@ -207,6 +209,8 @@ EMSCRIPTEN_KEEPALIVE char* st_run_script(const char* text) {
   j = {{"status", status}, {"output", out.str()}, {"errors", err.str()}};
   return st::toC(j.dump());
 }
+
+#endif
 
 }  // extern "C"
 
@@ -238,6 +242,9 @@ int main() {
   }
   game->canvas = std::make_unique<WebCanvas>(*game->library);
   game->screens = std::make_unique<ScreenPictures>(*game->library);
+#ifdef ST_WEB_SCRIPTS
+  return 0;  // the script runner's module: each script makes a game of its own
+#endif
   game->width = EM_ASM_INT({ return StWeb.canvasWidth(); });
   game->height = EM_ASM_INT({ return StWeb.canvasHeight(); });
   game->start();

@@ -26,9 +26,10 @@ Channel WebSound::play(const std::string& sound, double startMs, int loops) {
   live = this;
   Channel handle{nextId++};
   auto file = files_.find(sound);
-  if (file == files_.end() || loops < 1) return handle;
+  if (file == files_.end()) return handle;
   live_.push_back({handle.id, sound});
-  st_sound_play(static_cast<double>(handle.id), file->second.c_str(), startMs, loops);
+  // A count below one plays once, as on the desktop.
+  st_sound_play(static_cast<double>(handle.id), file->second.c_str(), startMs, std::max(loops, 1));
   return handle;
 }
 

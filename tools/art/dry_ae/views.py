@@ -68,7 +68,7 @@ def chest1_view():
         for ry in range(110, 540, 60):
             back += circle(bx + 30, ry, 7, "#6a6a62", OUTLINE, 2)
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.1), (1, SHADOW, 0.5)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_chest1_back", "views/chest1/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     plates = []
     for fr in (1, 2):
@@ -127,7 +127,7 @@ def shed_view():
     back = backdrop_planks(d, rng, 100, 80, 1150, 556, base="#6a4828")
     back += rect(560, 80, 160, 476, "#5a3b20", stroke=OUTLINE, sw=3)   # the door post
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.15), (1, SHADOW, 0.5)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_shed_back", "views/shed/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     plates = []
     for fr in (1, 2):
@@ -244,7 +244,7 @@ def chest2_view():
         back += poly([(x - 20, C2_Y - C2_R - 50), (x + 20, C2_Y - C2_R - 50), (x, C2_Y - C2_R - 16)], "#efe6cf",
                      OUTLINE, 3)
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.0), (1, SHADOW, 0.35)], 0, 0, 0, 1), rx=12)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_chest2_back", "views/chest2/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     disks = []
     for k, (name, draw) in enumerate([("fish", fish), ("bird", bird), ("turtle", turtle)], 1):
@@ -264,16 +264,21 @@ def chest2_view():
         disks.append(f"v_disk_{name}Mc")
     d = Defs()
     looks = []
-    for k, dy in (("up", 0), ("down", 10)):
+    # a throw lever lying on its side (the disks fill the view above it): an arm on a boss at the left, its red
+    # knob raised, thrown down when pulled
+    for k, ey in (("up", 487), ("down", 529)):
         d = Defs()
-        g = d.lin([(0, "#c8b898"), (1, "#6a5a44")], 0, 0, 0, 1)
+        g = d.lin([(0, "#c8b898"), (1, "#6a5a44")], 0, 0, 1, 1)
+        px, py = 584, 508
         out = (rect(540, 470, 200, 80, "#2e2418", rx=14, stroke=OUTLINE, sw=3)
-               + rect(558, 494, 164, 14, "#0c0805", rx=7)
-               + rect(570, 480 + dy, 140, 30, g, rx=12, stroke=OUTLINE, sw=3)
-               + rect(580, 484 + dy, 120, 5, "#ffffff", extra=' fill-opacity="0.35"')
-               + circle(640, 530, 8, GOLD, OUTLINE, 2))
+               + path(f"M{px + 120},{py - 30} A124,124 0 0 1 {px + 120},{py + 30}", stroke="#0c0805", sw=12)
+               + path(f"M{px},{py} L{px + 120},{ey}", stroke=OUTLINE, sw=16)
+               + path(f"M{px},{py} L{px + 120},{ey}", stroke="#9a9a92", sw=9)
+               + circle(px + 124, ey, 15, "#c8302a", OUTLINE, 3)
+               + circle(px + 119, ey - 5, 4.5, "#ffffff", extra=' fill-opacity="0.45"')
+               + circle(px, py, 20, g, OUTLINE, 3) + circle(px, py, 6, OUTLINE))
         looks.append(image(f"v_chest2_lever_{k}", f"views/chest2/lever_{k}.svg", (536, 466, 208, 88), out, d))
-    button("v_chest2_lever", looks[0], looks[1], [{"rect": [540, 470, 200, 80]}])
+    button("v_chest2_lever", looks[0], looks[1], [{"rect": [540, 466, 200, 84]}])
     kids = [place(s, f"diskmc{i}", C2_X[i - 1], C2_Y) for i, s in enumerate(disks, 1)]
     kids.append(place("v_chest2_lever", "lever"))
     clip("cupboareDoorscopy3_111", kids)
@@ -293,7 +298,7 @@ def crate_view():
     back = backdrop_planks(d, rng, 100, 80, 1150, 556, base="#8a6a40")
     paint = "#efe6cf"
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.2), (1, SHADOW, 0.55)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_crate_back", "views/crate/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     bodies = []
     for fr in (1, 2):
@@ -334,7 +339,7 @@ def crate_view():
                    + rect(-40, -30, 80, 4, "#ffffff", extra=' fill-opacity="0.5"')
                    + poly([(0, sgn * 16), (-22, -sgn * 12), (22, -sgn * 12)], OUTLINE) + "</g>")
             looks.append(image(f"v_crate_{k}_{look}", f"views/crate/arrow_{k}_{look}.svg", (-50, -38, 100, 80), out, d))
-        button(f"v_crate_{k}", looks[0], looks[1], [{"rect": [-48, -36, 96, 72]}])
+        button(f"v_crate_{k}", looks[0], looks[1], [{"rect": [-48, -42, 96, 84]}])
     lever_button("v_crate_lever", "views/crate/lever", 1030, CR_Y, [(0, "#e0e4e0"), (0.5, "#8a928e"), (1, "#3a4240")],
                  h=200, knob="#c8302a")
     kids = [place(bodies[0], frames=[1, 1]), place(bodies[1], frames=[2, 2])]

@@ -8,44 +8,31 @@ Run from anywhere: python3 tools/art/shell/layout.py
 import json
 import os
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+from kit import out
+from kit.symbols import button_sym, clip_sym, image_sym
+from kit.symbols import place as kit_place
+
 ART = "art/shell/"
 
 symbols = {}
 
 
 def image(id_, svg, w, h, x=0, y=0, hit="none"):
-    symbols[id_] = {"kind": "image", "svg": ART + svg, "x": x, "y": y, "w": w, "h": h, "hit": hit}
+    symbols[id_] = image_sym(ART + svg, x, y, w, h, hit)
 
 
 def button(id_, up, down, hit=None):
-    s = {"kind": "button", "up": up, "down": down}
-    if hit:
-        s["hit"] = hit
-    symbols[id_] = s
+    symbols[id_] = button_sym(up, down, hit)
 
 
 def clip(id_, frames, children, stops=None, labels=None):
-    s = {"kind": "clip", "frames": frames}
-    if labels:
-        s["labels"] = labels
-    if stops:
-        s["stops"] = stops
-    s["children"] = children
-    symbols[id_] = s
+    symbols[id_] = clip_sym(children, frames, labels, stops)
 
 
 def place(symbol, x=0, y=0, frames=None, name=None, tween=None, **kw):
-    p = {"symbol": symbol}
-    if name:
-        p["name"] = name
-    if frames:
-        p["frames"] = list(frames)
-    p["x"], p["y"] = x, y
-    p.update(kw)
     if tween:
-        p["tween"] = tween
-    return p
+        kw["tween"] = tween
+    return kit_place(symbol, name, x, y, frames or None, **kw)
 
 
 def keyframes(symbol, x, y, keys, **kw):
@@ -77,8 +64,8 @@ def keyframes(symbol, x, y, keys, **kw):
 
 # ---------------------------------------------------------------- pictures
 
-image("shellBootScreen", "boot.svg", 1280, 720)
-image("shellSplashSky", "splash_sky.svg", 1280, 720)
+image("shellBootScreen", "boot.svg", 1600, 960, -160, -120)
+image("shellSplashSky", "splash_sky.svg", 1600, 960, -160, -120)
 image("shellSplashWater", "splash_water.svg", 1280, 276)
 image("shellSplashReflection", "splash_reflection.svg", 760, 130, -380, 0)
 image("shellSplashSubtitle", "splash_subtitle.svg", 760, 40, -380, -20)
@@ -88,21 +75,21 @@ image("shellTitleGlow", "title_glow.svg", 1000, 460, -500, -230)
 image("shellSparkle", "sparkle.svg", 80, 80, -40, -40)
 image("shellBtnOutline", "btn_outline.svg", 300, 80, -150, -40)
 image("shellFlourish", "flourish.svg", 600, 24, -300, -12)
-image("shellMenuSky", "menu_sky.svg", 1280, 720)
+image("shellMenuSky", "menu_sky.svg", 1600, 960, -160, -120)
 image("shellMenuTemple", "menu_temple.svg", 1280, 720)
-image("shellRainFar", "rain_far.svg", 1280, 960)
-image("shellRainNear", "rain_near.svg", 1280, 1440)
+image("shellRainFar", "rain_far.svg", 1600, 960, -160)
+image("shellRainNear", "rain_near.svg", 1600, 1440, -160)
 image("shellLightning", "lightning.svg", 1280, 480)
 image("shellTorchGlow", "torch_glow.svg", 240, 240, -120, -120)
-image("shellIntroCourtyard", "intro_bg.svg", 1280, 720)
-image("shellJournal", "journal.svg", 700, 560)
-image("shellEndDawn", "end_bg.svg", 1280, 720)
+image("shellIntroCourtyard", "intro_bg.svg", 1600, 960, -160, -120)
+image("shellJournal", "journal.svg", 760, 600)
+image("shellEndDawn", "end_bg.svg", 1600, 960, -160, -120)
 image("shellEndPanel", "end_panel.svg", 560, 420)
 image("shellEndBoat", "end_boat.svg", 290, 210)
 image("shellEndGlitter1", "end_glitter1.svg", 1280, 250)
 image("shellEndGlitter2", "end_glitter2.svg", 1280, 250)
 
-BTN_W, BTN_H = 300, 80
+BTN_W, BTN_H = 300, 88
 for key, id_ in (("play", "shellPlayBtn"), ("newgame", "shellNewGameBtn"), ("moregames", "shellMoreGamesBtn"),
                  ("begin", "shellBeginBtn"), ("playagain", "shellPlayAgainBtn")):
     image(id_ + "Up", f"btn_{key}_up.svg", BTN_W, BTN_H, hit="bounds")
@@ -133,6 +120,9 @@ clip("helpBtnMc_172", 1, [place("shellHelpBtn", name="wtbtn")])
 symbols["shellScoreText"] = {"kind": "text", "w": 560, "h": 100, "size": 76, "color": "#ffe6b0", "align": "center",
                              "valign": "middle", "font": "Lato", "weight": "black", "shadow": "#1c130d", "text": ""}
 clip("scoreMc_319", 1, [place("shellScoreText", name="scoreMc")])
+# how many hints the player took, under the score (the hints controller writes it)
+symbols["shellHintsText"] = {"kind": "text", "w": 560, "h": 40, "size": 28, "color": "#f4e6c8", "align": "center",
+                             "valign": "middle", "font": "Lato", "weight": "bold", "shadow": "#1c130d", "text": ""}
 
 # ---------------------------------------------------------------- looping decoration
 
@@ -242,7 +232,7 @@ screens += on(INTRO,
               place("shellTorchFlickerA", 430, 310),
               place("shellRainFarLoop"),
               place("shellRainNearLoop"),
-              place("shellJournal", 500, 36),
+              place("shellJournal", 470, 8),
               place("shellBeginBtn", 700, 614, name="startBtn2"))
 screens += on(END,
               place("shellEndDawn"),
@@ -250,7 +240,8 @@ screens += on(END,
               place("shellEndBoat", 990, 480),
               place("shellEndPanel", 360, 40),
               place("scoreMc_319", 360, 222),
-              place("Logo2copy2_169", 540, 336),
+              place("shellHintsText", 360, 322, name="hintsText"),
+              place("Logo2copy2_169", 540, 360),
               place("shellPlayAgainBtn", 320, 590, name="playBtn2"),
               place("shellMoreGamesBtn", 660, 590, name="moreGamesBtn2"))
 
@@ -271,8 +262,5 @@ def dump(obj):
     return '{\n  "children": ' + enc(obj["children"], 1) + "\n}\n"
 
 
-with open(os.path.join(ROOT, "content", "symbols", "shell.json"), "w") as f:
-    f.write(dump({"symbols": symbols}))
-os.makedirs(os.path.join(ROOT, "content", "symbols", "shell"), exist_ok=True)
-with open(os.path.join(ROOT, "content", "symbols", "shell", "screens.json"), "w") as f:
-    f.write(dump({"children": screens}))
+out.write("symbols/shell.json", dump({"symbols": symbols}))
+out.write("symbols/shell/screens.json", dump({"children": screens}))

@@ -6,6 +6,7 @@
 (() => {
   const FONT_WEIGHTS = { 'Lato-Regular': '400', 'Lato-Bold': '700', 'Lato-Black': '900' };
   let booted, bootFailed;
+  let fillContent = null;  // writes the content into a module's file system (set once the files are fetched)
   const ready = new Promise((resolve, reject) => { booted = resolve; bootFailed = reject; });
   ready.catch(() => {});  // the page shows the failure; a test awaiting it sees the rejection
 
@@ -43,6 +44,8 @@
   async function boot() {
     const canvas = document.getElementById('stage');
     StWeb.canvas = canvas;
+    // The wasm downloads and compiles while the content arrives.
+    const instance = SunkenTemple({ print: (line) => console.log(line), printErr: (line) => console.warn(line) });
     const manifest = JSON.parse(new TextDecoder().decode(await fetchBytes('asset-manifest.json')));
     const all = manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/'));
     // What the C++ loader reads; pictures and sounds the browser fetches itself, by address, when drawn or played.
@@ -55,16 +58,15 @@
       StWeb.storage.open(),
     ]);
     performance.mark('st-files');
-    const module = await SunkenTemple({
-      print: (line) => console.log(line),
-      printErr: (line) => console.warn(line),
-    });
-    const FS = module.FS;
-    for (const [p, bytes] of files) writeFile(FS, p, bytes);
-    // The loader checks that every file it names exists; those the browser fetches by address stand here empty.
+    const module = await instance;
+    // The loader checks that every file it names exists; those the browser fetches by address stand there empty.
     const fetched = new Set(read);
-    for (const p of all) if (!fetched.has(p)) writeFile(FS, p, new Uint8Array(0));
-    for (const f of library.fonts || []) writeFile(FS, 'content/' + f, new Uint8Array(0));
+    const empty = all.filter((p) => !fetched.has(p)).concat((library.fonts || []).map((f) => 'content/' + f));
+    fillContent = (FS) => {
+      for (const [p, bytes] of files) writeFile(FS, p, bytes);
+      for (const p of empty) writeFile(FS, p, new Uint8Array(0));
+    };
+    fillContent(module.FS);
     StWeb.module = module;
     performance.mark('st-wasm');
     StWeb.onBooted = (ok, message) => {
@@ -92,22 +94,52 @@
     };
   }
 
+  // The script runner's module (the automation interface), fetched the first time a script is run.
+  let scripts = null;
+  function scriptRunner() {
+    if (!scripts) {
+      scripts = (async () => {
+        await new Promise((resolve, reject) => {
+          const s = document.createElement('script');
+          s.src = 'sunken-temple-scripts.js';
+          s.onload = resolve;
+          s.onerror = () => reject(new Error('the script runner did not load'));
+          document.head.appendChild(s);
+        });
+        const m = await SunkenTempleScripts({ print: (line) => console.log(line), printErr: (line) => console.warn(line) });
+        fillContent(m.FS);
+        m.callMain([]);
+        return m;
+      })();
+      scripts.catch(() => { scripts = null; });
+    }
+    return scripts;
+  }
+
   // The automation interface on a game of its own: the player's game and record are not touched.
   async function runScript(text) {
     await ready;
-    const p = StWeb.toC(text);
-    const result = JSON.parse(StWeb.fromC(StWeb.module._st_run_script(p)));
-    StWeb.module._free(p);
+    const m = await scriptRunner();
+    const p = StWeb.toC(text, m);
+    const result = JSON.parse(StWeb.fromC(m._st_run_script(p), m));
+    m._free(p);
     result.screenshots = await StWeb.pictures.renderShots();
     return result;
   }
 
-  // The offline copy is made once the game is up, so that its downloads (the rooms, the music) do not hold up the
-  // first screens.
-  ready.then(() => {
+  // The offline copy (every room and the music) is made once the player has started playing (the first touch) or
+  // a while after the first screens are up, so that its downloads never hold up the splash and the menu.
+  let offline = false;
+  function makeOfflineCopy() {
+    if (offline) return;
+    offline = true;
     if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('sunken-temple: no offline copy: ' + e));
     }
+  }
+  ready.then(() => {
+    window.addEventListener('pointerdown', makeOfflineCopy, { once: true, capture: true });
+    setTimeout(makeOfflineCopy, 8000);
   }, () => {});
 
   window.sunkenTemple = { ready, runScript, status };

@@ -258,7 +258,7 @@ StWeb.pictures = (() => {
       }
       return out;
     },
-    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, presented }; },
+    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + running, presented }; },
     get presented() { return presented; },
   };
 })();

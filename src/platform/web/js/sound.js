@@ -7,6 +7,7 @@ StWeb.sound = (() => {
   const buffers = new Map();   // url -> Promise of an AudioBuffer
   const blocked = new Set();   // music channels the browser has not let play yet
   let ctx = null;
+  let unlocked = false;
   const MUSIC_LOOPS = 9999;
 
   function context() {
@@ -28,7 +29,8 @@ StWeb.sound = (() => {
 
   function playMusic(id, url, startMs, loops) {
     const audio = new Audio();
-    audio.preload = 'auto';
+    // Before the first touch nothing may sound: no use fetching the track yet (it would hold up the first screens).
+    audio.preload = unlocked ? 'auto' : 'none';
     const ch = { audio, left: loops };
     // A start position as a media fragment: honoured from the first byte, before the length is known.
     audio.src = startMs > 0 ? url + '#t=' + (startMs / 1000) : url;
@@ -103,11 +105,14 @@ StWeb.sound = (() => {
     },
     // The player's first touch (or key): the one moment browsers let sound start.
     unlock() {
+      unlocked = true;
       const c = context();
       if (c && c.state !== 'running') c.resume().catch(() => {});
       for (const id of [...blocked]) {
         const ch = channels.get(id);
-        if (ch) startMusic(id, ch);
+        if (!ch) continue;
+        ch.audio.preload = 'auto';
+        startMusic(id, ch);
       }
     },
     state() { return ctx ? ctx.state : 'suspended'; },

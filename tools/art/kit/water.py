@@ -1,98 +1,11 @@
-"""Small SVG drawing helpers for the flooded halls (rooms j-u) and the air meter.
-
-Everything is plain shapes, gradients and fill-/stroke-opacity: no filters and no
-group opacity, so librsvg rasterizes each full-screen picture quickly.
-"""
+"""Scenery of the drowned halls: water gradients, drowned ashlar, sand, weeds, fish, light shafts, arches."""
 import math
-import random
 
-ABYSS = "#06161d"
-DEEP = "#0b2e3a"
-WATER = "#145e6a"
-LIT = "#2f8f8c"
-CAUSTIC = "#9fe3d6"
-SAND = "#8a7a55"
-BRONZE = "#b8863b"
-GOLD = "#e0b04a"
-OUTLINE = "#1a120c"
+from .light import mix, vary
+from .palette import ABYSS, BRONZE, CAUSTIC, WATER
+from .shapes import circle, ellipse, path, poly, rect  # noqa: F401
+from .svg import f, lin
 
-
-def f(v):
-    return ("%.1f" % v).rstrip("0").rstrip(".")
-
-
-def pts(points):
-    return " ".join(f"{f(x)},{f(y)}" for x, y in points)
-
-
-def hex2rgb(h):
-    h = h.lstrip("#")
-    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def rgb2hex(r, g, b):
-    c = lambda v: max(0, min(255, int(round(v))))
-    return "#%02x%02x%02x" % (c(r), c(g), c(b))
-
-
-def vary(rng, base, amount):
-    r, g, b = hex2rgb(base)
-    d = rng.uniform(-amount, amount)
-    return rgb2hex(r + d, g + d * 1.05, b + d * 0.95)
-
-
-def mix(a, b, t):
-    ra, ga, ba = hex2rgb(a)
-    rb, gb, bb = hex2rgb(b)
-    return rgb2hex(ra + (rb - ra) * t, ga + (gb - ga) * t, ba + (bb - ba) * t)
-
-
-def svg(w, h, body, defs=""):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" '
-            f'width="{w}" height="{h}"><defs>{defs}</defs>{body}</svg>\n')
-
-
-def lin(id_, stops, x1=0, y1=0, x2=0, y2=1, units=None):
-    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
-    u = f' gradientUnits="{units}"' if units else ""
-    return f'<linearGradient id="{id_}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{u}>{s}</linearGradient>'
-
-
-def rad(id_, stops, cx=0.5, cy=0.5, r=0.5, units=None, fx=None, fy=None):
-    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
-    u = f' gradientUnits="{units}"' if units else ""
-    fo = f' fx="{fx}" fy="{fy}"' if fx is not None else ""
-    return f'<radialGradient id="{id_}" cx="{cx}" cy="{cy}" r="{r}"{fo}{u}>{s}</radialGradient>'
-
-
-def rect(x, y, w, h, fill, extra=""):
-    return f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}" fill="{fill}" {extra}/>'
-
-
-def poly(points, fill, extra=""):
-    return f'<polygon points="{pts(points)}" fill="{fill}" {extra}/>'
-
-
-def path(d, fill="none", extra=""):
-    if " fill=" in " " + extra:
-        return f'<path d="{d}" {extra}/>'
-    return f'<path d="{d}" fill="{fill}" {extra}/>'
-
-
-def circle(cx, cy, r, fill, extra=""):
-    return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" fill="{fill}" {extra}/>'
-
-
-def ellipse(cx, cy, rx, ry, fill, extra=""):
-    return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="{fill}" {extra}/>'
-
-
-def text(x, y, s, size, fill, weight="900", anchor="middle", extra=""):
-    return (f'<text x="{f(x)}" y="{f(y)}" font-family="Lato" font-weight="{weight}" '
-            f'font-size="{size}" text-anchor="{anchor}" fill="{fill}" {extra}>{s}</text>')
-
-
-# --------------------------------------------------------------------------- scenery
 
 def water_defs():
     """Gradients shared by every flooded background."""
@@ -155,7 +68,7 @@ def cracks(rng, x0, y0, x1, y1, n=6):
 def moss(rng, x0, y0, x1, y1, n=10):
     return "".join(
         ellipse(rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(20, 70), rng.uniform(6, 18),
-                rng.choice(["#2f6b4a", "#3d7a52", "#24563f"]), f'fill-opacity="{f(rng.uniform(0.25, 0.5))}"')
+                rng.choice(["#2f6b4a", "#3d7a52", "#24563f"]), extra=f'fill-opacity="{f(rng.uniform(0.25, 0.5))}"')
         for _ in range(n))
 
 
@@ -185,7 +98,7 @@ def floor(rng, y, x0=0, x1=1280, ripples=True, between=""):
 
 def floor_edge(y, x0=0, x1=1280):
     """Shadow line where the wall meets the floor."""
-    return rect(x0, y - 4, x1 - x0, 16, ABYSS, 'fill-opacity="0.45"')
+    return rect(x0, y - 4, x1 - x0, 16, ABYSS, extra='fill-opacity="0.45"')
 
 
 def shafts(rng, items, floor_y=560):
@@ -235,7 +148,7 @@ def fish(x, y, s=1.0, left=False, opacity=0.45, color=ABYSS):
     k = -1 if left else 1
     tr = f'transform="translate({f(x)} {f(y)}) scale({f(k * s)} {f(s)})"'
     d = "M0 0Q18 -13 40 -2Q46 0 40 2Q18 13 0 0ZM38 0L54 -9L50 0L54 9Z"
-    return path(d, color, f'fill-opacity="{opacity}" {tr}')
+    return path(d, color, extra=f'fill-opacity="{opacity}" {tr}')
 
 
 def school(rng, x, y, n=5, s=0.6, left=False, opacity=0.4):
@@ -245,7 +158,7 @@ def school(rng, x, y, n=5, s=0.6, left=False, opacity=0.4):
 
 def particles(rng, n=50, y0=0, y1=560):
     return "".join(circle(rng.uniform(0, 1280), rng.uniform(y0, y1), rng.uniform(0.8, 2.4), CAUSTIC,
-                          f'fill-opacity="{f(rng.uniform(0.15, 0.45))}"') for _ in range(n))
+                          extra=f'fill-opacity="{f(rng.uniform(0.15, 0.45))}"') for _ in range(n))
 
 
 def bubbles_static(rng, x, y, n=6, spread=14, rise=120):
@@ -253,12 +166,12 @@ def bubbles_static(rng, x, y, n=6, spread=14, rise=120):
     for i in range(n):
         r = rng.uniform(2, 6)
         cx, cy = x + rng.uniform(-spread, spread), y - i * rise / n - rng.uniform(0, 10)
-        out.append(circle(cx, cy, r, CAUSTIC, f'fill-opacity="0.12" stroke="{CAUSTIC}" stroke-opacity="0.6" '
+        out.append(circle(cx, cy, r, CAUSTIC, extra=f'fill-opacity="0.12" stroke="{CAUSTIC}" stroke-opacity="0.6" '
                                                'stroke-width="1.2"'))
     return "".join(out)
 
 
-def vignette():
+def water_vignette():
     # edge strips with linear gradients: a full-screen radial gradient costs several times more to rasterize
     return (rect(0, 0, 240, 720, "url(#vl)") + rect(1040, 0, 240, 720, "url(#vr)")
             + rect(0, 0, 1280, 110, "url(#vt)") + rect(0, 430, 1280, 290, "url(#vb2)"))
@@ -290,9 +203,9 @@ def pillar(x, y0, y1, w, broken=False, rng=None):
     out.append(path(d, extra=f'stroke="{ABYSS}" stroke-opacity="0.25" stroke-width="2"'))
     if not broken:
         out.append(rect(x - 14, y0, w + 28, 28, "url(#pillar)"))
-        out.append(rect(x - 14, y0 + 24, w + 28, 5, ABYSS, 'fill-opacity="0.5"'))
+        out.append(rect(x - 14, y0 + 24, w + 28, 5, ABYSS, extra='fill-opacity="0.5"'))
     out.append(rect(x - 16, y1 - 28, w + 32, 28, "url(#pillar)"))
-    out.append(rect(x - 16, y1 - 28, w + 32, 4, CAUSTIC, 'fill-opacity="0.2"'))
+    out.append(rect(x - 16, y1 - 28, w + 32, 4, CAUSTIC, extra='fill-opacity="0.2"'))
     return "".join(out)
 
 
@@ -309,7 +222,7 @@ def rubble(rng, x0, x1, ybase, n=14, hmax=60, colors=("#2a4a4c", "#365b5b", "#1f
             rr = r * rng.uniform(0.7, 1.1)
             p.append((cx + rr * math.cos(a), cy + rr * 0.75 * math.sin(a)))
         col = rng.choice(colors)
-        out.append(poly(p, col, f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="2"'))
+        out.append(poly(p, col, extra=f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="2"'))
         out.append(path(f"M{f(p[-2][0])} {f(p[-2][1])}L{f(p[-1][0])} {f(p[-1][1])}L{f(p[0][0])} {f(p[0][1])}",
                         extra=f'stroke="{CAUSTIC}" stroke-opacity="0.2" stroke-width="2"'))
     return "".join(out)
@@ -320,7 +233,7 @@ def rock(rng, cx, cy, rx, ry, col="#21403f", k=9):
     for i in range(k):
         a = i / k * math.tau + rng.uniform(-0.2, 0.2)
         p.append((cx + rx * rng.uniform(0.75, 1.1) * math.cos(a), cy + ry * rng.uniform(0.75, 1.1) * math.sin(a)))
-    return poly(p, col, f'stroke="{ABYSS}" stroke-opacity="0.55" stroke-width="3"')
+    return poly(p, col, extra=f'stroke="{ABYSS}" stroke-opacity="0.55" stroke-width="3"')
 
 
 def stairs(x_bottom0, x_bottom1, y_bottom, x_top0, x_top1, y_top, n, tread="#46726f", riser="#1d3d42"):
@@ -349,9 +262,83 @@ def chain(x, y0, y1, link=14, col="#6b5a3a"):
     while y < y1:
         if i % 2 == 0:
             out.append(ellipse(x, y + link / 2, 5, link / 2 + 1, "none",
-                               f'stroke="{col}" stroke-width="3.5"'))
+                               extra=f'stroke="{col}" stroke-width="3.5"'))
         else:
             out.append(rect(x - 1.5, y - 1, 3, link + 2, col))
         y += link - 2
         i += 1
     return "".join(out)
+
+
+# --------------------------------------------------------------------------- landmarks: one per hall
+
+def bell(cx, cy, s=1.0):
+    """A bronze temple bell fallen on its side, half in the sand, green with verdigris."""
+    k = lambda v: f(v * s)  # noqa: E731
+    t = f'transform="translate({f(cx)} {f(cy)}) rotate(-72)"'
+    body = (f'<g {t}>'
+            + path(f"M{k(-40)} {k(50)}Q{k(-44)} {k(-30)} 0 {k(-50)}Q{k(44)} {k(-30)} {k(40)} {k(50)}"
+                   f"Q{k(56)} {k(62)} {k(44)} {k(66)}H{k(-44)}Q{k(-56)} {k(62)} {k(-40)} {k(50)}Z", "url(#bronzev)",
+                   extra=f'stroke="{ABYSS}" stroke-width="3"')
+            + path(f"M{k(-34)} {k(30)}H{k(34)}M{k(-38)} {k(44)}H{k(38)}", extra='stroke="#5d3f18" stroke-width="3"')
+            + ellipse(0, k(-54), k(10), k(6), "none", extra=f'stroke="#8a6a2a" stroke-width="{f(5 * s)}"')
+            + ellipse(k(-14), k(0), k(10), k(26), "#3f9c86", extra='fill-opacity="0.45"')
+            + "</g>")
+    sand = ellipse(cx + 10 * s, cy + 34 * s, 74 * s, 14 * s, "#6e6a52", extra='fill-opacity="0.9"')
+    return ellipse(cx, cy + 30 * s, 80 * s, 14 * s, ABYSS, extra='fill-opacity="0.4"') + body + sand
+
+
+def relief(cx, cy, kind, s=1.0):
+    """A carving sunk in the wall: a turtle or a fish, lit from above (light upper edge, dark lower)."""
+    if kind == "turtle":
+        d = (f"M{f(cx - 60 * s)} {f(cy)}Q{f(cx - 56 * s)} {f(cy - 44 * s)} {f(cx)} {f(cy - 48 * s)}"
+             f"Q{f(cx + 56 * s)} {f(cy - 44 * s)} {f(cx + 60 * s)} {f(cy)}Q{f(cx + 50 * s)} {f(cy + 36 * s)} {f(cx)} "
+             f"{f(cy + 38 * s)}Q{f(cx - 50 * s)} {f(cy + 36 * s)} {f(cx - 60 * s)} {f(cy)}Z"
+             f"M{f(cx + 60 * s)} {f(cy - 6 * s)}Q{f(cx + 92 * s)} {f(cy - 12 * s)} {f(cx + 86 * s)} {f(cy + 8 * s)}"
+             f"Q{f(cx + 76 * s)} {f(cy + 16 * s)} {f(cx + 58 * s)} {f(cy + 8 * s)}"
+             + "".join(f"M{f(cx + dx * s)} {f(cy + dy * s)}l{f(ex * s)} {f(ey * s)}"
+                       for dx, dy, ex, ey in ((-40, -30, -26, -22), (30, -32, 22, -24), (-40, 30, -26, 22), (30, 32, 22, 22)))
+             + f"M{f(cx - 30 * s)} {f(cy)}H{f(cx + 30 * s)}M{f(cx)} {f(cy - 36 * s)}V{f(cy + 30 * s)}")
+    else:
+        d = (f"M{f(cx - 70 * s)} {f(cy)}Q{f(cx - 20 * s)} {f(cy - 44 * s)} {f(cx + 40 * s)} {f(cy - 8 * s)}"
+             f"L{f(cx + 74 * s)} {f(cy - 30 * s)}L{f(cx + 66 * s)} {f(cy)}L{f(cx + 74 * s)} {f(cy + 30 * s)}"
+             f"L{f(cx + 40 * s)} {f(cy + 8 * s)}Q{f(cx - 20 * s)} {f(cy + 44 * s)} {f(cx - 70 * s)} {f(cy)}Z"
+             f"M{f(cx - 44 * s)} {f(cy - 6 * s)}a{f(5 * s)} {f(5 * s)} 0 1 0 0.1 0"
+             + "".join(f"M{f(cx + dx * s)} {f(cy - 22 * s)}q{f(10 * s)} {f(22 * s)} 0 {f(44 * s)}" for dx in (-20, 0, 20)))
+    return (path(d, extra=f'stroke="{ABYSS}" stroke-opacity="0.55" stroke-width="5" stroke-linejoin="round" '
+                 f'transform="translate(0 3)"')
+            + path(d, extra=f'stroke="{CAUSTIC}" stroke-opacity="0.45" stroke-width="3.5" stroke-linejoin="round"'))
+
+
+def anchor(cx, cy, s=1.0):
+    """An old iron anchor leaning in the sand, its ring and a length of chain."""
+    rust, dark = "#5a4a3a", "#2a2018"
+    d = (f"M{f(cx)} {f(cy - 110 * s)}V{f(cy + 40 * s)}"
+         f"M{f(cx - 34 * s)} {f(cy - 80 * s)}H{f(cx + 34 * s)}"
+         f"M{f(cx - 70 * s)} {f(cy + 6 * s)}Q{f(cx - 60 * s)} {f(cy + 52 * s)} {f(cx)} {f(cy + 50 * s)}"
+         f"Q{f(cx + 60 * s)} {f(cy + 52 * s)} {f(cx + 70 * s)} {f(cy + 6 * s)}")
+    t = f'transform="rotate(14 {f(cx)} {f(cy + 40 * s)})"'
+    return (f'<g {t}>'
+            + path(d, extra=f'stroke="{dark}" stroke-width="{f(16 * s)}" stroke-linecap="round"')
+            + path(d, extra=f'stroke="{rust}" stroke-width="{f(10 * s)}" stroke-linecap="round"')
+            + poly([(cx - 78 * s, cy - 4 * s), (cx - 62 * s, cy + 10 * s), (cx - 84 * s, cy + 18 * s)], dark)
+            + poly([(cx + 78 * s, cy - 4 * s), (cx + 62 * s, cy + 10 * s), (cx + 84 * s, cy + 18 * s)], dark)
+            + ellipse(cx, cy - 124 * s, 14 * s, 14 * s, "none", extra=f'stroke="{rust}" stroke-width="{f(6 * s)}"')
+            + "</g>"
+            + chain(cx + 30 * s, cy - 116 * s, cy + 50 * s, 12, "#4a3e30")
+            + ellipse(cx, cy + 52 * s, 90 * s, 12 * s, "#6e6a52", extra='fill-opacity="0.9"'))
+
+
+def clam(cx, cy, s=1.0):
+    """A giant clam open on the sand with a pearl catching the light."""
+    shell = "".join(f"M{f(cx)} {f(cy)}L{f(cx + 70 * s * __import__('math').cos(a))} {f(cy - 50 * s * __import__('math').sin(a))}"
+                    for a in [i * 3.1416 / 8 for i in range(1, 8)])
+    return (ellipse(cx, cy + 8 * s, 80 * s, 14 * s, ABYSS, extra='fill-opacity="0.4"')
+            + path(f"M{f(cx - 72 * s)} {f(cy)}Q{f(cx)} {f(cy - 110 * s)} {f(cx + 72 * s)} {f(cy)}Z", "#8fa8a0",
+                   extra=f'stroke="{ABYSS}" stroke-width="3"')
+            + path(shell, extra='stroke="#4f6f6a" stroke-width="3"')
+            + path(f"M{f(cx - 72 * s)} {f(cy)}Q{f(cx)} {f(cy + 36 * s)} {f(cx + 72 * s)} {f(cy)}Z", "#6f8a84",
+                   extra=f'stroke="{ABYSS}" stroke-width="3"')
+            + ellipse(cx, cy - 2 * s, 50 * s, 9 * s, "#c9a8b8", extra='fill-opacity="0.8"')
+            + circle(cx, cy - 8 * s, 10 * s, "#f4f0ea", extra=f'stroke="{ABYSS}" stroke-width="1.5"')
+            + circle(cx - 3 * s, cy - 11 * s, 3 * s, "#ffffff"))
