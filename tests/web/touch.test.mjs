@@ -12,7 +12,7 @@ import { openGame, runHeadless, status, waitOfflineCopy, waitStatus } from './li
 // Stage points (1280x720 units) of what the player touches; the first subtest checks them in the desktop game.
 const AT = {
   play: [640, 340], begin: [850, 660], downArrowF: [640, 510], stickC: [700, 520], leftArrowC: [70, 300],
-  rightArrowB: [1210, 300], slot1: [225, 670],
+  rightArrowB: [1210, 300], slot1: [155, 670],
 };
 
 // Remembers every media element the page plays, to tell whether the music really sounds.
