@@ -27,11 +27,11 @@ function line(label, value, target) {
 // ---------------------------------------------------------------- sizes
 
 function codeSizes() {
-  const files = ['sunken-temple.wasm', 'sunken-temple.js', 'app.js'];
+  // Every module and script of the page (the site's root and js/), the service worker aside.
+  const files = fs.readdirSync(SITE).filter((f) => /\.(wasm|js)$/.test(f) && f !== 'sw.js').sort();
   const js = path.join(SITE, 'js');
   if (fs.existsSync(js)) for (const f of fs.readdirSync(js).sort()) if (f.endsWith('.js')) files.push(`js/${f}`);
   console.log('Code (as served: brotli quality 11, gzip -9)');
-  let total = { raw: 0, gz: 0, br: 0 };
   const rows = [];
   for (const f of files) {
     const p = path.join(SITE, f);
@@ -40,13 +40,17 @@ function codeSizes() {
     const gz = zlib.gzipSync(data, { level: 9 }).length;
     const br = zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
     rows.push([f, data.length, gz, br]);
-    total = { raw: total.raw + data.length, gz: total.gz + gz, br: total.br + br };
   }
   console.log(`  ${'file'.padEnd(28)} ${'raw'.padStart(10)} ${'gzip'.padStart(10)} ${'brotli'.padStart(10)}`);
   for (const [f, raw, gz, br] of rows)
     console.log(`  ${f.padEnd(28)} ${kb(raw).padStart(10)} ${kb(gz).padStart(10)} ${kb(br).padStart(10)}`);
-  console.log(`  ${'wasm + JS'.padEnd(28)} ${kb(total.raw).padStart(10)} ${kb(total.gz).padStart(10)} ` +
+  // The script runner's module (sunken-temple-scripts.*) is fetched only when a test calls runScript.
+  const game = rows.filter(([f]) => !/-scripts\./.test(f));
+  const sum = (i) => game.reduce((n, r) => n + r[i], 0);
+  const total = { raw: sum(1), gz: sum(2), br: sum(3) };
+  console.log(`  ${'wasm + JS the game loads'.padEnd(28)} ${kb(total.raw).padStart(10)} ${kb(total.gz).padStart(10)} ` +
     `${kb(total.br).padStart(10)}   target <= 150 KB brotli${verdict(total.br, 150 * KB)}`);
+  if (game.length < rows.length) console.log('  (*-scripts.*: the script runner, fetched only when runScript is called)');
   return total;
 }
 
@@ -123,10 +127,14 @@ async function startUp(server, throttle) {
       const wallStart = Date.now();
       await navigate();
       await page.waitForFunction(() => window.__stMarks && window.__stMarks['screen:menuz'], null, { timeout: 60000, polling: 20 });
+      // The menu reveals Play 17 ticks after it shows; what came over the network until then, untouched, is what
+      // the menu needed. (Touching starts the music and the offline copy.)
+      const menuAt = await page.evaluate(() => window.__stMarks['screen:menuz']);
+      await page.waitForTimeout(Math.max(0, menuAt + 17 * 1000 / 32 * throttle - await page.evaluate(() => performance.now())));
+      const wallMenu = Date.now();
+      const bytesBeforeMenu = server.requests.filter((r) => r.t <= wallMenu).reduce((n, r) => n + r.bytes, 0);
       // A new player's Play shows the intro, then Begin the courtyard; a returning player's Play resumes there.
       const playAt = await tapUntil(page, [640, 340], ['intro', 'f']);
-      const wallMenu = wallStart + playAt;  // close enough: the page clock starts with the navigation
-      const bytesBeforeMenu = server.requests.filter((r) => r.t <= wallMenu).reduce((n, r) => n + r.bytes, 0);
       const beginAt = String((await status(page)).screen) === 'f' ? playAt : await tapUntil(page, [850, 660], 'f');
       await page.waitForFunction(() => window.__stMarks['screen:f'], null, { polling: 20 });
       const top = (rs) => Object.entries(rs.reduce((m, r) => ({ ...m, [r.path]: (m[r.path] || 0) + r.bytes }), {}))
@@ -142,9 +150,13 @@ async function startUp(server, throttle) {
     await waitOfflineCopy(page, 120000);
     await page.waitForTimeout(300);
     const whole = server.requests.reduce((n, r) => n + r.bytes, 0);
+    const times = {};
+    for (const r of server.requests) if (r.bytes > 0) (times[r.path] ||= []).push(r.bytes);
+    const again = Object.values(times).filter((b) => b.length > 1);
+    const twice = { files: again.length, bytes: again.reduce((n, b) => n + b.slice(1).reduce((m, x) => m + x, 0), 0) };
     const warm = await visit(() => page.reload());
     warm.bytesFetched = server.requests.reduce((n, r) => n + r.bytes, 0);
-    return { cold, warm, whole };
+    return { cold, warm, whole, twice };
   } finally {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -245,7 +257,7 @@ try {
     line(`first frame, warm${cpu}`, spread((r) => r.warm.first));
     line(`first menu frame, cold${cpu}`, spread((r) => r.cold.menu));
     line(`first menu frame, warm${cpu}`, spread((r) => r.warm.menu));
-    line(`menu interactive (Play takes a tap), cold${cpu}`, spread((r) => r.cold.menuInteractive));
+    line(`menu interactive (the first tap Play takes), cold${cpu}`, spread((r) => r.cold.menuInteractive));
     line(`Begin tapped -> the room shown, cold${cpu}`, spread((r) => r.cold.room));
     line(`Play tapped -> the saved room shown, warm${cpu}`, spread((r) => r.warm.room));
   }
@@ -253,8 +265,9 @@ try {
   console.log('\nBytes over the network (response bodies as the server sent them)');
   const before = median(r1.map((r) => r.cold.bytesBeforeMenu));
   const whole = median(r1.map((r) => r.whole));
-  line('before the menu is interactive, cold', kb(before), `<= 400 KB${verdict(before, 400 * KB)}`);
+  line('before the menu is interactive (Play revealed), cold', kb(before), `<= 400 KB${verdict(before, 400 * KB)}`);
   line('the whole game (page + service worker cache), cold', mb(whole), `<= 3.5 MB${verdict(whole, 3.5 * MB)}`);
+  line('  of which fetched again (the same file twice or more)', `${r1[0].twice.files} files, ${mb(r1[0].twice.bytes)}`);
   line('a warm start (service worker cache)', kb(median(r1.map((r) => r.warm.bytesFetched))));
   const largest = (list) => list.map(([p, n]) => `${p} ${kb(n)}`).join(', ');
   console.log(`    largest before the menu, cold: ${largest(r1[0].cold.fetchedBeforeMenu)}`);

@@ -16,9 +16,10 @@ export function chromiumPath() {
   throw new Error('no Chromium found: install Debian\'s chromium (sh tools/setup.sh --test) or set $CHROMIUM');
 }
 
-// Quiet, reproducible runs: no background traffic, no updates, no QUIC, software drawing.
+// Quiet, reproducible runs: no background traffic, no updates, no QUIC, software drawing. And sound only after a
+// touch, as on a phone (headless Chromium would otherwise let a page play media before any gesture).
 export const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
+  '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
 
 export const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
