@@ -358,16 +358,20 @@ def stamp_version(site, old_version):
 
 def write_manifest(site, content, version, files):
     first_art = {"content/" + p for p in first_svgs(content)}
-    first, rest = [], []
+    first, rest, on_demand = [], [], []
     for rel in files:
         if rel == "sw.js":
+            continue
+        if rel.startswith("sunken-temple-scripts."):
+            # The automation interface's module: players never run it, so the offline copy takes it only if asked.
+            on_demand.append(rel)
             continue
         if rel.startswith("content/"):
             is_first = rel.endswith((".json", ".woff2")) or rel == "content/masks.bin" or rel in first_art
         else:
             is_first = not rel.startswith("icons/")  # the page and its code; icons matter only to an install
         (first if is_first else rest).append(rel)
-    manifest = json.dumps({"version": version, "first": first, "rest": rest}, indent=1) + "\n"
+    manifest = json.dumps({"version": version, "first": first, "rest": rest, "onDemand": on_demand}, indent=1) + "\n"
     write(site, "asset-manifest.json", manifest.encode("utf-8"))
     return first, rest
 

@@ -181,7 +181,7 @@ class BuildSiteTest(unittest.TestCase):
 
     def test_manifest_lists_every_file_once_first_screens_first(self):
         first, rest = self.manifest["first"], self.manifest["rest"]
-        listed = first + rest
+        listed = first + rest + self.manifest["onDemand"]
         self.assertEqual(len(listed), len(set(listed)))
         expected = {r for r in self.files if not r.endswith((".br", ".gz"))} - {"asset-manifest.json", "sw.js"}
         self.assertEqual(set(listed), expected)

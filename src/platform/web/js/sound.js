@@ -42,7 +42,9 @@ StWeb.sound = (() => {
       ended(id);
     });
     channels.set(id, ch);
-    startMusic(id, ch);
+    // Asking to play before the first touch would be refused, yet would still fetch the whole track.
+    if (unlocked) startMusic(id, ch);
+    else blocked.add(id);
   }
 
   function buffer(url) {

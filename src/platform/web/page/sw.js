@@ -20,7 +20,7 @@ async function install() {
   // What the first screens need first, then the rooms and the music; all of it, or the install fails.
   await cache.addAll(['./', 'asset-manifest.json', ...manifest.first].map((p) => new Request(p, { cache: 'no-cache' })));
   // Past the browser's HTTP cache: it may hold only the part of a track the page has streamed so far.
-  await cache.addAll(manifest.rest.map((p) => new Request(p, { cache: 'no-store' })));
+  await cache.addAll(manifest.rest.map((p) => new Request(p, { cache: 'no-cache' })));
   // The first build takes over at once; a newer one waits until no page runs the older (whose files it deletes).
   if (!self.registration.active) await self.skipWaiting();
 }
@@ -45,9 +45,21 @@ self.addEventListener('fetch', (event) => {
     // Music is streamed with range requests; the cached whole file answers them.
     const hit = await cache.match(req, { ignoreSearch: true, ignoreVary: true });
     if (hit) return req.headers.has('range') ? ranged(hit, req.headers.get('range')) : hit;
+    if (/\/sunken-temple-scripts\.[a-z]+$/.test(new URL(req.url).pathname)) return onDemand(cache, req);
     return fetch(req);
   })());
 });
+
+// The script runner's module is kept only once asked for, and only while the site still serves this build: a
+// module of another build would not fit this build's page.
+async function onDemand(cache, req) {
+  const r = await fetch('asset-manifest.json', { cache: 'no-store' });
+  const manifest = await r.json();
+  if (manifest.version !== VERSION) return new Response('this build is no longer served: reload the page', { status: 409 });
+  const response = await fetch(req, { cache: 'no-cache' });
+  if (response.ok) await cache.put(req, response.clone());
+  return response;
+}
 
 async function ranged(response, range) {
   const m = /^bytes=(\d*)-(\d*)$/.exec(range);
