@@ -46,14 +46,16 @@
     StWeb.canvas = canvas;
     // The wasm downloads and compiles while the content arrives.
     const instance = SunkenTemple({ print: (line) => console.log(line), printErr: (line) => console.warn(line) });
-    const manifest = JSON.parse(new TextDecoder().decode(await fetchBytes('asset-manifest.json')));
+    const LIBRARY = 'content/library.json';
+    const [manifestBytes, libraryBytes] = await Promise.all([fetchBytes('asset-manifest.json'), fetchBytes(LIBRARY)]);
+    const manifest = JSON.parse(new TextDecoder().decode(manifestBytes));
+    const library = JSON.parse(new TextDecoder().decode(libraryBytes));
     const all = manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/'));
     // What the C++ loader reads; pictures and sounds the browser fetches itself, by address, when drawn or played.
     const read = all.filter((p) => p.endsWith('.json') || p === 'content/masks.bin');
-    const library = JSON.parse(new TextDecoder().decode(await fetchBytes('content/library.json')));
     StWeb.page.start(canvas, library.stage);
     const [files] = await Promise.all([
-      Promise.all(read.map(async (p) => [p, await fetchBytes(p)])),
+      Promise.all(read.map(async (p) => [p, p === LIBRARY ? libraryBytes : await fetchBytes(p)])),
       loadFonts(all.filter((p) => p.endsWith('.woff2'))),
       StWeb.storage.open(),
     ]);

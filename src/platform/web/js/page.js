@@ -18,6 +18,8 @@ StWeb.page = (() => {
     c.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       StWeb.sound.unlock();
+      // The save menu is open: a touch beside it closes it and does nothing in the game.
+      if (!document.getElementById('menu').hidden) { closeMenu(); return; }
       if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
       active = e.pointerId;
       try { c.setPointerCapture(e.pointerId); } catch (err) { /* released already */ }
@@ -62,7 +64,7 @@ StWeb.page = (() => {
     if (b.x - b.r.left >= size + 8) { left = b.r.left + (b.x - b.r.left - size) / 2; top = b.r.top + 8; }
     else if (b.y - b.r.top >= size + 8) { left = b.r.left + 8; top = b.r.top + (b.y - b.r.top - size) / 2; }
     else if (b.r.bottom - (b.y + b.h) >= size + 8) { left = b.r.left + 8; top = b.y + b.h + 4; }
-    else { left = b.r.left + 4; top = b.r.bottom - size - 4; }
+    else { left = b.r.left + 2; top = b.r.top + 2; }  // the stage's top-left corner, where no control stands
     gear.style.left = left + 'px';
     gear.style.top = top + 'px';
     gear.classList.toggle('over-stage', !(b.x - b.r.left >= size + 8 || b.y - b.r.top >= size + 8 ||
@@ -73,12 +75,12 @@ StWeb.page = (() => {
   function resize(entry) {
     const c = StWeb.canvas;
     let w, h;
+    const r = c.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+    w = Math.round(r.width * dpr); h = Math.round(r.height * dpr);
+    // The exact device pixels where the browser reports them; some report CSS pixels there under emulated
+    // pixel ratios, which would leave the game blurred after a rotation: trust them only when they agree.
     const box = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-    if (box) { w = box.inlineSize; h = box.blockSize; }
-    else {
-      const r = c.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
-      w = Math.round(r.width * dpr); h = Math.round(r.height * dpr);
-    }
+    if (box && Math.abs(box.inlineSize - w) <= 2 && Math.abs(box.blockSize - h) <= 2) { w = box.inlineSize; h = box.blockSize; }
     w = Math.max(1, w); h = Math.max(1, h);
     if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
     // About ten screens of bitmaps at this size (the screen shown and those reachable next), within what a
@@ -124,7 +126,7 @@ StWeb.page = (() => {
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
-    say('Your progress was saved to the file sunken-temple-save.json.');
+    say('Your save is being downloaded as the file sunken-temple-save.json.');
   }
 
   async function importSave(file) {
@@ -143,7 +145,7 @@ StWeb.page = (() => {
   function wireMenu() {
     const gear = document.getElementById('gear'), menu = document.getElementById('menu');
     const file = document.getElementById('import-file');
-    gear.addEventListener('click', () => { say(''); menu.hidden = !menu.hidden; });
+    gear.addEventListener('click', () => { say(StWeb.storage.notice()); menu.hidden = !menu.hidden; });
     document.getElementById('export').addEventListener('click', exportSave);
     document.getElementById('import').addEventListener('click', () => file.click());
     document.getElementById('menu-close').addEventListener('click', closeMenu);

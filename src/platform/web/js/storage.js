@@ -16,15 +16,24 @@ StWeb.storage = (() => {
   const latest = new Map();  // name -> {gen, bytes} last committed, for the flush when the page goes away
   const unsettled = new Set();  // names whose latest IndexedDB put has not completed
   let banner = null;
+  let notSaving = false;     // said once on the banner; stays true until the store says it saves again
   let otherWriter = false;   // another tab or window of the game holds the writer's lock
 
+  // The banner says it once, then gets out of the way of the game (a touch or a few seconds); the save menu
+  // goes on saying it while it is true.
   function show(text) {
+    notSaving = true;
     banner = banner || document.getElementById('save-banner');
     if (!banner) return;
     banner.textContent = text;
     banner.hidden = false;
+    banner.onclick = () => { banner.hidden = true; };
+    setTimeout(() => { banner.hidden = true; }, 12000);
   }
-  function hide() { if (banner) banner.hidden = true; }
+  function hide() {
+    notSaving = false;
+    if (banner) banner.hidden = true;
+  }
 
   function openLocal() {
     try {
@@ -151,8 +160,10 @@ StWeb.storage = (() => {
         });
       }
       openLocal();
-      if (typeof indexedDB !== 'undefined') await openDb();
-      else dbWhy = 'IndexedDB: not offered';
+      let idb;
+      try { idb = window.indexedDB; } catch (e) { dbWhy = 'IndexedDB: ' + (e && e.name || e); }  // sandboxed pages throw
+      if (idb) await openDb();
+      else dbWhy = dbWhy || 'IndexedDB: not offered';
       readLocal();
       await readDb();
       sortCopies();
@@ -229,12 +240,14 @@ StWeb.storage = (() => {
       console.warn(line);
       const text = line.replace(/^sunken-temple: /, '');
       if (/saved again/.test(text)) hide();
-      else if (/without saving|cannot save/.test(text) && !(banner && !banner.hidden)) {
+      else if (/without saving|cannot save/.test(text) && !notSaving) {
         show('Your progress is not being saved: ' + text + '.');
       }
     },
     // Names whose latest durable write has not completed yet.
     pending() { return unsettled.size; },
-    saving() { return !!(ls || db) && !(banner && !banner.hidden); },
+    saving() { return !!(ls || db) && !notSaving; },
+    // What the save menu says while progress is not being saved ('' while it is).
+    notice() { return notSaving && banner ? banner.textContent : ''; },
   };
 })();
