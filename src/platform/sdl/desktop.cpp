@@ -62,6 +62,14 @@ void setWindowIcon(SDL_Window* window, const std::string& svg) {
   cairo_surface_destroy(surf);
 }
 
+// How long the loop may sleep before the tick due at `due`: rounded up, so that it never wakes just before the tick
+// and spins, and never 0, so that a late tick is run after one short sleep rather than in a busy loop.
+int millisecondsUntil(std::chrono::steady_clock::time_point due) {
+  auto left = due - std::chrono::steady_clock::now();
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::clamp<long long>(ms, 1, 1000));
+}
+
 }  // namespace
 
 int runDesktop(const Library& library, const RunOptions& options, const DesktopOptions& desktop) {
@@ -126,10 +134,8 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     auto nextTick = clock::now() + tickLength;
     bool running = true;
     while (running) {
-      auto now = clock::now();
-      int waitMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - now).count());
       SDL_Event ev;
-      if (SDL_WaitEventTimeout(&ev, std::max(waitMs, 0))) {
+      if (SDL_WaitEventTimeout(&ev, millisecondsUntil(nextTick))) {
         do {
           switch (ev.type) {
             case SDL_QUIT: running = false; break;
@@ -188,7 +194,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
         } while (SDL_PollEvent(&ev));
       }
       // Fixed ticks; after a long stall (a dragged window) skip ahead rather than race.
-      now = clock::now();
+      auto now = clock::now();
       int ticks = 0;
       while (now >= nextTick && ticks < 4) {
         run.scene().tick();
