@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     else if (a == "--window-shot") desktop.windowShot = value();
     else if (a == "--record") desktop.record = value();
     else if (a == "--stats") desktop.stats = true;
+    else if (a == "--stats-from") desktop.statsFrom = static_cast<int>(std::min<unsigned long long>(wholeNumber(value(), a), 1u << 30));
     else if (a == "--window-size") {
       std::string v = value();
       int w = 0, h = 0;

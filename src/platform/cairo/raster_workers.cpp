@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "platform/cairo/raster_cache.h"
 
 namespace st {
+
+size_t rasterBytes(const RasterKey& key) {
+  double scale = key.bucket / 128.0;
+  size_t w = static_cast<size_t>(std::max(1, std::min(4096, static_cast<int>(std::lround(key.sym->rect.w * scale)))));
+  size_t h = static_cast<size_t>(std::max(1, std::min(4096, static_cast<int>(std::lround(key.sym->rect.h * scale)))));
+  return w * h * 4;
+}
 
 RasterWorkers::RasterWorkers(int threads, HitMasks& masks) : masks_(masks) {
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { work(); });

@@ -32,6 +32,9 @@ struct FinishedRaster {
   double milliseconds = 0;
 };
 
+// What a raster of the picture at that scale takes (the rasterizer's own size rule), for budgets.
+size_t rasterBytes(const RasterKey& key);
+
 class RasterWorkers {
  public:
   // Masks made by the workers go into `masks` (for the pictures that take presses by their alpha).

@@ -101,15 +101,23 @@ class Session {
 };
 
 struct WindowFigures {
-  unsigned long long ticks = 0, lateTicks = 0, wakeups = 0, frames = 0, screenChanges = 0;
+  unsigned long long ticks = 0, lateTicks = 0, lateAfterChange = 0, wakeups = 0, frames = 0, screenChanges = 0;
+  unsigned long long presents = 0;
   long long repaintedPixels = 0;
-  double worstIterationMs = 0;
+  double worstIterationMs = 0, cpuSeconds = 0;
+  std::chrono::steady_clock::time_point since;
 };
 
 double peakResidentMiB() {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   return ru.ru_maxrss / 1024.0;
+}
+
+double cpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
 }  // namespace
@@ -129,8 +137,20 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
   setWindowIcon(window, library.contentDir + "/art/icon.svg");
-  SDL_Renderer* sdlr = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // SDL_RENDER_DRIVER=software composites with SDL's own blitters into the window's shared-memory image, with no
+  // GL driver loaded: where the only GL is a software one (a virtual X server), that is the lighter way.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool software = driver && std::string(driver) == "software";
+  if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  SDL_Renderer* sdlr = software ? nullptr
+                                : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdlr) sdlr = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlr) {
+    std::cerr << "sunken-temple: cannot draw in the window: " << SDL_GetError() << "\n";
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
   const Uint32 rasterDone = SDL_RegisterEvents(1);
 
   int exitCode = 0;
@@ -226,13 +246,14 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     std::vector<RasterKey> missing;  // hurried for the frame shown
     std::map<RasterKey, int> steady;  // frames in a row each picture drawn at a scale it has no raster of
     constexpr int kSteadyFrames = 6;
-    WindowFigures figures;
+    WindowFigures figures, atStart;
+    long long lastChangeTick = -1000;
     SDL_FingerID finger = 0;
     bool fingerDown = false, pressed = false;
     using clock = std::chrono::steady_clock;
     const auto tickLength = std::chrono::microseconds(1000000 / library.fps);
-    const auto started = clock::now();
-    auto nextTick = started + tickLength;
+    figures.since = atStart.since = clock::now();
+    auto nextTick = figures.since + tickLength;
     bool running = !session.status().has_value();
     if (session.status()) exitCode = *session.status();
     while (running) {
@@ -315,12 +336,22 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       auto now = clock::now();
       int ticks = 0;
       while (running && now >= nextTick && ticks < 4) {
-        if (now - nextTick > tickLength) ++figures.lateTicks;
+        if (now - nextTick > tickLength) {
+          ++figures.lateTicks;
+          // Late within half a second of a screen change: the change itself made it late.
+          if (static_cast<long long>(figures.ticks) - lastChangeTick <= library.fps / 2) ++figures.lateAfterChange;
+        }
         session.tick();
         if (recorder) recorder->tick();
         nextTick += tickLength;
         ++ticks;
         ++figures.ticks;
+        if (desktop.statsFrom && figures.ticks == static_cast<unsigned long long>(desktop.statsFrom)) {
+          figures.presents = compositor.presents();
+          figures.cpuSeconds = cpuSeconds();
+          atStart = figures;
+          atStart.since = clock::now();
+        }
         if (desktop.quitAfterTicks && figures.ticks >= static_cast<unsigned long long>(desktop.quitAfterTicks))
           running = false;
         if (session.status()) {
@@ -333,7 +364,10 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       Scene& scene = session.run().scene();
       if (&scene != plannedScene || scene.root().currentFrame() != plannedFrame ||
           compositor.stageScale() != plannedScale) {
-        if (&scene == plannedScene && scene.root().currentFrame() != plannedFrame) ++figures.screenChanges;
+        if (&scene == plannedScene && scene.root().currentFrame() != plannedFrame) {
+          ++figures.screenChanges;
+          lastChangeTick = static_cast<long long>(figures.ticks);
+        }
         planAround();
       }
       // Upload what the workers made: what the screen lacks first, the rest within a few milliseconds.
@@ -376,11 +410,16 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       exitCode = 1;
     }
     if (desktop.stats) {
-      double secs = std::chrono::duration<double>(clock::now() - started).count();
-      std::cerr << "window: " << outW << "x" << outH << " ticks " << figures.ticks << " late-ticks "
-                << figures.lateTicks << " screen-changes " << figures.screenChanges << " wakeups/s "
-                << figures.wakeups / std::max(secs, 1e-9) << " presents " << compositor.presents()
-                << " repainted-mpx " << figures.repaintedPixels / 1e6 << " worst-iteration-ms "
+      // Counted since the start, or since tick --stats-from; the peak memory is of the whole run.
+      double secs = std::max(1e-9, std::chrono::duration<double>(clock::now() - atStart.since).count());
+      auto d = [&](unsigned long long WindowFigures::*f) { return figures.*f - atStart.*f; };
+      std::cerr << "window: " << outW << "x" << outH << " seconds " << secs << " ticks " << d(&WindowFigures::ticks)
+                << " late-ticks " << d(&WindowFigures::lateTicks) << " late-after-change "
+                << d(&WindowFigures::lateAfterChange) << " screen-changes " << d(&WindowFigures::screenChanges)
+                << " wakeups/s " << d(&WindowFigures::wakeups) / secs << " presents "
+                << compositor.presents() - atStart.presents << " repainted-mpx "
+                << (figures.repaintedPixels - atStart.repaintedPixels) / 1e6 << " cpu% "
+                << 100 * (cpuSeconds() - atStart.cpuSeconds) / secs << " worst-iteration-ms "
                 << figures.worstIterationMs << " masks-on-the-spot " << masksOnTheSpot.load() << " textures-mib "
                 << compositor.pictures().bytes() / 1048576.0 << " budget-mib " << plan.budget / 1048576.0
                 << " evicted " << compositor.pictures().evicted() << " peak-rss-mib " << peakResidentMiB() << "\n";

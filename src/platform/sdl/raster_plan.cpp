@@ -1,7 +1,8 @@
 #include "platform/sdl/raster_plan.h"
 
+#include <algorithm>
+
 #include "platform/cairo/raster_cache.h"
-#include "platform/sdl/sdl_pictures.h"
 
 namespace st {
 

@@ -7,13 +7,6 @@
 
 namespace st {
 
-size_t rasterBytes(const RasterKey& key) {
-  double scale = key.bucket / 128.0;
-  size_t w = static_cast<size_t>(std::max(1, std::min(4096, static_cast<int>(std::lround(key.sym->rect.w * scale)))));
-  size_t h = static_cast<size_t>(std::max(1, std::min(4096, static_cast<int>(std::lround(key.sym->rect.h * scale)))));
-  return w * h * 4;
-}
-
 void PictureTextures::add(FinishedRaster raster) {
   if (!raster.surface) return;
   if (has(raster.key)) {

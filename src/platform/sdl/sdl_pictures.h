@@ -48,7 +48,4 @@ class PictureTextures {
   size_t total_ = 0, budget_ = static_cast<size_t>(-1), evicted_ = 0;
 };
 
-// What a raster of the picture at that scale takes (the rasterizer's own size rule), for budgets.
-size_t rasterBytes(const RasterKey& key);
-
 }  // namespace st
