@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/cairo/raster_cache.h"
@@ -87,11 +88,18 @@ FinishedRaster RasterWorkers::make(const RasterKey& key) {
   int stride = cairo_image_surface_get_stride(surf);
   unsigned char* data = cairo_image_surface_get_data(surf);
   bool opaque = true;
+  int left = w, right = -1, top = h, bottom = -1;  // what is not fully transparent
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < w; ++x) {
       uint32_t px = row[x];
       uint32_t a = px >> 24;
+      if (a != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
       if (a == 255) continue;
       opaque = false;
       if (a == 0) {
@@ -103,6 +111,45 @@ FinishedRaster RasterWorkers::make(const RasterKey& key) {
     }
   }
   cairo_surface_mark_dirty(surf);
+  out.fullW = w;
+  out.fullH = h;
+  bool uniform = true;
+  uint32_t first = *reinterpret_cast<uint32_t*>(data);
+  for (int y = 0; y < h && uniform; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w; ++x)
+      if (row[x] != first) {
+        uniform = false;
+        break;
+      }
+  }
+  if (uniform) {
+    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(one)) = first;
+    cairo_surface_mark_dirty(one);
+    cairo_surface_destroy(surf);
+    out.surface = one;
+    out.uniform = true;
+    out.opaque = opaque;
+    out.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return out;
+  }
+  if (right < 0) left = top = 0, right = bottom = 0;  // nothing drawn: one clear pixel
+  int cw = right - left + 1, ch = bottom - top + 1;
+  // Transparent margins take memory and blending time for nothing: keep what is drawn.
+  if (static_cast<long long>(cw) * ch * 10 < static_cast<long long>(w) * h * 9) {
+    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+    unsigned char* to = cairo_image_surface_get_data(cut);
+    int toStride = cairo_image_surface_get_stride(cut);
+    for (int y = 0; y < ch; ++y)
+      std::memcpy(to + static_cast<size_t>(y) * toStride,
+                  data + static_cast<size_t>(y + top) * stride + static_cast<size_t>(left) * 4, static_cast<size_t>(cw) * 4);
+    cairo_surface_mark_dirty(cut);
+    cairo_surface_destroy(surf);
+    surf = cut;
+    out.x = left;
+    out.y = top;
+  }
   out.surface = surf;
   out.opaque = opaque;
   out.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -27,8 +27,11 @@ struct RasterKey {
 struct FinishedRaster {
   RasterKey key;
   // ARGB32 with straight (not premultiplied) alpha, as SDL and canvases take it; null for a mask-only job.
+  // Cut to the part that is not fully transparent: `x, y` in the whole raster of `fullW x fullH` pixels.
   cairo_surface_t* surface = nullptr;
+  int x = 0, y = 0, fullW = 0, fullH = 0;
   bool opaque = false;  // every pixel has full alpha: it can be drawn without blending
+  bool uniform = false;  // every pixel is the same: the surface is that one pixel (a fade, a plain panel)
   double milliseconds = 0;
 };
 

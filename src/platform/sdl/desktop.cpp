@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -61,6 +62,19 @@ int millisecondsUntil(std::chrono::steady_clock::time_point due) {
   auto left = due - std::chrono::steady_clock::now();
   auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
   return static_cast<int>(std::clamp<long long>(ms, 1, 1000));
+}
+
+// Whether the machine has a GPU that GL could use (a render node); without one, GL is a software rasterizer that
+// costs several cores and a large JIT to do what SDL's software renderer does in one.
+bool gpuRenderNode() {
+#ifdef __linux__
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
 }
 
 // What the window plays: the player's own game, or an automation script a tick at a time.
@@ -137,10 +151,10 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
   setWindowIcon(window, library.contentDir + "/art/icon.svg");
-  // SDL_RENDER_DRIVER=software composites with SDL's own blitters into the window's shared-memory image, with no
+  // SDL_RENDER_DRIVER=software (the choice when there is no GPU) composites with SDL's own blitters into the window's shared-memory image, with no
   // GL driver loaded: where the only GL is a software one (a virtual X server), that is the lighter way.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  bool software = driver && std::string(driver) == "software";
+  bool software = driver ? std::string(driver) == "software" : !gpuRenderNode();
   if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_Renderer* sdlr = software ? nullptr
                                 : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -45,6 +45,9 @@ SDL_Rect sdlRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer)
     : lib_(library), renderer_(renderer), pictures_(renderer), texts_(renderer) {
   registerFonts(library.fonts);
+  SDL_RendererInfo info{};
+  direct_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+            SDL_RenderGetWindow(renderer) != nullptr;
 }
 
 SdlCompositor::~SdlCompositor() {
@@ -69,7 +72,7 @@ void SdlCompositor::reset() {
 }
 
 void SdlCompositor::ensureCanvas() {
-  if (canvas_ || width_ <= 0 || height_ <= 0) return;
+  if (canvas_ || direct_ || width_ <= 0 || height_ <= 0) return;
   canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
   full_ = true;
 }
@@ -82,11 +85,11 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     Rect v = lb.visiblePixels(lib_, width_, height_);
     visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
   }
-  auto push = [&](SDL_Texture* tex, unsigned long long id, int w, int h, bool opaque, const Affine& m, Rect box,
-                  SDL_Color mod) {
+  auto push = [&](SDL_Texture* tex, unsigned long long id, int w, int h, bool opaque, bool uniform, const Affine& m,
+                  Rect box, SDL_Color mod) {
     PixelRect b = intersect(pixelBounds(m, box), visible);
     if (b.empty() || !tex) return;
-    out.push_back({tex, w, h, opaque, m, box, mod, {identityOf(id, m, box, mod), b}});
+    out.push_back({tex, w, h, opaque, uniform, m, box, mod, {identityOf(id, m, box, mod), b}});
   };
   for (const DrawItem& item : list.items) {
     Affine m = toPixels * item.world;
@@ -96,16 +99,19 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
       const TextTexture& t = texts_.get(s, *item.text, scale, frame_);
       if (!s.shadow.empty()) {
         Rect shadowBox{t.box.x + 2, t.box.y + 2, t.box.w, t.box.h};
-        push(t.texture, t.id, t.w, t.h, false, m, shadowBox, colour(s.shadow, item.alpha * 0.85));
+        push(t.texture, t.id, t.w, t.h, false, false, m, shadowBox, colour(s.shadow, item.alpha * 0.85));
       }
-      push(t.texture, t.id, t.w, t.h, false, m, t.box, colour(s.color, item.alpha));
+      push(t.texture, t.id, t.w, t.h, false, false, m, t.box, colour(s.color, item.alpha));
       continue;
     }
     RasterKey key{&s, static_cast<int>(RasterCache::bucket(scale))};
     const PictureTexture* p = pictures_.find(key, frame_);
     if (!p || p->bucket != key.bucket) stats.missing.push_back({key, p != nullptr});
     if (!p) continue;
-    push(p->texture, p->id, p->w, p->h, p->opaque, m, s.rect, colour("#ffffff", item.alpha));
+    // The texture is the drawn part of the raster: its box is that part of the symbol's rectangle.
+    double ux = s.rect.w / p->fullW, uy = s.rect.h / p->fullH;
+    Rect box = p->uniform ? s.rect : Rect{s.rect.x + p->x * ux, s.rect.y + p->y * uy, p->w * ux, p->h * uy};
+    push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, m, box, colour("#ffffff", item.alpha));
   }
 }
 
@@ -124,14 +130,14 @@ void SdlCompositor::draw(const Placed& p) {
       SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), p.texW, p.texH};
       SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
     } else {
-      SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+      SDL_SetTextureScaleMode(p.texture, p.uniform ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       SDL_FRect dst{float(x), float(y), float(w), float(h)};
       SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
     }
     return;
   }
   // Rotated, skewed or mirrored: two textured triangles under the full transform.
-  SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(p.texture, p.uniform ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const Rect& b = p.box;
   Point corners[4] = {m.apply({b.x, b.y}), m.apply({b.right(), b.y}), m.apply({b.right(), b.bottom()}),
                       m.apply({b.x, b.bottom()})};
@@ -154,7 +160,7 @@ FrameStats SdlCompositor::frame(const DisplayList& list) {
   for (auto& p : placed) boxes.push_back(p.drawn);
   PixelRect output{0, 0, width_, height_};
   std::vector<PixelRect> damage;
-  if (full_ || !canvas_) damage = {output};
+  if (full_ || (!canvas_ && !direct_)) damage = {output};
   else damage = frameDamage(shown_, boxes, output);
   texts_.trim(frame_);
   if (damage.empty()) return stats;
@@ -177,12 +183,19 @@ FrameStats SdlCompositor::frame(const DisplayList& list) {
     stats.repaintedPixels += d.area();
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (canvas_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  if (direct_) {
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (auto& d : damage) rects.push_back(sdlRect(d));
+    SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), static_cast<int>(rects.size()));
+  } else {
+    if (canvas_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
   }
-  SDL_RenderPresent(renderer_);
   ++presents_;
   stats.presented = true;
   shown_ = std::move(boxes);

@@ -56,6 +56,7 @@ class SdlCompositor {
     SDL_Texture* texture;
     int texW, texH;
     bool opaque;
+    bool uniform;     // one texel for the whole box
     Affine toPixels;  // symbol space -> output pixels
     Rect box;         // the texture's area in symbol space
     SDL_Color mod;
@@ -70,6 +71,9 @@ class SdlCompositor {
   PictureTextures pictures_;
   TextTextures texts_;
   SDL_Texture* canvas_ = nullptr;
+  // SDL's software renderer draws into the window's own image, which keeps its pixels between frames: frames
+  // are drawn there directly and only the changed rectangles are sent to the screen.
+  bool direct_ = false;
   int width_ = 0, height_ = 0;
   bool full_ = true;
   unsigned long long frame_ = 0, presents_ = 0;

@@ -18,6 +18,11 @@ void PictureTextures::add(FinishedRaster raster) {
   t.w = cairo_image_surface_get_width(raster.surface);
   t.h = cairo_image_surface_get_height(raster.surface);
   t.opaque = raster.opaque;
+  t.uniform = raster.uniform;
+  t.x = raster.x;
+  t.y = raster.y;
+  t.fullW = std::max(1, raster.fullW);
+  t.fullH = std::max(1, raster.fullH);
   t.bucket = raster.key.bucket;
   t.texture = SDL_CreateTexture(renderer_, raster.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                 SDL_TEXTUREACCESS_STATIC, t.w, t.h);
@@ -50,13 +55,13 @@ const PictureTexture* PictureTextures::find(const RasterKey& key, unsigned long 
 }
 
 void PictureTextures::trim(const std::set<RasterKey>& keep, unsigned long long frame) {
-  if (total_ <= budget_) return;
   std::vector<std::pair<unsigned long long, RasterKey>> candidates;
   for (auto& [k, t] : textures_)
     if (t.lastUse < frame && !keep.count(k)) candidates.emplace_back(t.lastUse, k);
   std::sort(candidates.begin(), candidates.end());
   for (auto& [use, k] : candidates) {
-    if (total_ <= budget_) break;
+    // Within the budget, what is neither wanted nor drawn lately goes all the same: memory is the scarce thing.
+    if (total_ <= budget_ && use + kUnusedFrames > frame) break;
     auto it = textures_.find(k);
     total_ -= it->second.bytes;
     SDL_DestroyTexture(it->second.texture);

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures' rasters as renderer textures, uploaded once when a worker delivers them, kept within a budget:
-// least recently drawn first out, never one drawn in the frame being made nor one the coming screens need.
+// least recently drawn first out, never one drawn in the frame being made nor one the coming screens need;
+// one neither needed nor drawn for a couple of seconds goes even within the budget.
 #include <SDL.h>
 
 #include <map>
@@ -16,7 +17,9 @@ struct PictureTexture {
   unsigned long long id = 0;  // unique for the life of the process (a pointer may be reused)
   int bucket = 0;
   int w = 0, h = 0;
+  int x = 0, y = 0, fullW = 0, fullH = 0;  // the texture is that part of the whole raster (margins cut off)
   bool opaque = false;
+  bool uniform = false;  // one pixel stands for the whole raster
   size_t bytes = 0;
   unsigned long long lastUse = 0;
 };
@@ -41,6 +44,8 @@ class PictureTextures {
   size_t count() const { return textures_.size(); }
   size_t evicted() const { return evicted_; }
   void clear();
+  // A texture neither wanted nor drawn for this many frames is dropped even within the budget.
+  static constexpr unsigned long long kUnusedFrames = 64;
 
  private:
   SDL_Renderer* renderer_;
