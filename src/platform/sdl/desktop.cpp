@@ -22,6 +22,7 @@
 #include "game/next_screens.h"
 #include "platform/cairo/cairo_compositor.h"
 #include "platform/cairo/raster_workers.h"
+#include "platform/sdl/fullscreen.h"
 #include "platform/sdl/raster_plan.h"
 #include "platform/sdl/script_recorder.h"
 #include "platform/sdl/sdl_compositor.h"
@@ -195,8 +196,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     }
 
     int outW = 0, outH = 0;
-    // The size the window really has: under an X server with no window manager a fullscreen request is not
-    // carried out, yet SDL reports the fullscreen size until the next resize.
+    Fullscreen fullscreen(window);
     auto readOutputSize = [&] {
       SDL_GetRendererOutputSize(sdlr, &outW, &outH);
       compositor.resize(outW, outH);
@@ -289,11 +289,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
               }
               break;
             case SDL_KEYDOWN:
-              if (ev.key.keysym.sym == SDLK_F11) {
-                bool fs = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                readOutputSize();
-              }
+              if (ev.key.keysym.sym == SDLK_F11) fullscreen.toggle();
               break;
             case SDL_MOUSEBUTTONDOWN:
               if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
@@ -346,6 +342,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
           }
         } while (running && SDL_PollEvent(&ev));
       }
+      if (fullscreen.pending() && fullscreen.settle()) readOutputSize();
       // Fixed ticks; after a long stall (a dragged window) skip ahead rather than race.
       auto now = clock::now();
       int ticks = 0;
