@@ -15,6 +15,8 @@ echo "== tests"
 
 echo "== sound pipeline checks"
 python3 -B -m unittest discover -s tools/sounds
+echo "== the art pipeline regenerates the committed content, which passes its check"
+python3 -B -m unittest discover -s tools/art
 echo "== walkthrough listing agrees with the walkthrough scenarios"
 python3 -B -m unittest discover -s tools/walkthrough
 

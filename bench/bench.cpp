@@ -21,6 +21,7 @@
 
 #include "bench.h"
 #include "game/game_run.h"
+#include "hud/hint_table.h"
 #include "platform/cairo/cairo_compositor.h"
 #include "platform/cairo/raster_workers.h"
 #include "platform/sdl/raster_plan.h"
@@ -101,6 +102,20 @@ void ticksAndCommits(const Library& lib, const std::filesystem::path& data) {
   std::cout << "ticks: " << fixed(quietTicks / (quiet / 1000.0), 0) << " ticks/s in room f without store commits ("
             << fixed(quiet * 1000 / std::max(quietTicks, 1), 2) << " us per tick over " << quietTicks
             << " ticks; 32 needed per second)\n";
+  // The hint button: reading the table at the first press, then choosing the step for the record as it stands.
+  {
+    auto a = clk::now();
+    auto table = hints::forContent(lib.contentDir);
+    auto b = clk::now();
+    const int kChoices = 20000;
+    size_t found = 0;
+    SaveRecord& r = run.game().record();
+    for (int i = 0; i < kChoices; ++i) found += hints::next(*table, r) != nullptr;
+    auto c = clk::now();
+    std::cout << "hints: table of " << (table ? table->entries.size() : 0) << " steps read in " << fixed(ms(b - a), 2)
+              << " ms; the step for a record chosen in " << fixed(ms(c - b) * 1000.0 / kChoices, 2) << " us ("
+              << found << " found)\n";
+  }
   SaveRecord& rec = run.game().record();
   const int kCommits = 200;
   auto t6 = clk::now();

@@ -286,7 +286,7 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
           }
         }
       }
-    } else if (what == "frame" || what == "visible" || what == "text") {
+    } else if (what == "frame" || what == "visible" || what == "onstage" || what == "text") {
       need(3);
       DisplayObject& t = target(w[2]);
       if (what == "frame") {
@@ -299,11 +299,19 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
           auto byLabel = c->symbol().frameOfLabel(w[3]);
           match = found == w[3] || (byLabel && *byLabel == c->currentFrame());
         }
-      } else if (what == "visible") {
-        found = t.onStageVisible() ? "true" : "false";
+      } else if (what == "visible" || what == "onstage") {
+        if (what == "visible") {
+          found = t.onStageVisible() ? "true" : "false";
+        } else {
+          Rect b = t.stageBounds();
+          constexpr double kSlack = 1e-6;  // a turned element's corners come back from a round trip of transforms
+          bool inside = !b.empty() && b.x >= -kSlack && b.y >= -kSlack && b.right() <= library_.stageWidth + kSlack &&
+                        b.bottom() <= library_.stageHeight + kSlack;
+          found = inside ? "true" : "false";
+        }
         if (expect) {
           need(4);
-          if (w[3] != "true" && w[3] != "false") fail(2, "visible is true or false, not '" + w[3] + "'");
+          if (w[3] != "true" && w[3] != "false") fail(2, what + " is true or false, not '" + w[3] + "'");
           wanted = w[3];
           match = found == w[3];
         }

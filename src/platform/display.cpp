@@ -123,6 +123,21 @@ void DisplayObject::setPressed(bool p) {
   scene_.touch();
 }
 
+void DisplayObject::setPressLook(bool on) {
+  if (pressLook_ == on) return;
+  pressLook_ = on;
+  if (on) pressPivot_ = localBounds().centre();
+  scene_.touch();
+}
+
+Affine DisplayObject::drawTransform() const {
+  Affine m = localTransform();
+  if (!pressLook_) return m;
+  const double k = kPressedScale;
+  const Point c = pressPivot_;
+  return m * Affine{k, 0, 0, k, c.x * (1 - k), c.y * (1 - k)};
+}
+
 std::string DisplayObject::path() const {
   std::vector<std::string> parts;
   for (const DisplayObject* o = this; o && o->parent_; o = o->parent_)

@@ -56,6 +56,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool onStageVisible() const;  // this and every ancestor visible
 
   Affine localTransform() const { return Affine::place(x_, y_, rotation_, scaleX_, scaleY_); }
+  // What is drawn: the local transform with the pressed look on top. Hit testing and bounds leave the look out,
+  // so a held control does not slip from under the finger as it shrinks.
+  Affine drawTransform() const;
   Affine worldTransform() const;
   // Axis-aligned bounds in stage coordinates of everything drawn inside (hidden parts excluded).
   Rect stageBounds() const;
@@ -74,6 +77,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Buttons show their down look while held.
   bool pressed() const { return pressed_; }
   void setPressed(bool p);
+  // Every control shows the pressed look while the finger is down on it (set by the scene's input): drawn at
+  // kPressedScale about the centre of its own bounds.
+  static constexpr double kPressedScale = 0.94;
+  bool pressLook() const { return pressLook_; }
+  void setPressLook(bool on);
 
   std::string path() const;  // dotted instance-name path from the root, for messages
 
@@ -91,6 +99,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool movedByCode_ = false;  // a tween no longer drives it
   std::string text_;
   bool pressed_ = false;
+  bool pressLook_ = false;
+  Point pressPivot_;
   struct Entry {
     std::string id;
     Handler fn;

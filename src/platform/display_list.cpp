@@ -14,12 +14,16 @@ bool finite(const Affine& m) {
          std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-void collect(const DisplayObject& obj, const Affine& parent, double alpha, const Rect& area, DisplayList& out) {
+// `look` is the part of the scale that only lasts a moment (a held control's pressed look): rasters are made
+// without it, so pressing a button never asks for new rasters.
+void collect(const DisplayObject& obj, const Affine& parent, double alpha, double look, const Rect& area,
+             DisplayList& out) {
   if (!obj.visible() || obj.removed()) return;
   double a = alpha * obj.alpha();
   if (!(a > 0.001)) return;
-  Affine world = parent * obj.localTransform();
+  Affine world = parent * obj.drawTransform();
   if (!finite(world)) return;
+  if (obj.pressLook()) look *= DisplayObject::kPressedScale;
   const Symbol& s = obj.symbol();
   switch (obj.kind()) {
     case Symbol::Kind::Image:
@@ -27,12 +31,13 @@ void collect(const DisplayObject& obj, const Affine& parent, double alpha, const
       if (obj.kind() == Symbol::Kind::Text && obj.text().empty()) return;
       Rect box = world.mapRect(s.rect);
       if (!std::isfinite(box.w) || !std::isfinite(box.h) || !box.touches(area)) return;
-      out.items.push_back({&obj, &s, world, std::min(a, 1.0), obj.kind() == Symbol::Kind::Text ? &obj.text() : nullptr});
+      out.items.push_back({&obj, &s, world, std::min(a, 1.0), obj.kind() == Symbol::Kind::Text ? &obj.text() : nullptr,
+                           world.scale() / look});
       break;
     }
     case Symbol::Kind::Clip:
     case Symbol::Kind::Button:
-      for (auto& c : static_cast<const Clip&>(obj).children()) collect(*c, world, a, area, out);
+      for (auto& c : static_cast<const Clip&>(obj).children()) collect(*c, world, a, look, area, out);
       break;
   }
 }
@@ -49,7 +54,7 @@ void imagesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const S
 
 DisplayList buildDisplayList(const Scene& scene) {
   DisplayList out;
-  collect(scene.root(), Affine{}, 1.0, drawnArea(scene.library()), out);
+  collect(scene.root(), Affine{}, 1.0, 1.0, drawnArea(scene.library()), out);
   return out;
 }
 

@@ -21,6 +21,9 @@ struct DrawItem {
   Affine world;              // symbol space -> stage space
   double alpha;              // product of the element's and its ancestors' alpha, > 0
   const std::string* text;   // the text to draw, for text symbols (never empty); null for images
+  // The scale (stage units per symbol unit) to rasterize at: the world's, without looks that last a moment (a
+  // held control is drawn a little smaller from its usual raster). Multiply by the letterbox scale for pixels.
+  double rasterScale;
 
   bool isText() const { return text != nullptr; }
   // Where the item lands on the stage (the world box of the symbol's rectangle).

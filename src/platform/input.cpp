@@ -81,17 +81,49 @@ void Scene::dispatchChain(PointerEvent e, DisplayObject& target) {
   }
 }
 
+namespace {
+// The control a press on `target` works: the nearest element, itself or an ancestor, that takes presses or clicks.
+DisplayObject* controlOf(DisplayObject* target) {
+  for (DisplayObject* o = target; o; o = o->parent())
+    if (o->hasHandlers(PointerEvent::Press) || o->hasHandlers(PointerEvent::Click)) return o;
+  return nullptr;
+}
+bool within(const DisplayObject* o, const DisplayObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+}  // namespace
+
+bool Scene::takesPressLook(const DisplayObject& control) const {
+  // A hotspot as big as a good part of the room is scenery to the player, not a button: shrinking it would
+  // uncover the room's edges. What is being dragged shows itself by following the finger.
+  Rect b = control.stageBounds();
+  if (b.empty() || b.w * b.h > 0.25 * library_.stageWidth * library_.stageHeight) return false;
+  auto d = drag_.lock();
+  return !(d && (within(d.get(), &control) || within(&control, d.get())));
+}
+
 void Scene::pointerDown(Point p) {
   pointer_ = p;
   DisplayObject* target = hitTest(p);
   pressTarget_.reset();
+  if (auto old = pressLooked_.lock()) old->setPressLook(false);
+  pressLooked_.reset();
   if (target) {
     pressTarget_ = target->shared_from_this();
     if (target->kind() == Symbol::Kind::Button) {
       target->setPressed(true);
       pressedButton_ = target->shared_from_this();
     }
+    std::shared_ptr<DisplayObject> control;
+    if (DisplayObject* c = controlOf(target)) control = c->shared_from_this();
     dispatchChain(PointerEvent::Press, *target);
+    // After the press handlers, which may have started a drag or taken the control off the stage.
+    if (control && !control->removed() && takesPressLook(*control)) {
+      control->setPressLook(true);
+      pressLooked_ = control;
+    }
   }
   finishEvent();
 }
@@ -104,12 +136,16 @@ void Scene::pointerMove(Point p) {
     d->setPosition(local.x - dragOffset_.x, local.y - dragOffset_.y);
   }
   if (auto b = pressedButton_.lock()) b->setPressed(hitTest(p) == b.get());
+  // The pressed look follows the finger: off while it has slid away, on again when it comes back.
+  if (auto c = pressLooked_.lock()) c->setPressLook(!c->removed() && within(hitTest(p), c.get()));
 }
 
 void Scene::pointerUp(Point p) {
   pointerMove(p);
   if (auto b = pressedButton_.lock()) b->setPressed(false);
   pressedButton_.reset();
+  if (auto c = pressLooked_.lock()) c->setPressLook(false);
+  pressLooked_.reset();
   DisplayObject* target = hitTest(p);
   auto down = pressTarget_.lock();
   pressTarget_.reset();

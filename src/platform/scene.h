@@ -66,6 +66,7 @@ class Scene {
  private:
   DisplayObject* hitTestIn(DisplayObject& obj, Point stage, const Affine& parentWorld) const;
   void dispatchChain(PointerEvent e, DisplayObject& target);
+  bool takesPressLook(const DisplayObject& control) const;
   void finishEvent();
 
   const Library& library_;
@@ -79,7 +80,7 @@ class Scene {
   };
   std::vector<TickAction> tickActions_;
   Point pointer_;
-  std::weak_ptr<DisplayObject> pressTarget_, pressedButton_, drag_;
+  std::weak_ptr<DisplayObject> pressTarget_, pressedButton_, pressLooked_, drag_;
   Point dragOffset_;
   std::function<void()> afterEvent_;
   unsigned long long revision_ = 0;

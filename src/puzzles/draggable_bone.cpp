@@ -1,5 +1,7 @@
-// The bones of the courtyard: dragged with the pointer and dropped anywhere; each remembers where it was dropped.
-// Whether all lie on the slab is the GameRoot's per-tick test (bone_test.cpp).
+// The bones of the courtyard: dragged freely with the pointer; each remembers where it was dropped. A bone let go
+// past the stage's edge (in a black bar, or outside the window) is put back wholly on the stage, on the drop and
+// when it is shown again, so it can always be seen and picked up. Whether all lie on the slab is the GameRoot's
+// per-tick test (bone_test.cpp).
 #include <cctype>
 #include <optional>
 #include <string>
@@ -34,6 +36,8 @@ class DraggableBone : public GameController {
       save();
     } else {
       clip_.setPosition(s.number("boneX" + *n).value_or(clip_.x()), s.number("boneY" + *n).value_or(clip_.y()));
+      // A record written before drops were kept on the stage may hold a bone out of sight.
+      if (keepOnStage()) save();
     }
   }
 
@@ -45,7 +49,28 @@ class DraggableBone : public GameController {
 
   void release() {
     game_.scene.stopDrag();
+    keepOnStage();
     save();
+  }
+
+  // Moves the bone the least distance that brings its drawn bounds inside the stage; true when it moved.
+  bool keepOnStage() {
+    const Library& lib = game_.scene.library();
+    Rect b = clip_.stageBounds();
+    if (b.empty()) return false;
+    auto shift = [](double lo, double hi, double limit) {
+      if (hi - lo > limit || lo < 0) return -lo;  // wider than the stage: its left or top edge on the stage's
+      return hi > limit ? limit - hi : 0.0;
+    };
+    double dx = shift(b.x, b.right(), lib.stageWidth), dy = shift(b.y, b.bottom(), lib.stageHeight);
+    if (dx == 0 && dy == 0) return false;
+    // The shift is in stage units; the position is in the space of the bone's container.
+    Affine parent = clip_.parent() ? clip_.parent()->worldTransform() : Affine{};
+    if (!parent.invertible()) return false;
+    Point here = parent.apply({clip_.x(), clip_.y()});
+    Point moved = parent.inverse().apply({here.x + dx, here.y + dy});
+    clip_.setPosition(moved.x, moved.y);
+    return true;
   }
 
   void save() {

@@ -3,6 +3,7 @@
 
 #include "audio/music.h"
 #include "game/registry.h"
+#include "hud/hint_button.h"
 #include "inventory/inventory.h"
 #include "navigation/rooms.h"
 #include "puzzles/bone_test.h"
@@ -119,6 +120,7 @@ class GameRoot : public GameController {
     clip_.stop();                                    // 1
     SaveRecord& s = record();                        // 2
     if (auto secs = s.number("secs")) game_.fields.secs = *secs;  // 3
+    hints::showCount(game_);                         // the hints used, under the score
     s.clear();                                       // 4
     game_.sound.stop(game_.fields.my_channel);       // 5
     game_.fields.musicPlaying = false;

@@ -112,7 +112,7 @@ TEST(Content, TheGameRootHasItsScreensAndNamedChildren) {
     int f = 7 + i;
     EXPECT_TRUE(hasChildOnFrame(root, "fade" + label, f)) << "room " << label << " has no fade clip";
     EXPECT_TRUE(hasChildOnFrame(root, "fadein" + label, f)) << "room " << label << " has no fade-in clip";
-    for (const char* hud : {"menuBtn", "zooms"}) EXPECT_TRUE(hasChildOnFrame(root, hud, f)) << hud << " in " << label;
+    for (const char* hud : {"menuBtn", "zooms", "hintBtn"}) EXPECT_TRUE(hasChildOnFrame(root, hud, f)) << hud << " in " << label;
     for (int n = 1; n <= 10; ++n) EXPECT_TRUE(hasChildOnFrame(root, seq("slot", n), f)) << "slot" << n;
     EXPECT_EQ(hasChildOnFrame(root, "air_mc", f), i >= 9) << "the air meter stands on rooms j-u only: " << label;
   }
@@ -120,7 +120,7 @@ TEST(Content, TheGameRootHasItsScreensAndNamedChildren) {
     EXPECT_EQ(root.frameOfLabel(label).value_or(0), frame) << label;
   struct Named { const char* name; int frame; } named[] = {
       {"playBtn1", 3}, {"newGameBtn", 3}, {"moreGamesBtn1", 3}, {"startBtn2", 4}, {"playBtn2", 39},
-      {"moreGamesBtn2", 39}, {"crate1", 8}, {"shed", 8}, {"chest1", 8}, {"chest2", 10}, {"riverPuzzle", 15},
+      {"moreGamesBtn2", 39}, {"hintsText", 39}, {"crate1", 8}, {"shed", 8}, {"chest1", 8}, {"chest2", 10}, {"riverPuzzle", 15},
       {"bones", 12}, {"platform1", 12}, {"stoneSet1", 12}};
   for (auto& n : named) EXPECT_TRUE(hasChildOnFrame(root, n.name, n.frame)) << n.name << " on frame " << n.frame;
   const Symbol* zooms = lib.find("zooms_92");

@@ -74,6 +74,8 @@ class World {
     scene().pointerUp(p);
   }
   const std::filesystem::path& dataDir() const { return data_; }
+  // A further file of the content (read by the game when it needs it, such as hints.json).
+  void addContentFile(const std::string& rel, const std::string& text) { write(rel, text); }
 
  private:
   void write(const std::string& rel, const std::string& text) {

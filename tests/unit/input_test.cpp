@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "platform/display_list.h"
 
 namespace st {
 namespace {
@@ -161,6 +162,83 @@ TEST(Input, DragKeepsThePressOffsetAndMoveToTop) {
   w.scene().pointerMove({0, 0});
   EXPECT_DOUBLE_EQ(cover->x(), 500) << "released: no longer follows";
   EXPECT_EQ(root.children().back().get(), cover);
+}
+
+// The pressed look: while the finger is down on a control (the element, or its nearest ancestor, that takes
+// presses or clicks) it is drawn 0.94 times its size about its own centre; where it is hit and where it lies do
+// not change, so it cannot slip from under the finger.
+Rect drawnRect(const Scene& scene, const DisplayObject& picture) {
+  for (const DrawItem& it : buildDisplayList(scene).items)
+    if (it.obj == &picture) {
+      EXPECT_DOUBLE_EQ(it.rasterScale, 1) << "the look is drawn from the usual raster";
+      return it.world.mapRect(picture.symbol().rect);
+    }
+  return {};
+}
+
+TEST(Input, APressedControlIsDrawnSmallerAboutItsCentreUntilReleased) {
+  World w(layout());
+  Clip& group = *w.root().childClip("group");
+  DisplayObject& btn = *group.child("btn");
+  DisplayObject& pic = *static_cast<Clip&>(btn).children().front();
+  Counts c;
+  count(group, c);  // the handler sits on the clip: the clip is the control, pressed on its picture
+  Rect rest = drawnRect(w.scene(), pic);
+  ASSERT_EQ(rest.w, 40);
+
+  w.scene().pointerDown({55, 55});
+  EXPECT_TRUE(group.pressLook());
+  EXPECT_FALSE(btn.pressLook()) << "the look goes on the control, once";
+  Rect held = drawnRect(w.scene(), pic);
+  EXPECT_NEAR(held.w, 40 * 0.94, 1e-9);
+  EXPECT_NEAR(held.centre().x, rest.centre().x, 1e-9);
+  EXPECT_NEAR(held.centre().y, rest.centre().y, 1e-9);
+  EXPECT_EQ(btn.stageBounds().w, 40) << "bounds leave the look out";
+  EXPECT_EQ(w.scene().hitTest({51, 51}), &btn) << "the very edge still takes the finger";
+
+  struct Step {
+    Point to;
+    bool look;
+    const char* what;
+  };
+  const Step steps[] = {{{150, 20}, false, "slid away onto another element"},
+                        {{51, 89}, true, "back at its edge"},
+                        {{500, 500}, false, "slid onto nothing"},
+                        {{70, 70}, true, "back again"}};
+  for (const Step& s : steps) {
+    w.scene().pointerMove(s.to);
+    EXPECT_EQ(group.pressLook(), s.look) << s.what;
+  }
+  w.scene().pointerUp({70, 70});
+  EXPECT_FALSE(group.pressLook());
+  EXPECT_EQ(drawnRect(w.scene(), pic).w, 40);
+  EXPECT_EQ(c.click, 1);
+}
+
+TEST(Input, OnlyControlsOfButtonSizeThatAreNotDraggedTakeThePressedLook) {
+  nlohmann::json lib = layout();
+  lib["GameRoot"]["children"].push_back({{"symbol", "roomPic"}, {"name", "room"}, {"x", 300}, {"y", 0}});
+  lib["roomPic"] = test::image(700, 700);
+  World w(lib);
+  Clip& group = *w.root().childClip("group");
+  DisplayObject& room = *w.root().child("room");
+  DisplayObject& cover = *w.root().child("cover");
+  Counts c;
+  count(room, c);
+  w.scene().pointerDown({600, 300});
+  EXPECT_FALSE(room.pressLook()) << "a hotspot over most of the room is scenery";
+  w.scene().pointerUp({600, 300});
+  w.scene().pointerDown({150, 150});
+  EXPECT_FALSE(cover.pressLook()) << "a picture that takes no presses";
+  w.scene().pointerUp({150, 150});
+  group.on(PointerEvent::Press, "drag", [&w, &group](DisplayObject&) { w.scene().startDrag(group); });
+  w.scene().pointerDown({60, 60});
+  EXPECT_FALSE(group.pressLook()) << "a dragged element follows the finger instead";
+  w.scene().pointerMove({300, 60});
+  EXPECT_FALSE(group.pressLook());
+  w.scene().pointerUp({300, 60});
+  w.scene().stopDrag();
+  EXPECT_EQ(c.press, 1);
 }
 
 TEST(Services, OnlyHttpAndHttpsAddressesLeave) {

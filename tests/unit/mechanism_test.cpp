@@ -230,6 +230,64 @@ TEST_F(Mechanisms, BoneDragKeepsThePressOffsetComesOnTopAndSavesOnRelease) {
   EXPECT_EQ(w.root().childClip("bones")->childClip("bone3")->y(), 400);
 }
 
+// A bone let go past the stage's edge would be lost from sight for good (and the disk with it): the drop puts it
+// back wholly on the stage, the least distance from where it was let go. While held the drag stays free.
+TEST_F(Mechanisms, BoneDroppedOffTheStageComesBackWhollyOnIt) {
+  struct Case {
+    Point drop;        // where the pointer lets go, in stage units (the bone's centre follows it)
+    Rect expected;     // the bone's drawn bounds afterwards
+    const char* what;
+  };
+  const Case cases[] = {
+      {{-300, 300}, {0, 290, 20, 20}, "far left"},
+      {{1500, 300}, {1260, 290, 20, 20}, "far right"},
+      {{640, -80}, {630, 0, 20, 20}, "above"},
+      {{640, 2000}, {630, 700, 20, 20}, "below"},
+      {{-50, 900}, {0, 700, 20, 20}, "a corner"},
+      {{3, 717}, {0, 700, 20, 20}, "only partly out"},
+      {{640, 360}, {630, 350, 20, 20}, "inside: left where dropped"},
+  };
+  w.root().gotoAndStop(2);
+  for (const Case& c : cases) {
+    Clip& bone = *w.root().childClip("bones")->childClip("bone2");
+    w.scene().pointerDown(bone.stageBounds().centre());
+    w.scene().pointerMove(c.drop);
+    Rect held = bone.stageBounds();
+    EXPECT_EQ(held.centre().x, c.drop.x) << c.what << ": the drag is not held back";
+    EXPECT_EQ(held.centre().y, c.drop.y) << c.what;
+    w.scene().pointerUp(c.drop);
+    Rect b = bone.stageBounds();
+    EXPECT_EQ(b.x, c.expected.x) << c.what;
+    EXPECT_EQ(b.y, c.expected.y) << c.what;
+    // bones stands at (50, 20): the record holds the position in its space.
+    EXPECT_TRUE(w.record().is("boneX2", c.expected.x - 50)) << c.what;
+    EXPECT_TRUE(w.record().is("boneY2", c.expected.y - 20)) << c.what;
+    EXPECT_EQ(w.scene().hitTest(b.centre()), bone.child("skull")) << c.what << ": it can be picked up again";
+  }
+}
+
+// A record written before drops were kept on the stage: the bone comes back on it when shown, and stays there.
+TEST_F(Mechanisms, BoneSavedOffTheStageIsShownOnIt) {
+  w.root().gotoAndStop(2);
+  w.record().write("boneX1", -270.0);
+  w.record().write("boneY1", 50.0);
+  w.record().write("boneX5", 1400.0);
+  w.record().write("boneY5", 900.0);
+  w.restart();
+  w.root().gotoAndStop(2);
+  Clip& bones = *w.root().childClip("bones");
+  Rect one = bones.childClip("bone1")->stageBounds(), five = bones.childClip("bone5")->stageBounds();
+  EXPECT_EQ(one.x, 0);
+  EXPECT_EQ(one.y, 70);
+  EXPECT_EQ(five.right(), 1280);
+  EXPECT_EQ(five.bottom(), 720);
+  EXPECT_TRUE(w.record().is("boneX1", -50.0));
+  EXPECT_TRUE(w.record().is("boneY1", 50.0));
+  EXPECT_TRUE(w.record().is("boneX5", 1210.0));
+  EXPECT_TRUE(w.record().is("boneY5", 680.0));
+  EXPECT_TRUE(w.record().is("boneX3", 300.0)) << "a bone on the stage is left alone";
+}
+
 TEST_F(Mechanisms, DiskShowsWhileAllSevenBonesTouchThePlatform) {
   w.root().gotoAndStop(2);
   bones::startTest(w.game());

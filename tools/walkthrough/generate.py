@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Turns the annotated walkthrough (walkthrough.src) into the scenario scripts and the player's pages.
+"""Turns the annotated walkthrough (walkthrough.src) into the scenario scripts, the player's pages and the game's
+hint table.
 
-    generate.py            write tests/scenarios/*.st, docs/walkthrough.md and docs/walkthrough.html
+    generate.py            write tests/scenarios/*.st, docs/walkthrough.md, docs/walkthrough.html and
+                           content/hints.json
     generate.py --check    exit 1 if any written file differs from what the source gives
     generate.py --measure  run the game on each script and store the counted seconds in secs.json
     generate.py --report   print the dives' action and tick counts
@@ -39,13 +41,43 @@ class Step:
     def __init__(self, sid, room, title, routes, optional, line):
         self.id, self.room, self.title = sid, room, title
         self.routes, self.optional, self.line = routes, optional, line
-        self.prose, self.body = [], []
+        self.prose, self.body, self.hints = [], [], []
+
+
+class Hint:
+    """An entry of the game's hint table: done when any alternative holds wholly, shown only while needs hold."""
+
+    def __init__(self, hid, where, done, needs, exit, step, line):
+        self.id, self.where, self.done, self.needs, self.exit = hid, where, done, needs, exit
+        self.step, self.line, self.texts = step, line, []
+
+    def is_done(self, record):
+        return any(all(holds_in(record, c) for c in alt) for alt in self.done)
+
+    def is_open(self, record):
+        return all(holds_in(record, c) for c in self.needs)
+
+
+def holds_in(record, cond):
+    """KEY: the key is set; KEY=VALUE: it holds that value, of the same kind (the game tells 1 from true)."""
+    key, eq, literal = cond.partition("=")
+    if key not in record:
+        return False
+    if not eq:
+        return True
+    want, have = json.loads(literal), record[key]
+    return isinstance(want, bool) == isinstance(have, bool) and want == have
+
+
+def conditions(text):
+    return [c for c in text.split("&") if c]
 
 
 class Source:
     def __init__(self, path):
         self.title, self.paras, self.rooms, self.items = "", [], {}, {}
         self.acts, self.steps, self.scenarios, self.looks = [], [], {}, {}
+        self.replays = {}
         self.read(path)
 
     def read(self, path):
@@ -68,6 +100,13 @@ class Source:
                 if not step:
                     raise SourceError(f"line {n}: advice outside a step")
                 step.prose.append(stripped[1:].strip())
+                continue
+            if stripped.startswith("?"):
+                if not step or not step.hints:
+                    raise SourceError(f"line {n}: a hint text outside a hint")
+                if len(step.hints[-1].texts) == 3:
+                    raise SourceError(f"line {n}: a hint has three texts")
+                step.hints[-1].texts.append(stripped[1:].strip())
                 continue
             w = words(stripped, n)
             head = w[0]
@@ -101,14 +140,71 @@ class Source:
                 step = Step(w[1], w[2], w[3], routes, optional, n)
                 step.act = act
                 self.steps.append(step)
+            elif head == "hint":
+                if not step:
+                    raise SourceError(f"line {n}: a hint outside a step")
+                step.hints.append(self.hint(w, step, n))
             elif head == "scenario":
                 scenario = w[1]
                 self.scenarios[scenario] = []
+                for extra in w[2:]:
+                    if not extra.startswith("replays="):
+                        raise SourceError(f"line {n}: unknown scenario option {extra}")
+                    self.replays[scenario] = extra[len("replays="):]
                 step = None
             else:
                 if not step:
                     raise SourceError(f"line {n}: '{head}' outside a step")
                 step.body.append((n, w, stripped))
+
+    def hint(self, w, step, n):
+        if len(w) < 3:
+            raise SourceError(f"line {n}: hint ID WHERE done=... or hint ID WHERE exit needs=...")
+        opts = {}
+        for extra in w[3:]:
+            name, _, value = extra.partition("=")
+            if name not in ("done", "needs", "exit") or name in opts:
+                raise SourceError(f"line {n}: unknown or repeated hint option {extra}")
+            opts[name] = value
+        exit = "exit" in opts
+        done = [conditions(alt) for alt in opts.get("done", "").split("|") if alt]
+        if exit == bool(done):
+            raise SourceError(f"line {n}: a hint is either done by the record or a way out")
+        if exit and not opts.get("needs"):
+            raise SourceError(f"line {n}: a way out needs the record that opens it")
+        return Hint(w[1], w[2], done, conditions(opts.get("needs", "")), exit, step, n)
+
+    def hints(self):
+        return [h for st in self.steps for h in st.hints]
+
+    def hint_routes(self):
+        """The hinted steps of each way out, in walkthrough order, its exit last; h first: it wins a tie."""
+        routes = {}
+        for name in ("h", "s"):
+            chosen = [h for st in self.steps if name in st.routes for h in st.hints]
+            exits = [h for h in chosen if h.exit]
+            if len(exits) != 1 or chosen[-1] is not exits[0]:
+                raise SourceError(f"route {name} must end at its one hinted way out")
+            routes[name] = chosen
+        return routes
+
+    def next_hint(self, record, po):
+        """The hint the game shows for this record (the same rule as src/hud/hint_table.cpp)."""
+        best = None
+        for name, chosen in self.hint_routes().items():
+            exit = chosen[-1]
+            if exit.is_open(record):
+                shown, left = exit, 1
+            else:
+                waiting = [h for h in chosen if not h.exit and not h.is_done(record)]
+                shown = next((h for h in waiting if h.is_open(record)), None)
+                if shown is None:
+                    continue  # nothing on this way can be done now
+                left = len(waiting) + 1
+            here = shown.where == po
+            if best is None or left < best[1] or (left == best[1] and here and not best[2]):
+                best = (shown, left, here)
+        return best[0] if best else None
 
     def needed(self):
         """The items that some step selects: without a place for one of them the game cannot go on."""
@@ -244,6 +340,7 @@ class Player:
         self.out, self.finishes, self.dives = [], 0, []
         self.pace, self.hoard, self.listing = 0, False, None
         self.restarts, self.step = set(), None
+        self.hints, self.hint_route, self.shown = False, None, []
         self.new_game()
 
     def new_game(self):
@@ -256,6 +353,7 @@ class Player:
         self.air = None  # ticks since the meter started counting, while under water
         self.dive = None
         self.tried = set()
+        self.hint_step, self.hint_level, self.hints_used = None, 0, 0
 
     # -- output
     def emit(self, *lines):
@@ -294,6 +392,11 @@ class Player:
                 raise SourceError(f"line {n}: {e}")
 
     def line(self, w, text=None):
+        self.dispatch(w, text)
+        if self.hints:
+            self.settle_hints()
+
+    def dispatch(self, w, text=None):
         head = w[0]
         if head in ACTIONS:
             self.before_action()
@@ -365,6 +468,10 @@ class Player:
                 self.looks("view:" + self.view)
 
     def before_action(self):
+        if self.hints and self.room != "end":
+            hint = self.src.next_hint(self.record, self.room)
+            if hint is not None and hint.id != self.hint_step:
+                self.press_hint()
         if self.hoard:
             self.hoard_pass()
         if self.dive is not None:
@@ -536,7 +643,7 @@ class Player:
     def finish(self, direction, how=""):
         self.meter_check()
         self.finishes += 1
-        key = f"{self.name}#{self.finishes}"
+        key = f"{self.src.replays.get(self.name, self.name)}#{self.finishes}"
         counted = self.secs.get(key)
         self.emit("print record secs")
         if not self.measure:
@@ -553,9 +660,14 @@ class Player:
             self.emit("print text @scoreMc_319.scoreMc")
         else:
             self.emit(f"expect text @scoreMc_319.scoreMc {quote(str(counted['score']) + ' seconds!')}")
+        if self.hints:
+            used = self.hints_used
+            self.emit(f"expect text hintsText {quote('' if not used else f'{used} hint' + ('s' if used > 1 else ''))}")
+            self.unfinished_hints()
         self.emit("# Play Again: the intro, then a new game with an empty record.", "tap playBtn2",
                   "expect screen intro", "expect record hand unset", "expect record po unset",
-                  "expect record itm9 unset", "tap startBtn2", "expect screen f", "expect record secs 0",
+                  "expect record itm9 unset", *(["expect record hintsUsed unset"] if self.hints else []),
+                  "tap startBtn2", "expect screen f", "expect record secs 0",
                   'expect record hand "empty"', *[f'expect record slot{n} "empty"' for n in range(1, PLACES + 1)])
         self.new_game()
 
@@ -570,20 +682,65 @@ class Player:
         self.pace = int(opts.get("pace", 0))
         self.hoard = "hoard" in opts
         self.restarts = set(opts["restarts"].split(",")) if "restarts" in opts else set()
+        if self.hints and route in ("h", "s") and not self.hoard:
+            self.hint_route = self.src.route(route)
         for step in self.src.route(route, opts.get("from"), opts.get("to")):
             self.run_step(step)
-        self.pace, self.hoard, self.restarts = 0, False, set()
+        self.pace, self.hoard, self.restarts, self.hint_route = 0, False, set(), None
 
     def run_step(self, step):
         self.step = step
         if step.id in self.restarts:
             self.restart()
         self.emit(f"# {step.id} ({step.room}) {step.title}")
+        if self.hints:
+            self.press_hint()
         for n, w, text in step.body:
             try:
                 self.line(w, text)
             except SourceError as e:
                 raise SourceError(f"line {n}: {e}")
+
+    # -- the hint button
+    def press_hint(self):
+        """Presses the hint button and expects the hint the record calls for, one level plainer on the same step."""
+        hint = self.src.next_hint(self.record, self.room)
+        if hint is None:
+            raise SourceError("no hint is left to show")
+        was = self.hint_level if hint.id == self.hint_step else 0
+        level = min(was + 1, 3)
+        if level > was:
+            self.hints_used += 1
+        self.hint_step, self.hint_level = hint.id, level
+        self.emit("tap hintBtn", f"expect info {quote(hint.texts[level - 1])}", f'expect record hintStep "{hint.id}"',
+                  f"expect record hintLevel {level}", f"expect record hintsUsed {self.hints_used}")
+        if self.hint_route is not None:
+            self.check_next(hint)
+        if hint.exit:
+            if not hint.is_open(self.record):
+                raise SourceError(f"the way out {hint.id} is hinted at before it is open")
+        else:
+            self.shown.append((hint, self.step.id if self.step else "boot"))
+
+    def check_next(self, hint):
+        """On a walk of one way out, the hint names the step the walk takes next, or a way out open now."""
+        if hint.exit and hint.is_open(self.record):
+            return
+        steps = self.hint_route
+        at = steps.index(self.step)
+        upcoming = next((st for st in steps[at:] if any(not h.is_done(self.record) for h in st.hints)), None)
+        if upcoming is None or hint not in upcoming.hints:
+            raise SourceError(f"at step {self.step.id} the hint names {hint.id}, not step "
+                              f"{upcoming.id if upcoming else '(none)'} that the walk takes next")
+
+    def unfinished_hints(self):
+        if self.shown:
+            left = ", ".join(f"{h.id} (shown at step {at})" for h, at in self.shown)
+            raise SourceError(f"hinted at and never done: {left}")
+
+    def settle_hints(self):
+        """Every hint shown waits for progress the walk then makes: drop those it has made."""
+        self.shown = [(h, at) for h, at in self.shown if not h.is_done(self.record)]
 
 
 def label_of(w):
@@ -595,7 +752,18 @@ def label_of(w):
 def script(src, content, name, secs, measure=False):
     p = Player(src, content, name, secs, measure)
     p.out.append(f"# Generated by tools/walkthrough/generate.py from tools/walkthrough/walkthrough.src: do not edit.")
-    p.run_lines(src.scenarios[name])
+    lines = src.scenarios[name]
+    if name in src.replays:
+        other = src.replays[name]
+        if other not in src.scenarios or other in src.replays:
+            raise SourceError(f"scenario {name} replays {other}, which is no plain scenario")
+        p.hints = True
+        lines = lines + [ln for ln in src.scenarios[other] if ln[1][0] != "#"]
+    p.run_lines(lines)
+    try:
+        p.unfinished_hints()
+    except SourceError as e:
+        raise SourceError(f"scenario {name}: {e}")
     return "\n".join(p.out) + "\n", p
 
 
@@ -688,6 +856,46 @@ def page_html(src, taps, dives):
     return "\n".join(out) + "\n"
 
 
+# ---------------------------------------------------------------- the game's hint table
+
+def hints_json(src):
+    routes = src.hint_routes()
+    steps = []
+    for h in src.hints():
+        if len(h.texts) != 3:
+            raise SourceError(f"line {h.line}: hint {h.id} needs three texts")
+        entry = {"id": h.id, "where": h.where}
+        if h.exit:
+            entry["exit"] = True
+        else:
+            entry["done"] = h.done
+        if h.needs:
+            entry["needs"] = h.needs
+        entry["texts"] = h.texts
+        steps.append(entry)
+    ids = [h.id for h in src.hints()]
+    if len(set(ids)) != len(ids):
+        raise SourceError("two hints share an id")
+    # One line per route and per field of a step, so that a change to the source shows as a small diff.
+    def line(v):
+        return json.dumps(v, ensure_ascii=False)
+    out = ["{", ' "generatedBy": ' + line("tools/walkthrough/generate.py from tools/walkthrough/walkthrough.src: do not edit") + ",",
+           ' "routes": [']
+    out += [f'  {{"name": {line(name)}, "steps": {line([h.id for h in chosen])}}}' + ("," if i < len(routes) - 1 else "")
+            for i, (name, chosen) in enumerate(routes.items())]
+    out += [" ],", ' "steps": [']
+    for i, entry in enumerate(steps):
+        fields = [f"   {line(k)}: {line(v)}" for k, v in entry.items() if k != "texts"]
+        texts = ",\n".join(f"    {line(t)}" for t in entry["texts"])
+        out += ["  {", ",\n".join(fields) + ",", f'   "texts": [\n{texts}\n   ]', "  }" + ("," if i < len(steps) - 1 else "")]
+    out += [" ]", "}"]
+    text = "\n".join(out) + "\n"
+    if json.loads(text) != {"generatedBy": json.loads(text)["generatedBy"],
+                            "routes": [{"name": n, "steps": [h.id for h in c]} for n, c in routes.items()], "steps": steps}:
+        raise SourceError("the hint table does not read back as written")
+    return text
+
+
 # ---------------------------------------------------------------- driver
 
 def outputs(measure=False):
@@ -696,6 +904,8 @@ def outputs(measure=False):
     secs = {} if measure else load_secs()
     files, players = {}, {}
     for name in src.scenarios:
+        if measure and name in src.replays:
+            continue  # a replay counts the same seconds as the walk it replays
         text, player = script(src, content, name, secs, measure)
         files[os.path.join("tests", "scenarios", name + ".st")] = text
         players[name] = player
@@ -703,6 +913,7 @@ def outputs(measure=False):
         taps, dives = listing(src, content)
         files[os.path.join("docs", "walkthrough.md")] = page_md(src, taps, dives)
         files[os.path.join("docs", "walkthrough.html")] = page_html(src, taps, dives)
+        files[os.path.join("content", "hints.json")] = hints_json(src)
     return files, players
 
 

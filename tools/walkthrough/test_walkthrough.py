@@ -3,6 +3,7 @@ player's input, and, when the game is built, every script plays to its end witho
 
     python3 -B -m unittest discover -s tools/walkthrough
 """
+import json
 import os
 import subprocess
 import tempfile
@@ -74,6 +75,80 @@ class SimulatedPlayer(unittest.TestCase):
         script = self.play("take itm1\ntake itm2\nselect itm1\nconsume itm1\ntake itm3")
         self.assertIn('expect record slot1 "empty"', script)
         self.assertIn('expect record slot1 "itm3"', script)
+
+
+class Hints(unittest.TestCase):
+    """The hint table comes from the walkthrough, and the proof walks refuse a hint that does not lead on."""
+
+    SOURCE = """
+item itm1 Item_1 "thing 1" "You found thing 1." view:shelf
+item itm2 Item_2 "thing 2" "You found thing 2." f
+act "A"
+step 1 f "First"
+hint 1 f done=itm1
+? Nudge one.
+? Plainer one.
+? Exact one.
+{first}
+step 2 f "Second"
+hint 2 f done=itm2
+? Nudge two.
+? Plainer two.
+? Exact two.
+{second}
+step 3 f "Out" routes=h
+hint 3h f exit needs=itm2=1
+? Out.
+? Out plainer.
+? Out exactly.
+finish down
+step 4 f "Out too" routes=s
+hint 4s f exit needs=itm1=2
+? Up.
+? Up plainer.
+? Up exactly.
+scenario walk
+boot
+walk h{opts}
+endscenario
+scenario proof replays=walk
+endscenario
+"""
+
+    def play(self, first="take itm1", second="take itm2", opts=""):
+        with tempfile.NamedTemporaryFile("w", suffix=".src", delete=False) as f:
+            f.write(self.SOURCE.format(first=first, second=second, opts=opts))
+        self.addCleanup(os.unlink, f.name)
+        return generate.script(generate.Source(f.name), None, "proof", {}, measure=True)[0]
+
+    def test_each_step_is_hinted_as_the_walk_reaches_it(self):
+        script = self.play()
+        pressed = [l for l in script.splitlines() if l.startswith("expect record hintStep ")]
+        self.assertEqual(pressed, ['expect record hintStep "1"', 'expect record hintStep "2"',
+                                   'expect record hintStep "3h"'])
+        self.assertIn('expect info "Nudge one."', script)
+        self.assertIn('expect info "Nudge two."', script)
+        self.assertIn('expect info "Out."', script)
+        self.assertIn("expect record hintsUsed 3", script)
+        self.assertIn('expect text hintsText "3 hints"', script)
+
+    def test_a_walk_that_does_another_step_first_is_refused(self):
+        with self.assertRaisesRegex(generate.SourceError, "the hint names 1, not step 2"):
+            self.play(first="", second="take itm2\ntake itm1")
+
+    def test_a_hint_never_done_is_refused(self):
+        # The hoarding walk is not held to the walkthrough's order, but what it is told must still get done.
+        with self.assertRaisesRegex(generate.SourceError, "never done: 1"):
+            self.play(first="", second="take itm2", opts=" hoard")
+
+    def test_every_hint_of_the_table_is_shown_by_a_proof_walk(self):
+        files, _ = generate.outputs()
+        shown = set()
+        for rel, text in files.items():
+            if rel.startswith(os.path.join("tests", "scenarios", "hints_")):
+                shown |= {l.split('"')[1] for l in text.splitlines() if l.startswith("expect record hintStep ")}
+        table = json.loads(files[os.path.join("content", "hints.json")])
+        self.assertEqual(shown, {s["id"] for s in table["steps"]})
 
 
 @unittest.skipUnless(os.path.exists(BINARY), "the game is not built")

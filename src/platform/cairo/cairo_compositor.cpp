@@ -72,7 +72,7 @@ void CairoCompositor::draw(cairo_t* cr, const DisplayList& list, int width, int 
     }
     const Symbol& s = *item.symbol;
     double actual = 1;
-    cairo_surface_t* raster = cache_.get(s, lb.scale * item.world.scale(), &actual);
+    cairo_surface_t* raster = cache_.get(s, lb.scale * item.rasterScale, &actual);
     int rw = cairo_image_surface_get_width(raster), rh = cairo_image_surface_get_height(raster);
     cairo_translate(cr, s.rect.x, s.rect.y);
     cairo_scale(cr, s.rect.w / rw, s.rect.h / rh);

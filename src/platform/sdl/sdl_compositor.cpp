@@ -93,7 +93,7 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
   };
   for (const DrawItem& item : list.items) {
     Affine m = toPixels * item.world;
-    double scale = lb.scale * item.world.scale();
+    double scale = lb.scale * item.rasterScale;
     const Symbol& s = *item.symbol;
     if (item.isText()) {
       const TextTexture& t = texts_.get(s, *item.text, scale, frame_);

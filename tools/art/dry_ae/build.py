@@ -2,6 +2,7 @@
 
 usage: python3 tools/art/dry_ae/build.py [room ...]   (default: all)
 """
+import os
 import sys
 
 import common
@@ -18,11 +19,11 @@ MODULES = {"a": room_a, "b": room_b, "c": room_c, "d": room_d, "e": room_e, "vie
 def main():
     for name in sys.argv[1:] or MODULES:
         MODULES[name].build()
-    path = common.CONTENT / "symbols/dry_ae.json"
+    path = common.out.path("symbols/dry_ae.json")
     old = {}
-    if path.exists() and sys.argv[1:]:
+    if sys.argv[1:] and os.path.exists(path):
         import json
-        old = json.loads(path.read_text())["symbols"]
+        old = json.load(open(path))["symbols"]
     old.update(common.SYMBOLS)
     common.write_json("symbols/dry_ae.json", {"symbols": dict(sorted(old.items()))})
 

@@ -7,7 +7,7 @@ from common import *
 NICHE = "M340,524 L340,220 A300,100 0 0 1 940,220 L940,524 Z"
 POTS = [(445, "#3f7a3a", "#2a5227", 3), (555, "#b8382c", "#7e241c", 2), (665, "#3a5fa8", "#253f73", 0),
         (775, "#d9b02a", "#9c7a14", 5)]
-DIAL_X = [428, 510, 592, 674]
+DIAL_X = [410, 498, 586, 674]
 DIAL_Y = 466
 RIMS = [("Red", "#c8342a"), ("Yellow", "#e8c030"), ("Blue", "#3464c0"), ("Green", "#3e9a44")]
 TB_GREEN, TB_DARK, TB_LIGHT = "#3d6b35", "#24421f", "#6f9a52"
@@ -154,7 +154,7 @@ def background():
         out.append(ellipse(sx, sy, 60, 14, "#6e5238", OUTLINE, 2))
     out.append(torch_bracket(d, 250, 200))
     out.append(torch_bracket(d, 1030, 200))
-    out.append(vignette(d))
+    out.append(vignette_strips(d))
     return image("a_bg", "rooms/a/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 
@@ -223,16 +223,16 @@ def toolbox():
             body += path(f"M{f(x + 31 * math.cos(a))},{f(DIAL_Y + 31 * math.sin(a))} "
                          f"L{f(x + 36 * math.cos(a))},{f(DIAL_Y + 36 * math.sin(a))}", stroke=OUTLINE, sw=2)
         img = image(f"a_dial{cname}", f"rooms/a/dial_{cname.lower()}.svg", (x - 39, DIAL_Y - 39, 78, 78), body, d,
-                    hit=[{"circle": [x, DIAL_Y, 39]}])
+                    hit=[{"circle": [x, DIAL_Y, 42]}])
         clip(f"a_dial{cname}Mc", [place(img), place("a_dialDigit", "numb", x - 30, DIAL_Y - 25)])
         dials.append(place(f"a_dial{cname}Mc", f"n{i}", frames=[1, 1]))
     d = Defs()
     brass = d.rad([(0, "#ffe9a8"), (0.5, GOLD), (1, "#8a6420")], 0.4, 0.35, 0.7)
-    tb = (circle(765, 466, 38, "#3a2c14", OUTLINE, 3) + circle(765, 464, 30, brass, OUTLINE, 2)
-          + poly([(752, 450), (752, 478), (780, 464)], OUTLINE))
-    up = image("a_tryUp", "rooms/a/try_up.svg", (725, 426, 80, 84), tb, d)
-    dn = pressed("a_tryDown", "rooms/a/try_down.svg", (725, 426, 80, 84), tb, d)
-    button("a_tryBtn", up, dn, [{"circle": [765, 466, 39]}])
+    tb = (circle(770, 466, 38, "#3a2c14", OUTLINE, 3) + circle(770, 464, 30, brass, OUTLINE, 2)
+          + poly([(757, 450), (757, 478), (785, 464)], OUTLINE))
+    up = image("a_tryUp", "rooms/a/try_up.svg", (730, 426, 80, 84), tb, d)
+    dn = pressed("a_tryDown", "rooms/a/try_down.svg", (730, 426, 80, 84), tb, d)
+    button("a_tryBtn", up, dn, [{"circle": [770, 466, 42]}])
     clip("toolboxMc_125", [place("a_toolboxShut", frames=[1, 1])] + dials +
          [place("a_tryBtn", "btn", frames=[1, 1]), place("a_toolboxOpen", frames=[2, 2])], frames=2)
 
@@ -256,9 +256,9 @@ def vines():
         y = rng.uniform(top + 6, 540)
         out.append(leaf(x, y, rng.uniform(40, 140), rng.uniform(16, 30), rng.uniform(6, 10),
                         rng.choice([JUNGLE, JUNGLE_LT, "#3d6e30", "#47772f", "#274a22"]), "#16290f"))
-    out.append(glow(d, 420, 300, 260, GLOW, 0.18))
+    out.append(glow_discs(420, 300, 260, GLOW, 0.18))
     up = image("a_vinesCurtain", "rooms/a/vines_curtain.svg", (320, 100, 640, 452), "".join(out), d)
-    button("a_vinesHit", up, None, [{"rect": [326, 216, 628, 332]}, {"ellipse": [640, 218, 314, 114]}])
+    button("a_vinesHit", up, None, [{"rect": [326, 216, 628, 332]}, {"ellipse": [640, 226, 314, 104]}])
     # cut: two bundles at the jambs, ragged cut ends
     out = []
     for side, x0, x1 in (("l", 328, 362), ("r", 916, 952)):

@@ -113,8 +113,8 @@ def background():
             out.append(path(f"M{bx - 44},{hy} Q{bx},{hy + 6} {bx + 44},{hy}", stroke="#2c2c2a", sw=7))
         out.append(ellipse(bx, by, 40, 9, "#6a4424", OUTLINE, 3))
     out.append(torch_bracket(d, 1226, 128))
-    out.append(glow(d, 780, 220, 300, GLOW, 0.35))
-    out.append(vignette(d))
+    out.append(glow_discs(780, 220, 300, GLOW, 0.35))
+    out.append(vignette_strips(d))
     return image("b_bg", "rooms/b/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 
@@ -150,7 +150,7 @@ def shed():
     out.append(rect(770, 208, 20, 32, "#fff3c0"))
     out.append(rect(756, 198, 48, 8, "#2a2018", rx=2, stroke=OUTLINE, sw=2))
     out.append(rect(756, 242, 48, 8, "#2a2018", rx=2, stroke=OUTLINE, sw=2))
-    out.append(glow(d, 780, 224, 120, GLOW, 0.45))
+    out.append(glow_discs(780, 224, 120, GLOW, 0.45))
     image("b_shedWalls", "rooms/b/shed_walls.svg", (90, 96, 770, 454), "".join(out), d)
 
 
@@ -206,7 +206,7 @@ def shed_button():
     body = "".join(out)
     up = image("b_shedPlateUp", "rooms/b/shed_plate.svg", (712, 284, 110, 136), body, d)
     dn = pressed("b_shedPlateDown", "rooms/b/shed_plate_down.svg", (712, 284, 110, 136), body, d, dy=2)
-    button("b_shedPlateBtn", up, dn, [{"rect": [742, 286, 78, 132]}])
+    button("b_shedPlateBtn", up, dn, [{"rect": [740, 286, 84, 132]}])
     clip("zoomShedBtn", [place("b_shedPlateBtn", "btn1")])
 
 
@@ -255,7 +255,7 @@ def chest1():
     body = "".join(out)
     up = image("b_chestPlateUp", "rooms/b/chest_plate.svg", (534, 446, 92, 80), body, d)
     dn = pressed("b_chestPlateDown", "rooms/b/chest_plate_down.svg", (534, 446, 92, 80), body, d, dy=2)
-    button("b_chestPlateBtn", up, dn, [{"rect": [536, 448, 88, 76]}])
+    button("b_chestPlateBtn", up, dn, [{"rect": [534, 448, 92, 84]}])
     clip("_btnPresscopy28_269", [place("b_chestPlateBtn", "btn1")])
 
 
@@ -337,7 +337,7 @@ def build():
     fr = ["b", "b"]
     room = [
         place("b_bg", frames=fr),
-        place("Item_14_78", x=1010, y=340, frames=fr),
+        place("Item_14_78", x=1010, y=336, frames=fr),
         place("crateMc", "crate1", frames=fr),
         place("Item_8_66", x=580, y=405, frames=fr),
         place("chest1_265", "chest1", frames=fr),

@@ -6,7 +6,7 @@ from common import *
 
 LK = (820, 100, 340, 446)           # locker x, y, w, h
 SEAM = 990
-SEAM_HIT = [950, 200, 80, 280]
+SEAM_HIT = [948, 200, 84, 240]
 DIAL_X = [910, 990, 1070]
 DIAL_Y = 402
 STEEL, STEEL_DK, STEEL_LT = "#7c8a86", "#4a5552", "#b4c0ba"
@@ -82,12 +82,12 @@ def background():
     out.append(rect(720, 170, 6, 196, "#4a321c", stroke=OUTLINE, sw=1.5))
     out.append(path("M723,176 L760,176 L760,190", stroke="#2a2018", sw=3))
     out.append(poly([(750, 192), (770, 192), (774, 220), (746, 220)], "#ffd27a", OUTLINE, 2))
-    out.append(glow(d, 760, 206, 120, GLOW, 0.4))
+    out.append(glow_discs(760, 206, 120, GLOW, 0.4))
     out.append(tent(d, 90, 410, 470, 206, rng))
     out.append(tent(d, 440, 640, 420, 262, rng, shade=0.15))
     # firelight on the ground round the fire
-    out.append(glow(d, 575, 500, 330, GLOW, 0.5))
-    out.append(vignette(d))
+    out.append(glow_discs(575, 500, 330, GLOW, 0.5))
+    out.append(vignette_strips(d))
     return image("c_bg", "rooms/c/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 
@@ -152,8 +152,8 @@ def doors(d, wrenched=False):
         # the note
         out.append(poly([(836, 128), (944, 122), (948, 190), (840, 196)], "#f2ecd8", OUTLINE, 2))
         out.append(rect(874, 116, 34, 12, "#d8d0a0", extra=' fill-opacity="0.8"', ))
-        out.append(label(892, 152, "COUNT", 22, "#2a2a50", 900, extra=' transform="rotate(-3 892 152)"'))
-        out.append(label(892, 180, "THEM", 22, "#2a2a50", 900, extra=' transform="rotate(-3 892 180)"'))
+        out.append(label(892, 150, "COUNT", 28, "#2a2a50", 900, extra=' transform="rotate(-3 892 152)"'))
+        out.append(label(892, 184, "THEM", 28, "#2a2a50", 900, extra=' transform="rotate(-3 892 180)"'))
     else:
         # the left leaf, bent open on its hinges, and scrape marks round the seam
         out.append(poly([(x + 10, y + 12), (x - 50, y - 2), (x - 54, y + h + 10), (x + 10, y + h - 10)], leaf,
@@ -261,7 +261,7 @@ def fridge_lock():
                                                                           OUTLINE, extra=' fill-opacity="0.5"'))
     up = image("c_tryUp", "rooms/c/try_up.svg", (876, 452, 228, 76), body, d)
     dn = pressed("c_tryDown", "rooms/c/try_down.svg", (876, 452, 228, 76), body, d, dy=2)
-    button("c_tryBtn", up, dn, [{"rect": [876, 452, 228, 76]}])
+    button("c_tryBtn", up, dn, [{"rect": [876, 448, 228, 84]}])
     children.append(place("c_tryBtn", "btn", frames=[1, 1]))
     children.append(place("c_padlockOpen", frames=[2, 2]))
     clip("fridgeLock_129", children, frames=2)

@@ -101,12 +101,12 @@ def background():
     out.append(path("M712,372 l18,-30", stroke="#efe6cf", sw=2))
     out.append(rect(740, 360, 10, 32, "#3a3a36", stroke=OUTLINE, sw=1.5))
     out.append(poly([(730, 330), (760, 330), (770, 362), (720, 362)], "#5a7a4a", OUTLINE, 2))
-    out.append(glow(d, 745, 360, 160, GLOW, 0.5))
+    out.append(glow_discs(745, 360, 160, GLOW, 0.5))
     # a rolled map and a stool
     out.append(rect(640, 376, 50, 14, "#d8c8a0", rx=7, stroke=OUTLINE, sw=1.5))
     out.append(torch_bracket(d, 360, 190))
     out.append(torch_bracket(d, 1180, 150))
-    out.append(vignette(d))
+    out.append(vignette_strips(d))
     return image("d_bg", "rooms/d/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 
@@ -120,7 +120,7 @@ def cabinet_door(d, open_=False):
         out.append(rect(x + 18, y + 18, w - 36, 3, HI, extra=' fill-opacity="0.3"'))
         for hy in (y + 30, y + h - 50):
             out.append(rect(x + w - 10, hy, 12, 22, "#3a3a36", stroke=OUTLINE, sw=1.5))
-        out.append(label(x + w / 2 + 10, y + h - 28, "FINDS", 18, "#f0e0b8", 900, extra=' fill-opacity="0.85"'))
+        out.append(label(x + w / 2 + 10, y + h - 28, "FINDS", 28, "#f0e0b8", 900, extra=' fill-opacity="0.85"'))
         out.append(rect(KEY[0] - 12, KEY[1] - 20, 24, 40, "#b8863b", rx=4, stroke=OUTLINE, sw=2))
     else:
         # the door swung right round on its hinges; its inside face carries the diver's slate

@@ -117,7 +117,7 @@ def background():
     for i in range(-8, 9):
         out.append(path(f"M{640 + i * 100},470 L{640 + i * 200},720", stroke=SHADOW, sw=2.5, extra=' stroke-opacity="0.6"'))
     out.append(rect(0, 462, 1280, 8, SHADOW, extra=' fill-opacity="0.6"'))
-    out.append(glow(d, 550, 300, 330, GLOW, 0.25))
+    out.append(glow_discs(550, 300, 330, GLOW, 0.25))
     out.append(stair(d))
     out.append(idol(d))
     # offering bowls before the idol
@@ -126,7 +126,7 @@ def background():
         out.append(path(f"M{bx - 46},556 Q{bx},596 {bx + 46},556", "#7a6048", OUTLINE, 2.5))
     out.append(torch_bracket(d, 280, 180))
     out.append(torch_bracket(d, 800, 180))
-    out.append(vignette(d))
+    out.append(vignette_strips(d))
     return image("e_bg", "rooms/e/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
 
 
@@ -139,7 +139,7 @@ def stone_disk(d, x, y, r, animal_rot=0):
 def sockets():
     for cls, size, x, r in SOCKETS:
         d = Defs()
-        hr = max(r, 38)
+        hr = max(r, 42)
         up = image(f"e_recess_{size}", f"rooms/e/recess_{size}.svg", (x - r - 7, SOCK_Y - r - 7, 2 * r + 14, 2 * r + 14),
                    recess(d, x, SOCK_Y, r), d)
         button(f"e_recess_{size}Hit", up, None, [{"circle": [x, SOCK_Y, hr]}])

@@ -68,7 +68,7 @@ def chest1_view():
         for ry in range(110, 540, 60):
             back += circle(bx + 30, ry, 7, "#6a6a62", OUTLINE, 2)
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.1), (1, SHADOW, 0.5)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_chest1_back", "views/chest1/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     plates = []
     for fr in (1, 2):
@@ -127,7 +127,7 @@ def shed_view():
     back = backdrop_planks(d, rng, 100, 80, 1150, 556, base="#6a4828")
     back += rect(560, 80, 160, 476, "#5a3b20", stroke=OUTLINE, sw=3)   # the door post
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.15), (1, SHADOW, 0.5)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_shed_back", "views/shed/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     plates = []
     for fr in (1, 2):
@@ -244,7 +244,7 @@ def chest2_view():
         back += poly([(x - 20, C2_Y - C2_R - 50), (x + 20, C2_Y - C2_R - 50), (x, C2_Y - C2_R - 16)], "#efe6cf",
                      OUTLINE, 3)
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.0), (1, SHADOW, 0.35)], 0, 0, 0, 1), rx=12)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_chest2_back", "views/chest2/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     disks = []
     for k, (name, draw) in enumerate([("fish", fish), ("bird", bird), ("turtle", turtle)], 1):
@@ -273,7 +273,7 @@ def chest2_view():
                + rect(580, 484 + dy, 120, 5, "#ffffff", extra=' fill-opacity="0.35"')
                + circle(640, 530, 8, GOLD, OUTLINE, 2))
         looks.append(image(f"v_chest2_lever_{k}", f"views/chest2/lever_{k}.svg", (536, 466, 208, 88), out, d))
-    button("v_chest2_lever", looks[0], looks[1], [{"rect": [540, 470, 200, 80]}])
+    button("v_chest2_lever", looks[0], looks[1], [{"rect": [540, 466, 200, 84]}])
     kids = [place(s, f"diskmc{i}", C2_X[i - 1], C2_Y) for i, s in enumerate(disks, 1)]
     kids.append(place("v_chest2_lever", "lever"))
     clip("cupboareDoorscopy3_111", kids)
@@ -293,7 +293,7 @@ def crate_view():
     back = backdrop_planks(d, rng, 100, 80, 1150, 556, base="#8a6a40")
     paint = "#efe6cf"
     back += rect(100, 80, 1050, 476, d.lin([(0, SHADOW, 0.2), (1, SHADOW, 0.55)], 0, 0, 0, 1), rx=10)
-    back += glow(d, 360, 160, 620, GLOW, 0.22)
+    back += glow_discs(360, 160, 620, GLOW, 0.22)
     image("v_crate_back", "views/crate/backdrop.svg", (96, 76, 1058, 484), back, d, hit="none")
     bodies = []
     for fr in (1, 2):
@@ -334,7 +334,7 @@ def crate_view():
                    + rect(-40, -30, 80, 4, "#ffffff", extra=' fill-opacity="0.5"')
                    + poly([(0, sgn * 16), (-22, -sgn * 12), (22, -sgn * 12)], OUTLINE) + "</g>")
             looks.append(image(f"v_crate_{k}_{look}", f"views/crate/arrow_{k}_{look}.svg", (-50, -38, 100, 80), out, d))
-        button(f"v_crate_{k}", looks[0], looks[1], [{"rect": [-48, -36, 96, 72]}])
+        button(f"v_crate_{k}", looks[0], looks[1], [{"rect": [-48, -42, 96, 84]}])
     lever_button("v_crate_lever", "views/crate/lever", 1030, CR_Y, [(0, "#e0e4e0"), (0.5, "#8a928e"), (1, "#3a4240")],
                  h=200, knob="#c8302a")
     kids = [place(bodies[0], frames=[1, 1]), place(bodies[1], frames=[2, 2])]

@@ -13,8 +13,9 @@ import gen_h
 import gen_i
 import gen_view
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-SYM = os.path.join(ROOT, "content", "symbols")
+from kit import out
+
+SYM = out.path("symbols")
 symbols = {}
 
 
@@ -110,7 +111,8 @@ def room_f():
     image("f_blockOpenImg", a["blockOpen"], bw + 96, bh)
     clip("f_blockDisk", [pl("f_blockOpenImg"), pl("Item_6_175", None, 16 + (bw - 42) / 2, 48 + (bh - 62) / 2)])
     clip("f_stoneSet", [pl("f_blockImg"), pl("f_blockDisk", "disk", visible=False)])
-    image("f_boneImg", a["bone"], 128, 48, hit="alpha", x=-64, y=-24)
+    # a bone is small to take in a finger: it takes presses well around its picture
+    image("f_boneImg", a["bone"], 128, 48, hit=[{"rect": [-64, -56, 128, 112]}], x=-64, y=-24)
     clip("boneDrag_280", [pl("f_boneImg", "skull")])
     clip("f_bones", [pl("boneDrag_280", f"bone{i + 1}", bx_, by_, rotation=r, scale=sc)
                      for i, (bx_, by_, r, sc) in enumerate(BONES)])
@@ -175,10 +177,10 @@ def room_g():
     for d in ("Up", "Down"):
         image(f"g_wheel{d}Img", a[f"arrow{d}"], 76, 72, hit="bounds")
         image(f"g_wheel{d}PressedImg", a[f"arrow{d}Pressed"], 76, 72, hit="bounds")
-        button(f"g_wheel{d}Btn", f"g_wheel{d}Img", f"g_wheel{d}PressedImg")
+        button(f"g_wheel{d}Btn", f"g_wheel{d}Img", f"g_wheel{d}PressedImg", hit=[{"rect": [-4, -6, 84, 84]}])
     image("g_lockLeverImg", a["lever"], 60, 150, hit="bounds")
     image("g_lockLeverPressedImg", a["leverDown"], 60, 150, hit="bounds")
-    button("g_lockLeverBtn", "g_lockLeverImg", "g_lockLeverPressedImg", hit=[{"rect": [-10, 0, 80, 150]}])
+    button("g_lockLeverBtn", "g_lockLeverImg", "g_lockLeverPressedImg", hit=[{"rect": [-12, 0, 84, 150]}])
     kids = [pl("g_lockShutImg", None, frames=[1, 1])]
     for i, cx in enumerate(gen_g.COLS):
         kids.append(pl("g_wheelWindow", f"letter{i + 1}", cx - x, gen_g.ROW_WIN - y, frames=[1, 1]))
@@ -300,8 +302,8 @@ def view_river():
     image("v_river_leverUpImg", a["handle"], 80, 160)
     image("v_river_leverDownImg", a["handleDown"], 80, 160)
     image("v_river_leverBoss", a["boss"], 60, 60)
-    button("v_river_leverUpBtn", "v_river_leverUpImg", hit=[{"rect": [4, 0, 72, 150]}])
-    button("v_river_leverDownBtn", "v_river_leverDownImg", hit=[{"rect": [4, 10, 72, 150]}])
+    button("v_river_leverUpBtn", "v_river_leverUpImg", hit=[{"rect": [-2, 0, 84, 150]}])
+    button("v_river_leverDownBtn", "v_river_leverDownImg", hit=[{"rect": [-2, 10, 84, 150]}])
     lx, ly = V.LEVER
     clip("leverMC4copy_288", [
         pl("v_river_plateShut", None, x, y, frames=[1, 1]),

@@ -1,7 +1,10 @@
 """Room "f", the temple courtyard at night: background, well, grate, altar slab, stone block, bone."""
 import math
 
-from svgkit import *
+import random
+
+from kit import *  # noqa: F401,F403
+from kit.stone import masonry  # noqa: F401
 
 VP = (640, -50)          # vanishing point of the flagstone floor
 FLOOR_Y = 280            # where the floor meets the back wall
@@ -23,17 +26,17 @@ LIGHT = lighting([(380, 190, 520, 0.75), (900, 190, 520, 0.75), (330, 520, 420, 
 
 def background():
     s = Svg(1280, 720)
-    rng = rng_for("f_bg")
+    rng = random.Random("f_bg")
     # night sky over the walls, storm clouds lit by a hidden moon
     sky = s.lin("sky", 0, 0, 0, 1, [(0, "#0d131d"), (0.7, NIGHT), (1, "#2a3346")])
     s.add(rect(0, 0, 1280, 130, sky))
-    s.add(glow(s, "moon", 930, 30, 220, "#9fb4d6", 0.35))
+    s.add(glow_pool(s, "moon", 930, 30, 220, "#9fb4d6", 0.35))
     for cx, cy, rx, ry, c in [(180, 40, 260, 34, "#222c3d"), (560, 20, 300, 30, "#1e2736"), (1000, 64, 280, 28, "#263044"),
                               (760, 70, 200, 20, "#2b364b")]:
-        s.add(ell(cx, cy, rx, ry, c, extra=fo(0.9)))
-        s.add(ell(cx + 20, cy - ry * 0.5, rx * 0.7, ry * 0.4, "#5b6b86", extra=fo(0.25)))
+        s.add(ellipse(cx, cy, rx, ry, c, extra=fo(0.9)))
+        s.add(ellipse(cx + 20, cy - ry * 0.5, rx * 0.7, ry * 0.4, "#5b6b86", extra=fo(0.25)))
     for _ in range(22):
-        s.add(circ(rng.uniform(0, 1280), rng.uniform(4, 100), rng.uniform(0.8, 1.8), "#dfe7f5", extra=fo(rng.uniform(0.3, 0.8))))
+        s.add(circle(rng.uniform(0, 1280), rng.uniform(4, 100), rng.uniform(0.8, 1.8), "#dfe7f5", extra=fo(rng.uniform(0.3, 0.8))))
     # palms and jungle over the back wall
     for px, h, lean in [(120, 150, -30), (1150, 170, 25), (300, 110, 15)]:
         s.add(path(f"M{px},{FLOOR_Y - 120} Q{px + lean * 0.4},{FLOOR_Y - 120 - h * 0.6} {px + lean},{FLOOR_Y - 120 - h}",
@@ -45,7 +48,7 @@ def background():
             s.add(path(f"M{tx},{ty} Q{tx + dx * 0.5},{ty + dy * 0.2 - 18} {tx + dx},{ty + dy}", stroke="#142018", sw=7))
     for x in range(150, 1140, 38):
         r = rng.uniform(22, 42)
-        s.add(circ(x, 118 - rng.uniform(0, 18), r, rng.choice(["#16261a", "#1b2f1d", "#132016"])))
+        s.add(circle(x, 118 - rng.uniform(0, 18), r, rng.choice(["#16261a", "#1b2f1d", "#132016"])))
     # back wall (facade), with the fallen entrance arch in the middle
     s.add(masonry(s, 190, 110, 1090, FLOOR_Y, 6, rng, base="#6a4f36", light=LIGHT))
     s.add(rect(190, 104, 900, 14, "#7a5c3e"))
@@ -61,7 +64,7 @@ def background():
         for k in range(int(ln / 14)):
             ly_ = 110 + k * 14
             lx_ = vx + math.sin(k * 1.7) * 6
-            s.add(ell(lx_ + 6, ly_, 8, 4, rng.choice([JUNGLE, "#3c6b2f", JUNGLE2]),
+            s.add(ellipse(lx_ + 6, ly_, 8, 4, rng.choice([JUNGLE, "#3c6b2f", JUNGLE_L]),
                       extra=f' transform="rotate({rng.uniform(-40, 40):.0f},{lx_ + 6:.0f},{ly_})"'))
     # collapsed arch: dark opening choked with rubble
     s.add(path("M560,280 L560,200 Q640,120 720,200 L720,280 Z", SHADOW))
@@ -107,7 +110,7 @@ def background():
     s.add(poly(opening, dg))
     s.add(poly(opening, "none", "#8a6a48", 10))
     s.add(path("M" + " L".join(f"{x_:.1f},{y_:.1f}" for x_, y_ in top), stroke=HIGH, sw=2, extra=so(0.35)))
-    s.add(glow(s, "doorglow", 50, 330, 110, GLOW, 0.28))
+    s.add(glow_pool(s, "doorglow", 50, 330, 110, GLOW, 0.28))
     # floor: flagstones in perspective
     s.add(poly([(0, 423), (190, FLOOR_Y), (1090, FLOOR_Y), (1280, 423), (1280, 720), (0, 720)], "#2a1e15"))
     rows = [FLOOR_Y, 300, 326, 358, 398, 446, 504, 574, 656, 750]
@@ -132,14 +135,14 @@ def background():
             if rng.random() < 0.18:   # crack
                 s.add(path(f"M{mx - 20:.0f},{my - 3:.0f} l14,5 l10,-4 l16,6", stroke=SHADOW, sw=1.5 + r * 0.2, extra=so(0.6)))
             if rng.random() < 0.1:   # rain puddle reflecting the sky
-                s.add(ell(mx, my, 16 + r * 4, 2.5 + r * 1.1, "#2a3346", extra=fo(0.45)))
-                s.add(ell(mx - 4, my - 1, 7 + r * 2, 0.8 + r * 0.35, "#9fb4d6", extra=fo(0.25)))
+                s.add(ellipse(mx, my, 16 + r * 4, 2.5 + r * 1.1, "#2a3346", extra=fo(0.45)))
+                s.add(ellipse(mx - 4, my - 1, 7 + r * 2, 0.8 + r * 0.35, "#9fb4d6", extra=fo(0.25)))
     # moss along the wall foot
     for x in range(200, 1090, 24):
-        s.add(ell(x + rng.uniform(-8, 8), FLOOR_Y + 2, rng.uniform(10, 22), rng.uniform(3, 6), rng.choice([JUNGLE, "#3c6b2f"]), extra=fo(0.8)))
+        s.add(ellipse(x + rng.uniform(-8, 8), FLOOR_Y + 2, rng.uniform(10, 22), rng.uniform(3, 6), rng.choice([JUNGLE, "#3c6b2f"]), extra=fo(0.8)))
     # torches on the back wall (decoration: always burning)
     for tx in (380, 900):
-        s.add(glow(s, f"tg{tx}", tx, 175, 130, GLOW, 0.45))
+        s.add(glow_pool(s, f"tg{tx}", tx, 175, 130, GLOW, 0.45))
         s.add(rect(tx - 6, 186, 12, 44, "#3a2a1c", stroke=OUTLINE, sw=2))
         s.add(path(f"M{tx - 18},{178} L{tx + 18},{178} L{tx + 10},{194} L{tx - 10},{194} Z", BRONZE, OUTLINE, 2))
         s.add(flame(s, f"tf{tx}", tx, 180, 26, 50))
@@ -148,11 +151,11 @@ def background():
     for px in (x + 60, x + w - 110):
         s.add(rect(px, y + h - 6, 50, 34, "#4a3626", stroke=OUTLINE, sw=3))
         s.add(rect(px + 4, y + h - 6, 12, 34, HIGH, extra=fo(0.15)))
-    s.add(ell(x + w / 2, y + h + 30, w * 0.55, 14, SHADOW, extra=fo(0.5)))
+    s.add(ellipse(x + w / 2, y + h + 30, w * 0.55, 14, SHADOW, extra=fo(0.5)))
     # the well curb (its mouth is drawn by the shaft button and the grate)
     cx, cy = WELL
     rx, ry = MOUTH
-    s.add(ell(cx, cy + 44, 170, 40, SHADOW, extra=fo(0.55)))
+    s.add(ellipse(cx, cy + 44, 170, 40, SHADOW, extra=fo(0.55)))
     curb = s.lin("curb", 0, 0, 1, 0, [(0, "#3a2a1d"), (0.45, "#8a6a48"), (1, "#3a2a1d")])
     s.add(path(f"M{cx - 150},{cy} L{cx - 150},{cy + 34} A150,74 0 0 0 {cx + 150},{cy + 34} L{cx + 150},{cy} Z", curb, OUTLINE, 3))
     for k in range(-4, 5):       # curb blocks
@@ -161,12 +164,12 @@ def background():
         xx = cx + 150 * math.sin(a)
         s.add(line(xx, cy + 74 * math.cos(a) * 0.2 + 6, xx, cy + 74 * math.cos(a) * 0.45 + 36, OUTLINE, 2, so(0.6)))
     rim = s.rad("rim", cx, cy - 30, 170, [(0, HIGH), (0.6, LIT), (1, STONE)])
-    s.add(ell(cx, cy, 150, 74, rim, OUTLINE, 3))
+    s.add(ellipse(cx, cy, 150, 74, rim, OUTLINE, 3))
     for k in range(12):          # rim stones
         import math
         a = k * math.pi / 6
         s.add(line(cx + rx * math.cos(a), cy + ry * math.sin(a), cx + 150 * math.cos(a), cy + 74 * math.sin(a), SHADOW, 2, so(0.7)))
-    s.add(ell(cx, cy, rx + 2, ry + 2, "#0b0705", OUTLINE, 3))
+    s.add(ellipse(cx, cy, rx + 2, ry + 2, "#0b0705", OUTLINE, 3))
     return s
 
 
@@ -177,14 +180,14 @@ def well_shaft():
     s = Svg(w, h)
     cx, cy = w / 2, h / 2
     inner = s.rad("inner", cx, cy + 10, rx, [(0, "#050302"), (0.7, "#140d08"), (1, "#2c1f15")])
-    s.add(ell(cx, cy, rx, ry, inner))
+    s.add(ellipse(cx, cy, rx, ry, inner))
     # far inner wall courses
     for k, yy in enumerate((10, 22, 34, 46)):
         s.add(path(f"M{cx - rx * (0.95 - k * 0.1)},{cy - ry * 0.3 + yy * 0.5} Q{cx},{yy - 6} {cx + rx * (0.95 - k * 0.1)},{cy - ry * 0.3 + yy * 0.5}",
                    stroke="#4a3626", sw=2, extra=so(0.7 - k * 0.12)))
     # the water far below
     water = s.rad("water", cx, cy + 16, 60, [(0, "#1f6f75"), (0.6, "#0b2e3a"), (1, "#06161d")])
-    s.add(ell(cx, cy + 16, 56, 20, water))
+    s.add(ellipse(cx, cy + 16, 56, 20, water))
     s.add(path(f"M{cx - 30},{cy + 14} q10,-4 20,0 t20,0", stroke="#9fe3d6", sw=2, extra=so(0.5)))
     s.add(path(f"M{cx - 10},{cy + 22} q8,-3 16,0", stroke="#9fe3d6", sw=1.5, extra=so(0.4)))
     # rope ladder hanging from the far rim
@@ -197,8 +200,8 @@ def well_shaft():
         t = (k + 0.5) / 6
         y = top + (bot - top) * t
         s.add(line(lx0 + 8 * t, y, lx1 + 4 * t, y + 1, "#e0c080", 3.5 - t * 1.5))
-    s.add(circ(lx0, top + 2, 4, GOLD, OUTLINE, 1.5))
-    s.add(circ(lx1, top + 2, 4, GOLD, OUTLINE, 1.5))
+    s.add(circle(lx0, top + 2, 4, GOLD, OUTLINE, 1.5))
+    s.add(circle(lx1, top + 2, 4, GOLD, OUTLINE, 1.5))
     return s
 
 
@@ -209,9 +212,9 @@ def grate(open_=False):
     s = Svg(w, h)
     cx, cy = w / 2, ry + 4
     if open_:
-        s.add(ell(cx, cy + 8, rx, ry, SHADOW, extra=fo(0.55)))
+        s.add(ellipse(cx, cy + 8, rx, ry, SHADOW, extra=fo(0.55)))
     back = s.rad("back", cx, cy, rx, [(0, "#0a0604"), (1, "#1f150d")])
-    s.add(ell(cx, cy, rx - 6, ry - 4, back))
+    s.add(ellipse(cx, cy, rx - 6, ry - 4, back))
     bars = s.lin("bar", 0, 0, 0, 1, [(0, GOLD), (0.5, BRONZE), (1, "#6b4a1e")])
     clip_id = "gclip"
     s.defn(f'<clipPath id="{clip_id}"><ellipse cx="{cx}" cy="{cy}" rx="{rx - 6}" ry="{ry - 4}"/></clipPath>')
@@ -224,12 +227,12 @@ def grate(open_=False):
         g.append(rect(cx - rx, y - 3, 2 * rx, 6, bars, stroke=OUTLINE, sw=1.5))
     s.add(f'<g clip-path="url(#{clip_id})">{"".join(g)}</g>')
     ring = s.lin("ring", 0, 0, 0, 1, [(0, "#f0c866"), (0.5, BRONZE), (1, "#5e4019")])
-    s.add(ell(cx, cy, rx - 4, ry - 3, "none", OUTLINE, 12))
-    s.add(ell(cx, cy, rx - 4, ry - 3, "none", ring, 8))
+    s.add(ellipse(cx, cy, rx - 4, ry - 3, "none", OUTLINE, 12))
+    s.add(ellipse(cx, cy, rx - 4, ry - 3, "none", ring, 8))
     # boss with three round sockets: the three disks open it
-    s.add(ell(cx, cy, 34, 17, ring, OUTLINE, 3))
+    s.add(ellipse(cx, cy, 34, 17, ring, OUTLINE, 3))
     for dx, r in ((-17, 6), (0, 5), (15, 4)):
-        s.add(ell(cx + dx, cy, r + 1, (r + 1) * 0.55, "#2a1c10"))
+        s.add(ellipse(cx + dx, cy, r + 1, (r + 1) * 0.55, "#2a1c10"))
     if not open_:
         s.add(rect(cx - 10, cy + ry - 14, 20, 20, BRONZE, 3, OUTLINE, 2))      # front hasp
         s.add(rect(cx - 4, cy + ry - 8, 8, 8, "#2a1c10", 2))
@@ -299,7 +302,7 @@ def block(open_=False):
         s.add(rect(fx - 4, fy - 4, fw + 8, fh + 8, "#2a1d13", 5))
         hollow = s.rad("hollow", cx, cy - 6, 50, [(0, "#120b07"), (0.75, "#22170f"), (1, "#4a3626")])
         s.add(rect(fx, fy, fw, fh, "#3b2a1e", 3))
-        s.add(circ(cx, cy, 46, hollow, OUTLINE, 3))
+        s.add(circle(cx, cy, 46, hollow, OUTLINE, 3))
         s.add(path(f"M{cx - 42},{cy + 14} A46,46 0 0 0 {cx + 42},{cy + 14}", stroke=HIGH, sw=2, extra=so(0.3)))
         s.add(rect(w - 4, fy + 6, 92, fh - 8, SHADOW, 4, extra=fo(0.5)))     # plate's shadow on the floor side
         s.add(plate(w - 20))
@@ -312,12 +315,12 @@ def bone():
     g = s.lin("bone", 0, 0, 0, 1, [(0, "#fff6df"), (0.55, "#e6d3a8"), (1, "#a98d5e")])
     d = ("M22,17 C14,4 0,8 4,20 C0,26 2,38 14,36 C20,42 30,38 30,30 L98,30 C98,38 108,42 114,36 C126,38 128,26 124,20 "
          "C128,8 114,4 106,17 L30,17 C30,12 26,12 22,17 Z")
-    s.add(ell(64, 40, 58, 6, SHADOW, extra=fo(0.35)))
+    s.add(ellipse(64, 40, 58, 6, SHADOW, extra=fo(0.35)))
     s.add(path(d, g, OUTLINE, 3))
     s.add(path("M32,21 L96,21", stroke="#fffaf0", sw=3, extra=so(0.7)))
     s.add(path("M32,27 L96,27", stroke="#8a7148", sw=2, extra=so(0.5)))
-    s.add(circ(12, 16, 3, "#fffaf0", extra=fo(0.7)))
-    s.add(circ(116, 16, 3, "#fffaf0", extra=fo(0.7)))
+    s.add(circle(12, 16, 3, "#fffaf0", extra=fo(0.7)))
+    s.add(circle(116, 16, 3, "#fffaf0", extra=fo(0.7)))
     return s
 
 

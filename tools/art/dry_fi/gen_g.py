@@ -1,7 +1,10 @@
 """Room "g", the guard room: background, darkness, book with its rubbing strokes, letter-wheel lock 1, note, crawl-hole."""
 import math
 
-from svgkit import *
+import random
+
+from kit import *  # noqa: F401,F403
+from kit.stone import masonry  # noqa: F401
 
 FLOOR_Y = 470
 SCONCES = [(44, 200), (1122, 150)]
@@ -9,9 +12,9 @@ DOOR = (1150, 170, 1280, FLOOR_Y)
 BOOK = (830, 236, 320, 190)       # the open book on its lectern: x, y, w, h of the book picture
 LECTERN = (830, 236, 320, 330)    # book + lectern picture box
 LOCK = (296, 222, 540, 342)       # lock box picture box (frame 1)
-COLS = [366, 448, 530, 612, 694]  # wheel centres (stage x)
+COLS = [354, 440, 526, 612, 698]  # wheel centres (stage x)
 ROW_UP, ROW_WIN, ROW_DOWN = 268, 342, 416
-LEVER = (780, 300)                # lever pivot (stage)
+LEVER = (786, 300)                # lever pivot (stage)
 NOTE = (92, 96, 124, 150)
 HOLE = (40, 404, 210, 150)
 
@@ -21,7 +24,7 @@ LIGHT = lighting([(44, 200, 520, 0.8), (1122, 150, 520, 0.8), (1215, 330, 260, 0
 
 def background():
     s = Svg(1280, 720)
-    rng = rng_for("g_bg")
+    rng = random.Random("g_bg")
     s.add(masonry(s, 0, 0, 1280, FLOOR_Y, 9, rng, base="#6a4f36", light=LIGHT, cols=(5, 10)))
     # ceiling beams
     for bx in (0, 420, 860):
@@ -34,7 +37,7 @@ def background():
     s.add(poly([(x0 + 30, y1 - 20), (x0 + 30, y0 + 80), (x0 + 60, y0 + 90), (x0 + 60, y1 - 40)], "#1c130d", extra=fo(0.6)))
     for k in range(4):   # steps of the passage floor
         s.add(line(x0 + 10 + k * 8, y1 - 8 - k * 10, x1, y1 - 14 - k * 12, SHADOW, 3, so(0.5)))
-    s.add(glow(s, "doorglow", x1 + 10, y0 + 150, 150, GLOW, 0.45))
+    s.add(glow_pool(s, "doorglow", x1 + 10, y0 + 150, 150, GLOW, 0.45))
     s.add(path(f"M{x0 - 10},{y1} L{x0 - 10},{y0 + 56} Q{(x0 + x1) / 2 + 40},{y0 - 56} {x1 + 50},{y0 + 30}",
                stroke="#8a6a48", sw=16))
     s.add(path(f"M{x0 - 16},{y1} L{x0 - 16},{y0 + 54}", stroke=HIGH, sw=3, extra=so(0.4)))
@@ -60,12 +63,12 @@ def background():
         s.add(path(f"M{sx - 9},{70} L{sx},{40} L{sx + 9},{70} Z", "#9aa0a6", OUTLINE, 2))
     s.add(rect(350, 150, 380, 14, "#5a3c22", 3, OUTLINE, 2))
     # guard's shield by the door
-    s.add(circ(990, 120, 54, shade("#7a3a22", LIGHT(990, 120)), OUTLINE, 4))
-    s.add(circ(990, 120, 40, "none", BRONZE, 6))
-    s.add(circ(990, 120, 12, GOLD, OUTLINE, 2))
+    s.add(circle(990, 120, 54, shade("#7a3a22", LIGHT(990, 120)), OUTLINE, 4))
+    s.add(circle(990, 120, 40, "none", BRONZE, 6))
+    s.add(circle(990, 120, 12, GOLD, OUTLINE, 2))
     # sconce brackets (flames are drawn by the darkness clip's lit look)
     for sx, sy in SCONCES:
-        s.add(glow(s, f"sg{sx}", sx, sy - 20, 150, GLOW, 0.35))
+        s.add(glow_pool(s, f"sg{sx}", sx, sy - 20, 150, GLOW, 0.35))
         s.add(path(f"M{sx - 18},{sy} L{sx + 18},{sy} L{sx + 8},{sy + 22} L{sx - 8},{sy + 22} Z", BRONZE, OUTLINE, 2))
         s.add(rect(sx - 4, sy + 22, 8, 30, "#4a3220", stroke=OUTLINE, sw=2))
     # crawl-hole surround at the foot of the left wall
@@ -76,7 +79,7 @@ def background():
         a = math.pi * (k / 8)
         s.add(line(x + w / 2 - (w / 2 + 12) * math.cos(a), y + 40 - 56 * math.sin(a) * 0.9 + 10,
                    x + w / 2 - (w / 2 + 22) * math.cos(a), y + 40 - 66 * math.sin(a) * 0.9 + 10, SHADOW, 3))
-    s.add(ell(x + w / 2, y + h - 10, w * 0.55, 18, SHADOW, extra=fo(0.5)))
+    s.add(ellipse(x + w / 2, y + h - 10, w * 0.55, 18, SHADOW, extra=fo(0.5)))
     return s
 
 
@@ -89,13 +92,13 @@ def darkness(lit=False):
         s.add(path(f"M{x0},{y1} L{x0},{y0 + 60} Q{(x0 + x1) / 2 + 40},{y0 - 40} {x1 + 40},{y0 + 40} L{x1},{y1} Z", dg))
         s.add(poly([(x0, y1), (x1 + 10, y1), (1280, 560), (1040, 560)], "#3a2210", extra=fo(0.6)))
         for k in range(5):
-            s.add(circ(200 + k * 210, 300 + (k % 2) * 60, 1.5, "#6a5040", extra=fo(0.4)))
+            s.add(circle(200 + k * 210, 300 + (k % 2) * 60, 1.5, "#6a5040", extra=fo(0.4)))
     return s
 
 
 def sconce_flame():
     s = Svg(60, 90)
-    s.add(glow(s, "fg", 30, 56, 30, GLOW, 0.6))
+    s.add(glow_pool(s, "fg", 30, 56, 30, GLOW, 0.6))
     s.add(flame(s, "sf", 30, 86, 30, 78))
     return s
 
@@ -112,7 +115,7 @@ def book():
     wood = s.lin("wood", 0, 0, 1, 0, [(0, "#3a2414"), (0.5, "#7a4e2a"), (1, "#3a2414")])
     s.add(poly([(w / 2 - 26, 180), (w / 2 + 26, 180), (w / 2 + 20, h - 34), (w / 2 - 20, h - 34)], wood, OUTLINE, 3))
     s.add(poly([(w / 2 - 80, h - 34), (w / 2 + 80, h - 34), (w / 2 + 96, h - 8), (w / 2 - 96, h - 8)], wood, OUTLINE, 3))
-    s.add(ell(w / 2, h - 6, 120, 8, SHADOW, extra=fo(0.5)))
+    s.add(ellipse(w / 2, h - 6, 120, 8, SHADOW, extra=fo(0.5)))
     s.add(poly([(4, 170), (w - 4, 170), (w - 20, 196), (20, 196)], "#5a3820", OUTLINE, 3))
     # book: cover, page block, pages
     s.add(poly([(2, 20), (w / 2, 8), (w - 2, 20), (w - 6, 180), (w / 2, 172), (6, 180)], "#5e1f14", OUTLINE, 3))
@@ -127,7 +130,7 @@ def book():
     for d in wave_strokes() + box_strokes():
         s.add(path(d, stroke="#fffaf0", sw=2.5, extra=so(0.2) + ' transform="translate(1,1)"'))
         s.add(path(d, stroke="#a08a60", sw=2, extra=so(0.12)))
-    s.add(glow(s, "bk", w / 2, 90, 190, "#fff0c0", 0.12))
+    s.add(glow_pool(s, "bk", w / 2, 90, 190, "#fff0c0", 0.12))
     return s
 
 
@@ -169,7 +172,7 @@ def stroke_svg(d, w, h):
         s.add(path(f"M{cx - 12},150 C{cx - 14},140 {cx - 2},136 {cx + 4},139 C{cx + 14},137 {cx + 16},148 {cx + 12},154 "
                    f"C{cx + 10},162 {cx - 4},163 {cx - 8},159 C{cx - 14},158 {cx - 13},154 {cx - 12},150 Z",
                    "#9b2a1c", "#5a140c", 1.5))
-        s.add(ell(cx - 3, 145, 4, 2.5, "#e07a5f", extra=fo(0.6)))
+        s.add(ellipse(cx - 3, 145, 4, 2.5, "#e07a5f", extra=fo(0.6)))
         return s
     s.add(path(d, stroke=BLUE, sw=4.2, extra=so(0.85)))
     s.add(path(d, stroke="#6f9cff", sw=1.6, extra=so(0.5) + ' transform="translate(0.8,-0.8)"'))
@@ -189,12 +192,12 @@ def crayon():
 def lock_box(open_=False):
     x, y, w, h = LOCK
     s = Svg(w, h)
-    rng = rng_for("lockbox")
+    rng = random.Random("lockbox")
     L = lambda px, py: LIGHT(px + x, py + y)
     body_top = 232
     # body carved with waves
     bg = s.lin("lb", 0, 0, 0, 1, [(0, shade(STONE, 0.75)), (1, shade(STONE, 0.45))])
-    s.add(ell(w / 2, h - 4, w * 0.52, 12, SHADOW, extra=fo(0.55)))
+    s.add(ellipse(w / 2, h - 4, w * 0.52, 12, SHADOW, extra=fo(0.55)))
     s.add(rect(14, body_top, w - 28, h - body_top - 8, bg, 6, OUTLINE, 3))
     for row in range(3):
         yy = body_top + 26 + row * 26
@@ -237,7 +240,7 @@ def symbol(kind, cx, cy, r):
     if kind == "sun":
         out = "".join(line(cx + r * 0.55 * math.cos(a), cy + r * 0.55 * math.sin(a), cx + r * math.cos(a), cy + r * math.sin(a), "#f2c230", 4)
                       for a in [k * math.pi / 4 for k in range(8)])
-        return out + circ(cx, cy, r * 0.45, "#f2c230", OUTLINE, 2)
+        return out + circle(cx, cy, r * 0.45, "#f2c230", OUTLINE, 2)
     if kind == "moon":
         # crescent, horns to the right: the outer disc less a disc shifted right
         ix, iy = cx + 0.625 * r, 0.78 * r
@@ -272,7 +275,7 @@ def slate(x, y, w, h):
         cy = y + 82
         out.append(symbol(sym, cx, cy, 22))
         for d in range(n):
-            out.append(circ(cx + (d - (n - 1) / 2) * 13, cy + 38, 4.5, "#f4f0e6"))
+            out.append(circle(cx + (d - (n - 1) / 2) * 13, cy + 38, 4.5, "#f4f0e6"))
     return "".join(out)
 
 
@@ -304,9 +307,9 @@ def lever(pressed):
     g = s.lin("lv", 0, 0, 1, 0, [(0, "#8a5e22"), (0.5, GOLD), (1, "#8a5e22")])
     top = 52 if pressed else 16
     s.add(rect(24, top, 12, 130 - top, g, 4, OUTLINE, 2.5))
-    s.add(circ(30, top, 17, g, OUTLINE, 3))
-    s.add(circ(25, top - 5, 5, "#fff3c4", extra=fo(0.7)))
-    s.add(circ(30, 138, 12, BRONZE, OUTLINE, 2.5))
+    s.add(circle(30, top, 17, g, OUTLINE, 3))
+    s.add(circle(25, top - 5, 5, "#fff3c4", extra=fo(0.7)))
+    s.add(circle(30, 138, 12, BRONZE, OUTLINE, 2.5))
     return s
 
 
@@ -318,13 +321,13 @@ def note():
     pg = s.lin("np", 0, 0, 1, 1, [(0, "#eadbb8"), (1, "#c9b486")])
     s.add(poly([(10, 14), (w - 6, 6), (w - 2, h - 22), (w - 14, h - 12), (w - 30, h - 4), (w - 44, h - 14), (14, h - 2), (4, 40)],
                pg, OUTLINE, 2.5))
-    rng = rng_for("note")
+    rng = random.Random("note")
     for k in range(8):     # faint pencil scribble, too faint to read
         yy = 34 + k * 12
         d = f"M{18},{yy}" + "".join(f" q4,{rng.uniform(-5, 5):.1f} {rng.uniform(6, 10):.1f},{rng.uniform(-2, 2):.1f}" for _ in range(9))
         s.add(path(d, stroke="#7d7466", sw=1.3, extra=so(0.45)))
-    s.add(circ(w / 2 + 4, 16, 6, "#6b6b6b", OUTLINE, 2))
-    s.add(circ(w / 2 + 2, 14, 2, "#d0d0d0"))
+    s.add(circle(w / 2 + 4, 16, 6, "#6b6b6b", OUTLINE, 2))
+    s.add(circle(w / 2 + 2, 14, 2, "#d0d0d0"))
     return s
 
 
@@ -333,7 +336,7 @@ def crawl_hole():
     s = Svg(w, h)
     g = s.rad("ch", w / 2, h * 0.65, w * 0.6, [(0, "#000000"), (0.7, "#0c0704"), (1, "#2a1c12")])
     s.add(path(f"M0,{h - 30} L0,40 Q{w / 2},-36 {w},40 L{w},{h - 30} Q{w / 2},{h - 10} 0,{h - 30} Z", g, OUTLINE, 3))
-    rng = rng_for("hole")
+    rng = random.Random("hole")
     for k in range(7):   # rubble at the lip
         rx = 8 + k * 30 + rng.uniform(-4, 4)
         r = rng.uniform(8, 13)

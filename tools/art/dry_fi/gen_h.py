@@ -1,7 +1,10 @@
 """Room "h", the gatehouse: hall with the great arch over the stairway down, the winch and its pipes, the floodgate."""
 import math
 
-from svgkit import *
+import random
+
+from kit import *  # noqa: F401,F403
+from kit.stone import masonry  # noqa: F401
 
 FLOOR_Y = 470
 ARCH = (400, 64, 480, 504)      # the floodgate's box: x, y, w, h (the arch opening)
@@ -21,7 +24,7 @@ def arch_path(x, y, w, h, spring):
 
 def background():
     s = Svg(1280, 720)
-    rng = rng_for("h_bg")
+    rng = random.Random("h_bg")
     s.add(masonry(s, 0, 0, 1280, FLOOR_Y, 10, rng, base="#6a4f36", light=LIGHT, cols=(5, 10)))
     # floor
     rows = [FLOOR_Y, 492, 520, 556, 602, 660, 730]
@@ -79,34 +82,34 @@ def background():
     s.add(rect(wx - 70, wy - 30, 140, 60, drum, 10, OUTLINE, 3))
     for k in range(7):
         s.add(line(wx - 60 + k * 20, wy - 28, wx - 52 + k * 20, wy + 28, "#3a2a10", 3, so(0.6)))
-    s.add(circ(wx + 96, wy, 22, BRONZE, OUTLINE, 3))      # the crank's boss: its handle is gone
-    s.add(circ(wx + 96, wy, 8, "#2a1c10"))
+    s.add(circle(wx + 96, wy, 22, BRONZE, OUTLINE, 3))      # the crank's boss: its handle is gone
+    s.add(circle(wx + 96, wy, 8, "#2a1c10"))
     s.add(path(f"M{wx},{wy - 30} L{wx + 30},{y + 30} L{x - 10},{y + 40}", stroke="#2a2a2a", sw=7))
     s.add(path(f"M{wx},{wy - 30} L{wx + 30},{y + 30} L{x - 10},{y + 40}", stroke="#8a8a8a", sw=3, extra=' stroke-dasharray="8 5"'))
     pipe = s.lin("pipe", 0, 0, 1, 0, [(0, "#5e4019"), (0.45, "#f0c866"), (1, "#5e4019")])
     for k, px in enumerate((wx - 40, wx, wx + 40)):
         s.add(rect(px - 9, wy + 30, 18, FLOOR_Y + 40 - wy - 30 + k * 8, pipe, stroke=OUTLINE, sw=2.5))
         s.add(rect(px - 13, wy + 34, 26, 10, BRONZE, 3, OUTLINE, 2))
-        s.add(ell(px, FLOOR_Y + 40 + k * 8, 16, 5, "#1a120c"))
+        s.add(ellipse(px, FLOOR_Y + 40 + k * 8, 16, 5, "#1a120c"))
         s.add(rect(px - 13, FLOOR_Y + 20 + k * 8, 26, 10, BRONZE, 3, OUTLINE, 2))
     # side doorways (arrows stand in them)
     for dx in (0, 1150):
         s.add(path(f"M{dx + 4},{FLOOR_Y} L{dx + 4},{220} Q{dx + 65},{150} {dx + 126},{220} L{dx + 126},{FLOOR_Y} Z", "#0e0906"))
         s.add(path(f"M{dx + 4},{FLOOR_Y} L{dx + 4},{220} Q{dx + 65},{150} {dx + 126},{220} L{dx + 126},{FLOOR_Y}", stroke="#8a6a48", sw=10))
-        s.add(glow(s, f"dg{dx}", dx + 65, 330, 80, GLOW, 0.2))
+        s.add(glow_pool(s, f"dg{dx}", dx + 65, 330, 80, GLOW, 0.2))
     # relief on the right wall: three levers and a rising gate (the priests' way)
     rx0, ry0 = 980, 150
     s.add(rect(rx0, ry0, 140, 170, shade("#7a5c3e", 0.6), 6, OUTLINE, 3))
     for k in range(3):
         lx = rx0 + 30 + k * 40
         s.add(line(lx, ry0 + 140, lx + 12, ry0 + 96, SHADOW, 5, so(0.7)))
-        s.add(circ(lx + 12, ry0 + 96, 6, SHADOW, extra=fo(0.7)))
+        s.add(circle(lx + 12, ry0 + 96, 6, SHADOW, extra=fo(0.7)))
     s.add(path(f"M{rx0 + 30},{ry0 + 70} L{rx0 + 30},{ry0 + 30} Q{rx0 + 70},{ry0 + 6} {rx0 + 110},{ry0 + 30} L{rx0 + 110},{ry0 + 70}",
                stroke=SHADOW, sw=4, extra=so(0.7)))
     s.add(path(f"M{rx0 + 70},{ry0 + 64} l0,-22 m-8,8 l8,-8 l8,8", stroke=SHADOW, sw=3, extra=so(0.7)))
     # torches on the piers
     for tx, ty in TORCHES:
-        s.add(glow(s, f"tg{tx}", tx, ty - 20, 150, GLOW, 0.45))
+        s.add(glow_pool(s, f"tg{tx}", tx, ty - 20, 150, GLOW, 0.45))
         s.add(rect(tx - 6, ty + 6, 12, 40, "#3a2a1c", stroke=OUTLINE, sw=2))
         s.add(path(f"M{tx - 18},{ty} L{tx + 18},{ty} L{tx + 10},{ty + 16} L{tx - 10},{ty + 16} Z", BRONZE, OUTLINE, 2))
         s.add(flame(s, f"tf{tx}", tx, ty + 2, 26, 50))
@@ -144,9 +147,9 @@ def gate(raised=False):
         g.append(rect(0, by - 14, w, 28, bar, stroke=OUTLINE, sw=3))
         for k in range(9):
             bx = 26 + k * (w - 52) / 8
-            g.append(circ(bx, by, 6, "#f6d77a", OUTLINE, 1.5))
+            g.append(circle(bx, by, 6, "#f6d77a", OUTLINE, 1.5))
     # a wave emblem on the middle
-    g.append(circ(w / 2, 315, 46, "#3b2a10", OUTLINE, 3))
+    g.append(circle(w / 2, 315, 46, "#3b2a10", OUTLINE, 3))
     g.append(path(f"M{w / 2 - 30},{322} q15,-20 30,0 t30,0", stroke=GOLD, sw=6))
     g.append(path(f"M{w / 2 - 30},{336} q15,-20 30,0 t30,0", stroke=GOLD, sw=4, extra=so(0.7)))
     g.append(rect(0, h - 22, w, 22, "#5e4019", stroke=OUTLINE, sw=3))

@@ -1,7 +1,10 @@
 """Room "i", the river stair: stair down beside the underground river, aqueduct with the sluice box, wall torches."""
 import math
 
-from svgkit import *
+import random
+
+from kit import *  # noqa: F401,F403
+from kit.stone import masonry  # noqa: F401
 
 CAVE = (660, 80, 520, 492)          # the river's cavern opening: x, y, w, h (the dark river covers it)
 CAVE_SPRING = 230
@@ -23,7 +26,7 @@ def cave_path(dx=0, dy=0):
 
 def background():
     s = Svg(1280, 720)
-    rng = rng_for("i_bg")
+    rng = random.Random("i_bg")
     s.add(masonry(s, 0, 0, 1280, 720, 14, rng, base="#62492f", light=LIGHT, cols=(5, 10)))
     # the cavern: rock, the tunnel the river comes from, the water, the aqueduct
     x, y, w, h = CAVE
@@ -34,7 +37,7 @@ def background():
     for _ in range(40):
         rx, ry = rng.uniform(x + 10, x + w - 10), rng.uniform(y + 40, 330)
         r = rng.uniform(14, 40)
-        s.add(ell(rx, ry, r, r * 0.6, shade("#5a4330", LIGHT(rx, ry) * 0.8), extra=fo(0.6)))
+        s.add(ellipse(rx, ry, r, r * 0.6, shade("#5a4330", LIGHT(rx, ry) * 0.8), extra=fo(0.6)))
     s.add(path(f"M{x + 160},{340} L{x + 160},{300} Q{x + 260},{236} {x + 360},{300} L{x + 360},{340} Z", "#050302"))
     s.add(path(f"M{x + 160},{340} L{x + 160},{300} Q{x + 260},{236} {x + 360},{300} L{x + 360},{340}", stroke="#5a4330", sw=8))
     water = s.lin("water", 0, 0, 0, 1, [(0, "#0b2e3a"), (0.4, "#145e6a"), (1, "#0b2e3a")])
@@ -47,9 +50,9 @@ def background():
                    extra=so(0.35)))
     for _ in range(26):
         gx, gy = rng.uniform(x + 40, x + w - 40), rng.uniform(380, 560)
-        s.add(ell(gx, gy, rng.uniform(10, 28), 2, "#9fe3d6", extra=fo(rng.uniform(0.15, 0.35))))
-    s.add(glow(s, "refl", 640, 470, 170, GLOW, 0.25))
-    s.add(glow(s, "refr", 1180, 470, 150, GLOW, 0.2))
+        s.add(ellipse(gx, gy, rng.uniform(10, 28), 2, "#9fe3d6", extra=fo(rng.uniform(0.15, 0.35))))
+    s.add(glow_pool(s, "refl", 640, 470, 170, GLOW, 0.25))
+    s.add(glow_pool(s, "refr", 1180, 470, 150, GLOW, 0.2))
     # the aqueduct across the river, carrying the pipes to the sluice box
     top, bot = AQ_Y
     s.add(rect(x - 10, top, w + 20, bot - top, shade("#7a5c3e", 0.8), stroke=OUTLINE, sw=3))
@@ -58,7 +61,7 @@ def background():
         s.add(line(bx, top + 10, bx, bot, SHADOW, 2, so(0.5)))
     for px in (x + 90, x + w - 90):     # piers into the water
         s.add(rect(px - 26, bot, 52, 250, shade("#6a4f36", 0.6), stroke=OUTLINE, sw=3))
-        s.add(ell(px, 500 + (px - x) * 0.02, 44, 8, "#9fe3d6", extra=fo(0.25)))
+        s.add(ellipse(px, 500 + (px - x) * 0.02, 44, 8, "#9fe3d6", extra=fo(0.25)))
     pipe = s.lin("pipe", 0, 0, 0, 1, [(0, "#f0c866"), (0.5, BRONZE), (1, "#5e4019")])
     s.add(rect(x - 10, top - 24, SLUICE[0] - x + 20, 18, pipe, stroke=OUTLINE, sw=2.5))
     s.add(rect(SLUICE[0] + SLUICE[2] - 10, top - 24, x + w - SLUICE[0] - SLUICE[2] + 20, 18, pipe, stroke=OUTLINE, sw=2.5))
@@ -124,7 +127,7 @@ def river_lit():
     """Lit water: warm torch reflections and bright glints on the current (over the water only)."""
     x, y, w, h = CAVE
     s = Svg(w, h - 300)
-    rng = rng_for("river_lit")
+    rng = random.Random("river_lit")
     for _ in range(16):
         gx, gy = rng.uniform(60, w - 60), rng.uniform(30, h - 320)
         s.add(path(f"M{gx - 18:.0f},{gy:.0f} q9,-3 18,0 t18,0", stroke=rng.choice(["#9fe3d6", "#9fe3d6", "#ffd27a"]), sw=2,
@@ -147,21 +150,21 @@ def torch(burning=False):
 
 def torch_flame():
     s = Svg(90, 120)
-    s.add(glow(s, "fg", 45, 80, 45, GLOW, 0.6))
+    s.add(glow_pool(s, "fg", 45, 80, 45, GLOW, 0.6))
     s.add(flame(s, "tf", 45, 112, 40, 104))
     return s
 
 
 def torch_glow():
     s = Svg(400, 400)
-    s.add(glow(s, "big", 200, 200, 200, GLOW, 0.3))
+    s.add(glow_pool(s, "big", 200, 200, 200, GLOW, 0.3))
     return s
 
 
 def sluice_box():
     x, y, w, h = SLUICE
     s = Svg(w, h)
-    s.add(ell(w / 2, h - 6, w * 0.55, 8, SHADOW, extra=fo(0.6)))
+    s.add(ellipse(w / 2, h - 6, w * 0.55, 8, SHADOW, extra=fo(0.6)))
     body = s.lin("sb", 0, 0, 1, 0, [(0, "#4a3626"), (0.5, "#8a6a48"), (1, "#4a3626")])
     s.add(rect(8, 24, w - 16, h - 34, body, 6, OUTLINE, 3))
     s.add(poly([(2, 28), (16, 6), (w - 16, 6), (w - 2, 28)], shade("#8a6a48", 0.9), OUTLINE, 3))
@@ -174,8 +177,8 @@ def sluice_box():
     s.add(path(f"M36,{h / 2 + 4} L{w / 2 - 10},{h / 2 + 4} Q{w / 2},{h / 2 + 4} {w / 2},{h / 2 - 10} L{w / 2},56 M{w / 2},{h / 2 + 4} "
                f"L{w - 36},{h / 2 + 4}", stroke="#e0b04a", sw=5))
     for cx in (44, w - 44):
-        s.add(circ(cx, 48, 4, GOLD, OUTLINE, 1.5))
-        s.add(circ(cx, h - 38, 4, GOLD, OUTLINE, 1.5))
+        s.add(circle(cx, 48, 4, GOLD, OUTLINE, 1.5))
+        s.add(circle(cx, h - 38, 4, GOLD, OUTLINE, 1.5))
     s.add(rect(w / 2 - 14, h - 22, 28, 12, BRONZE, 3, OUTLINE, 2))   # the sluice outlet
     return s
 

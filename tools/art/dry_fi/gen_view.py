@@ -1,5 +1,8 @@
 """Close-up view "riverPuzzle": the pipe wall inside the sluice box, its fixed stubs, the niche, plate and lever."""
-from svgkit import *
+import random
+
+from kit import *  # noqa: F401,F403
+from kit.stone import masonry  # noqa: F401
 
 PANEL = (80, 60, 1120, 500)
 CELL = 100
@@ -42,7 +45,7 @@ def flange(x, y, vertical, color=BRONZE):
 def wall():
     x0, y0, w, h = PANEL
     s = Svg(w, h)
-    rng = rng_for("v_river")
+    rng = random.Random("v_river")
     L = lighting([(640 - x0, 60, 700, 0.55), (1000 - x0, 300, 300, 0.2)], ambient=0.45, w=w, h=h, vig=0.5)
     s.add(masonry(s, 0, 0, w, h, 8, rng, base="#6a4f36", light=L, cols=(6, 12)))
     s.add(rect(0, 0, w, h, "none", 14, OUTLINE, 6))
@@ -82,7 +85,7 @@ def wall():
             s.add(pipe_stroke(s, f"M{ex - dx * 4},{ey - dy * 4} L{ex + dx * ln},{ey + dy * ln}"))
             # the stub goes into the wall through a bracket
             bx, by = ex + dx * (ln + 6), ey + dy * (ln + 6)
-            s.add(circ(bx, by, 20, "#2a1d13", OUTLINE, 3) if False else
+            s.add(circle(bx, by, 20, "#2a1d13", OUTLINE, 3) if False else
                   rect(bx - (26 if vertical else 8), by - (8 if vertical else 26), 52 if vertical else 16, 16 if vertical else 52,
                        "#4a3626", 4, OUTLINE, 3))
         s.add(flange(ex + dx * 8, ey + dy * 8, vertical, GOLD))
@@ -112,7 +115,7 @@ def tile():
     s.add(rect(8, 8, CELL - 16, CELL - 16, "#5a4330", 6, SHADOW, 1.5, so(0.6)))
     s.add(line(10, 6, CELL - 10, 6, HIGH, 2, so(0.5)))
     for cx, cy in ((14, 14), (CELL - 14, 14), (14, CELL - 14), (CELL - 14, CELL - 14)):
-        s.add(circ(cx, cy, 3.5, "#2a1d13"))
+        s.add(circle(cx, cy, 3.5, "#2a1d13"))
     return s
 
 
@@ -131,8 +134,8 @@ def piece(kind):
         ends = [(6, c, False), (CELL - 6, c, False)]
     s.add(pipe_stroke(s, d))
     if kind == "tee":
-        s.add(circ(c, c, 12, BRONZE, OUTLINE, 2.5))
-        s.add(circ(c, c, 4, "#f6d77a"))
+        s.add(circle(c, c, 12, BRONZE, OUTLINE, 2.5))
+        s.add(circle(c, c, 4, "#f6d77a"))
     for x, y, v in ends:
         s.add(flange(x, y, v, GOLD))
     return s
@@ -154,7 +157,7 @@ def plate(raised=False):
         s.add(line(8, k * h / 4 + 3, w - 8, k * h / 4 + 3, "#f6d77a", 1.5, so(0.5)))
     for cx in (14, w - 14):
         for cy in (14, h - 14):
-            s.add(circ(cx, cy, 5, "#f6d77a", OUTLINE, 1.5))
+            s.add(circle(cx, cy, 5, "#f6d77a", OUTLINE, 1.5))
     s.add(path(f"M{w / 2 - 34},{h / 2 + 6} q17,-20 34,0 t34,0", stroke="#3a2a10", sw=6))
     s.add(rect(w / 2 - 24, h - 34, 48, 18, "#3a2a10", 8, OUTLINE, 2))
     return s
@@ -166,8 +169,8 @@ def water():
     g = s.lin("wf", 0, 0, 1, 0, [(0, "#2f8f8c"), (0.5, "#9fe3d6"), (1, "#145e6a")])
     s.add(path(f"M20,0 L40,0 Q42,{nh * 0.5} 44,{nh - 16} L16,{nh - 16} Q18,{nh * 0.5} 20,0 Z", g, extra=fo(0.85)))
     s.add(line(30, 4, 31, nh - 20, "#e8fffa", 2, so(0.7)))
-    s.add(ell(30, nh - 14, 28, 8, "#9fe3d6", extra=fo(0.6)))
-    s.add(ell(30, nh - 14, 16, 4, "#e8fffa", extra=fo(0.6)))
+    s.add(ellipse(30, nh - 14, 28, 8, "#9fe3d6", extra=fo(0.6)))
+    s.add(ellipse(30, nh - 14, 16, 4, "#e8fffa", extra=fo(0.6)))
     return s
 
 
@@ -176,20 +179,20 @@ def lever_handle(down=False):
     g = s.lin("lh", 0, 0, 1, 0, [(0, "#8a5e22"), (0.5, GOLD), (1, "#8a5e22")])
     if not down:
         s.add(rect(32, 24, 16, 120, g, 5, OUTLINE, 3))
-        s.add(circ(40, 22, 22, g, OUTLINE, 3))
-        s.add(circ(33, 15, 7, "#fff3c4", extra=fo(0.7)))
+        s.add(circle(40, 22, 22, g, OUTLINE, 3))
+        s.add(circle(33, 15, 7, "#fff3c4", extra=fo(0.7)))
     else:
         s.add(rect(32, 16, 16, 120, g, 5, OUTLINE, 3))
-        s.add(circ(40, 138, 22, g, OUTLINE, 3))
-        s.add(circ(33, 131, 7, "#fff3c4", extra=fo(0.7)))
+        s.add(circle(40, 138, 22, g, OUTLINE, 3))
+        s.add(circle(33, 131, 7, "#fff3c4", extra=fo(0.7)))
     return s
 
 
 def lever_boss():
     s = Svg(60, 60)
-    s.add(circ(30, 30, 26, BRONZE, OUTLINE, 3))
-    s.add(circ(30, 30, 10, "#3a2a10"))
-    s.add(circ(24, 24, 5, "#f6d77a", extra=fo(0.7)))
+    s.add(circle(30, 30, 26, BRONZE, OUTLINE, 3))
+    s.add(circle(30, 30, 10, "#3a2a10"))
+    s.add(circle(24, 24, 5, "#f6d77a", extra=fo(0.7)))
     return s
 
 

@@ -10,7 +10,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import meter
+from kit import out  # noqa: E402
+import meter  # noqa: E402
 import parts
 import rooms_jo
 import rooms_pu
@@ -26,7 +27,7 @@ class Lib:
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "..", "content")
+    content = sys.argv[1] if len(sys.argv) > 1 else out.CONTENT
     lib = Lib()
     meter.build(lib)
     parts.build_lever_parts(lib)

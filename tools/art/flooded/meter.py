@@ -2,7 +2,8 @@
 import math
 import random
 
-from svglib import *
+from kit import *  # noqa: F401,F403
+from kit.water import *  # noqa: F401,F403
 
 COUNT_FIRST, COUNT_LAST = 2, 1281
 NEEDLE_FULL, NEEDLE_EMPTY = 100.0, -100.0
@@ -23,79 +24,91 @@ def polar(cx, cy, r, deg):
     return cx + r * math.sin(a), cy - r * math.cos(a)
 
 
+# the gauge, 400 x 150 in the top left corner: a dial and a bar, lettered at a cap height of 20 so that a phone
+# held in the hand can read it
+GW, GH = 400, 150
+DIAL = (74, 76)             # dial centre
+BAR = (158, 56, 220, 36)    # bar: x, y, w, h
+LAMP = (380, 26)
+
+
 def gauge_case():
+    cx, cy = DIAL
+    bx, by, bw, bh = BAR
     defs = (lin("brass", [(0, "#f0cf86", 1), (0.45, "#b8863b", 1), (1, "#6a4817", 1)])
             + rad("face", [(0, "#1d4148", 1), (1, "#071519", 1)], r=0.6)
             + lin("win", [(0, "#03090b", 1), (1, "#12303a", 1)]))
-    b = [path("M22 6H238Q256 6 256 24V96Q256 114 238 114H22Q4 114 4 96V24Q4 6 22 6Z", "url(#brass)",
-              f'stroke="{OUTLINE}" stroke-width="3"'),
-         path("M24 12H236Q250 12 250 26", extra='stroke="#fff2c8" stroke-opacity="0.55" stroke-width="2"')]
-    for x, y in ((14, 16), (246, 16), (14, 104), (246, 104)):
-        b.append(circle(x, y, 3.2, "#6a4817", 'stroke="#f7dc9a" stroke-opacity="0.7" stroke-width="1"'))
-    # dial
-    b.append(circle(60, 60, 51, "#5a3c12"))
-    b.append(circle(60, 60, 46, "url(#face)", f'stroke="{OUTLINE}" stroke-width="2"'))
-    x0, y0 = polar(60, 60, 38, -100)
-    x1, y1 = polar(60, 60, 38, -60)
-    b.append(path(f"M{f(x0)} {f(y0)}A38 38 0 0 1 {f(x1)} {f(y1)}", extra='stroke="#e0432f" stroke-width="7"'))
+    b = [path(f"M24 6H{GW - 24}Q{GW - 4} 6 {GW - 4} 26V{GH - 26}Q{GW - 4} {GH - 6} {GW - 24} {GH - 6}H24Q4 {GH - 6} 4 {GH - 26}"
+              f"V26Q4 6 24 6Z", "url(#brass)", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
+         path(f"M26 12H{GW - 26}Q{GW - 10} 12 {GW - 10} 28", extra='stroke="#fff2c8" stroke-opacity="0.55" stroke-width="2"')]
+    for x, y in ((14, 16), (GW - 14, GH - 16), (14, GH - 16)):
+        b.append(circle(x, y, 3.2, "#6a4817", extra='stroke="#f7dc9a" stroke-opacity="0.7" stroke-width="1"'))
+    # dial: the red arc is the last fifth of the air
+    b.append(circle(cx, cy, 64, "#5a3c12"))
+    b.append(circle(cx, cy, 58, "url(#face)", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
+    x0, y0 = polar(cx, cy, 47, -100)
+    x1, y1 = polar(cx, cy, 47, -60)
+    b.append(path(f"M{f(x0)} {f(y0)}A47 47 0 0 1 {f(x1)} {f(y1)}", extra='stroke="#e0432f" stroke-width="9"'))
     d = []
     for k in range(11):
         deg = -100 + 20 * k
-        xa, ya = polar(60, 60, 42, deg)
-        xb, yb = polar(60, 60, 33 if k % 5 == 0 else 36, deg)
+        xa, ya = polar(cx, cy, 53, deg)
+        xb, yb = polar(cx, cy, 41 if k % 5 == 0 else 45, deg)
         d.append(f"M{f(xa)} {f(ya)}L{f(xb)} {f(yb)}")
-    b.append(path("".join(d), extra='stroke="#d8efe9" stroke-width="2.2"'))
-    b.append(text(28, 78, "E", 13, "#ff7a5c", "900"))
-    b.append(text(92, 78, "F", 13, "#d8efe9", "900"))
-    b.append(text(60, 96, "AIR", 10, "#9fe3d6", "700", extra='letter-spacing="1"'))
-    # bar window
-    b.append(text(176, 30, "AIR SUPPLY", 13, "#2a1a08", "900", extra='letter-spacing="1.5"'))
-    b.append(path("M130 40H242Q248 40 248 46V74Q248 80 242 80H130Q124 80 124 74V46Q124 40 130 40Z",
-                  "url(#win)", f'stroke="{OUTLINE}" stroke-width="3"'))
-    d = "".join(f"M{f(128 + 116 * k / 4)} 86V{92 if k % 2 == 0 else 89}" for k in range(5))
-    b.append(path(d, extra=f'stroke="{OUTLINE}" stroke-width="2"'))
-    b.append(text(131, 104, "0", 10, "#2a1a08", "900"))
-    b.append(text(242, 104, "40", 10, "#2a1a08", "900"))
+    b.append(path("".join(d), extra='stroke="#d8efe9" stroke-width="2.6"'))
+    # bar window with its name above and its scale below
+    b.append(label(bx + bw / 2, by - 12, "AIR SUPPLY", 28, "#2a1a08", "900", extra='letter-spacing="1"'))
+    b.append(path(f"M{bx - 2} {by - 6}H{bx + bw + 2}Q{bx + bw + 8} {by - 6} {bx + bw + 8} {by}V{by + bh}Q{bx + bw + 8} "
+                  f"{by + bh + 6} {bx + bw + 2} {by + bh + 6}H{bx - 2}Q{bx - 8} {by + bh + 6} {bx - 8} {by + bh}V{by}"
+                  f"Q{bx - 8} {by - 6} {bx - 2} {by - 6}Z", "url(#win)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    d = "".join(f"M{f(bx + bw * k / 4)} {by + bh + 8}V{by + bh + (16 if k % 2 == 0 else 12)}" for k in range(5))
+    b.append(path(d, extra=f'stroke="{OUTLINE}" stroke-width="2.4"'))
+    b.append(label(bx + 6, GH - 12, "0", 28, "#2a1a08", "900"))
+    b.append(label(bx + bw - 10, GH - 12, "40", 28, "#2a1a08", "900"))
     # unlit warning lamp
-    b.append(circle(238, 22, 8, "#3a0d08", f'stroke="{OUTLINE}" stroke-width="2"'))
-    b.append(circle(236, 20, 2.5, "#ffb3a3", 'fill-opacity="0.4"'))
-    return svg(260, 120, "".join(b), defs)
+    b.append(circle(LAMP[0], LAMP[1], 9, "#3a0d08", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
+    b.append(circle(LAMP[0] - 2, LAMP[1] - 2, 2.8, "#ffb3a3", extra='fill-opacity="0.4"'))
+    return doc(GW, GH, "".join(b), defs)
 
 
 def gauge_glass():
-    b = [path("M24 40A40 40 0 0 1 84 24A46 46 0 0 0 24 40Z", "#ffffff", 'fill-opacity="0.22"'),
-         circle(60, 60, 7, "#d9b06a", f'stroke="{OUTLINE}" stroke-width="2"'),
-         circle(58, 58, 2, "#fff2c8"),
-         rect(130, 43, 112, 6, "#ffffff", 'fill-opacity="0.18" rx="3"')]
-    return svg(260, 120, "".join(b))
+    cx, cy = DIAL
+    bx, by, bw, bh = BAR
+    b = [path(f"M{cx - 44} {cy - 24}A50 50 0 0 1 {cx + 30} {cy - 44}A56 56 0 0 0 {cx - 44} {cy - 24}Z", "#ffffff",
+              extra='fill-opacity="0.22"'),
+         circle(cx, cy, 8, "#d9b06a", extra=f'stroke="{OUTLINE}" stroke-width="2"'),
+         circle(cx - 2, cy - 2, 2.2, "#fff2c8"),
+         rect(bx + 2, by + 3, bw - 4, 6, "#ffffff", extra='fill-opacity="0.18" rx="3"')]
+    return doc(GW, GH, "".join(b))
 
 
 def needle():
     defs = lin("nd", [(0, "#ff8a5c", 1), (1, "#c8321f", 1)], x1=0, y1=0, x2=1, y2=0)
-    b = [path("M7 1L11 44L7 50L3 44Z", "url(#nd)", f'stroke="{OUTLINE}" stroke-width="1.2"')]
-    return svg(14, 52, "".join(b), defs)
+    b = [path("M8 1L12.5 52L8 60L3.5 52Z", "url(#nd)", extra=f'stroke="{OUTLINE}" stroke-width="1.2"')]
+    return doc(16, 62, "".join(b), defs)
 
 
 def bar(red):
     c0, c1, c2 = ("#ff9a7a", "#e0432f", "#7a1a10") if red else ("#b9f4ea", "#3fc3b3", "#0f5a58")
     defs = lin("bar", [(0, c0, 1), (0.45, c1, 1), (1, c2, 1)])
-    b = [rect(0, 0, 116, 32, "url(#bar)", 'rx="4"')]
-    for x, y, r in ((18, 20, 3), (40, 11, 2), (63, 22, 2.5), (88, 12, 3), (104, 22, 2)):
-        b.append(circle(x, y, r, "#ffffff", 'fill-opacity="0.35"'))
-    b.append(rect(3, 3, 110, 5, "#ffffff", 'fill-opacity="0.3" rx="2"'))
-    return svg(116, 32, "".join(b), defs)
+    w, h = BAR[2], BAR[3]
+    b = [rect(0, 0, w, h, "url(#bar)", extra='rx="4"')]
+    for x, y, r in ((30, 22, 3.4), (70, 12, 2.2), (112, 25, 2.8), (160, 13, 3.4), (196, 24, 2.2)):
+        b.append(circle(x, y, r, "#ffffff", extra='fill-opacity="0.35"'))
+    b.append(rect(3, 3, w - 6, 5, "#ffffff", extra='fill-opacity="0.3" rx="2"'))
+    return doc(w, h, "".join(b), defs)
 
 
 def lamp_on():
     defs = rad("glow", [(0, "#ffd2c2", 1), (0.25, "#ff5a3c", 1), (0.45, "#ff3b1f", 0.5), (1, "#ff3b1f", 0)])
-    return svg(40, 40, circle(20, 20, 20, "url(#glow)"), defs)
+    return doc(40, 40, circle(20, 20, 20, "url(#glow)"), defs)
 
 
 def tint():
     defs = (lin("t", [(0, "#3fb3a8", 0.16), (0.45, "#145e6a", 0.12), (0.79, "#0b2e3a", 0.14),
                       (0.8, "#0b2e3a", 0.05), (1, "#06161d", 0.05)])
             + rad("edge", [(0, "#06161d", 0), (0.7, "#06161d", 0), (1, "#06161d", 0.28)], r=0.72))
-    return svg(1280, 720, rect(0, 0, 1280, 720, "url(#t)") + rect(0, 0, 1280, 572, "url(#edge)"), defs)
+    return doc(1280, 720, rect(0, 0, 1280, 720, "url(#t)") + rect(0, 0, 1280, 572, "url(#edge)"), defs)
 
 
 def caustics():
@@ -104,8 +117,8 @@ def caustics():
     body = caustic_net(rng, 0, 0, 1400, 150, n=90, opacity=0.2, width=2)
     body += caustic_net(rng, 0, 120, 1400, 330, n=60, opacity=0.1, width=1.5)
     for x in (120, 470, 880, 1210):
-        body += poly([(x, 0), (x + 70, 0), (x + 150, 380), (x + 40, 380)], CAUSTIC, 'fill-opacity="0.05"')
-    return svg(1400, 380, body, defs)
+        body += poly([(x, 0), (x + 70, 0), (x + 150, 380), (x + 40, 380)], CAUSTIC, extra='fill-opacity="0.05"')
+    return doc(1400, 380, body, defs)
 
 
 def bubble_cluster(seed, w, h, n):
@@ -114,10 +127,10 @@ def bubble_cluster(seed, w, h, n):
     for i in range(n):
         r = rng.uniform(3, 9) if i else 11
         cx, cy = rng.uniform(r + 2, w - r - 2), rng.uniform(r + 2, h - r - 2)
-        b.append(circle(cx, cy, r, CAUSTIC, f'fill-opacity="0.14" stroke="#dff8f2" stroke-opacity="0.75" '
+        b.append(circle(cx, cy, r, CAUSTIC, extra=f'fill-opacity="0.14" stroke="#dff8f2" stroke-opacity="0.75" '
                                              'stroke-width="1.5"'))
-        b.append(circle(cx - r * 0.35, cy - r * 0.35, max(1, r * 0.28), "#ffffff", 'fill-opacity="0.8"'))
-    return svg(w, h, "".join(b))
+        b.append(circle(cx - r * 0.35, cy - r * 0.35, max(1, r * 0.28), "#ffffff", extra='fill-opacity="0.8"'))
+    return doc(w, h, "".join(b))
 
 
 def breath_column():
@@ -127,11 +140,11 @@ def breath_column():
     while y < 294:
         r = rng.uniform(3, 12)
         cx = rng.uniform(14, 56)
-        b.append(circle(cx, y + r, r, CAUSTIC, f'fill-opacity="0.16" stroke="#e6fbf6" stroke-opacity="0.8" '
+        b.append(circle(cx, y + r, r, CAUSTIC, extra=f'fill-opacity="0.16" stroke="#e6fbf6" stroke-opacity="0.8" '
                                                'stroke-width="1.6"'))
-        b.append(circle(cx - r * 0.35, y + r * 0.65, max(1.2, r * 0.3), "#ffffff", 'fill-opacity="0.85"'))
+        b.append(circle(cx - r * 0.35, y + r * 0.65, max(1.2, r * 0.3), "#ffffff", extra='fill-opacity="0.85"'))
         y += r * 2 + rng.uniform(6, 22)
-    return svg(70, 300, "".join(b))
+    return doc(70, 300, "".join(b))
 
 
 def build(lib):
@@ -150,11 +163,11 @@ def build(lib):
 
     S = lib.symbols
     img = lambda svgp, x, y, w, h: {"kind": "image", "svg": a + svgp, "x": x, "y": y, "w": w, "h": h, "hit": "none"}
-    S["air_gauge"] = img("gauge.svg", 0, 0, 260, 120)
-    S["air_glass"] = img("glass.svg", 0, 0, 260, 120)
-    S["air_needle"] = img("needle.svg", -7, -44, 14, 52)
-    S["air_bar"] = img("bar.svg", 0, 0, 116, 32)
-    S["air_bar_red"] = img("bar_red.svg", 0, 0, 116, 32)
+    S["air_gauge"] = img("gauge.svg", 0, 0, GW, GH)
+    S["air_glass"] = img("glass.svg", 0, 0, GW, GH)
+    S["air_needle"] = img("needle.svg", -8, -52, 16, 62)
+    S["air_bar"] = img("bar.svg", 0, 0, BAR[2], BAR[3])
+    S["air_bar_red"] = img("bar_red.svg", 0, 0, BAR[2], BAR[3])
     S["air_lamp"] = img("lamp.svg", -20, -20, 40, 40)
     S["air_tint"] = img("tint.svg", 0, 0, 1280, 720)
     S["air_caustics"] = img("caustics.svg", 0, 0, 1400, 380)
@@ -187,16 +200,16 @@ def build(lib):
     S["air_mc_297"] = {"kind": "clip", "frames": 1281, "children": [
         {"symbol": "waterFilter_298", "name": "waterFilter"},
         {"symbol": "air_gauge"},
-        {"symbol": "air_bar", "frames": [1, 1], "x": 128, "y": 44},
-        {"symbol": "air_bar", "frames": [COUNT_FIRST, COUNT_LAST], "x": 128, "y": 44,
+        {"symbol": "air_bar", "frames": [1, 1], "x": BAR[0], "y": BAR[1]},
+        {"symbol": "air_bar", "frames": [COUNT_FIRST, COUNT_LAST], "x": BAR[0], "y": BAR[1],
          "tween": {"scaleX": [1, 0]}},
-        {"symbol": "air_bar_red", "frames": [RED_FROM, COUNT_LAST], "x": 128, "y": 44,
+        {"symbol": "air_bar_red", "frames": [RED_FROM, COUNT_LAST], "x": BAR[0], "y": BAR[1],
          "tween": {"scaleX": [round(red, 5), 0]}},
-        {"symbol": "air_needle", "frames": [1, 1], "x": 60, "y": 60, "rotation": NEEDLE_FULL},
-        {"symbol": "air_needle", "frames": [COUNT_FIRST, COUNT_LAST], "x": 60, "y": 60,
+        {"symbol": "air_needle", "frames": [1, 1], "x": DIAL[0], "y": DIAL[1], "rotation": NEEDLE_FULL},
+        {"symbol": "air_needle", "frames": [COUNT_FIRST, COUNT_LAST], "x": DIAL[0], "y": DIAL[1],
          "tween": {"rotation": [NEEDLE_FULL, NEEDLE_EMPTY]}},
         {"symbol": "air_glass"},
-        {"symbol": "air_warn", "frames": [RED_FROM, COUNT_LAST], "x": 238, "y": 22}]}
+        {"symbol": "air_warn", "frames": [RED_FROM, COUNT_LAST], "x": LAMP[0], "y": LAMP[1]}]}
 
     # the diver's breath: three copies of one column, one period apart, so the loop has no seam
     top, period = 572, 300

@@ -1,5 +1,6 @@
 """Pieces used in more than one flooded room: the bronze pull levers, pipes, the room helper."""
-from svglib import *
+from kit import *  # noqa: F401,F403
+from kit.water import *  # noqa: F401,F403
 
 
 class Room:
@@ -44,34 +45,34 @@ def lever_plate(pressed):
             + lin("slot", [(0, "#02080a", 1), (1, "#14282c", 1)], x1=0, y1=0, x2=1, y2=0))
     rim = GOLD if pressed else "#f3d58f"
     b = [path("M20 4H72Q88 4 88 20V172Q88 188 72 188H20Q4 188 4 172V20Q4 4 20 4Z", "url(#pl)",
-              f'stroke="{OUTLINE}" stroke-width="3"'),
+              extra=f'stroke="{OUTLINE}" stroke-width="3"'),
          path("M20 9H72Q83 9 83 20", extra=f'stroke="{rim}" stroke-opacity="0.8" stroke-width="{4 if pressed else 2}"'),
-         rect(36, 24, 20, 144, "url(#slot)", f'rx="10" stroke="{OUTLINE}" stroke-width="2"')]
+         rect(36, 24, 20, 144, "url(#slot)", extra=f'rx="10" stroke="{OUTLINE}" stroke-width="2"')]
     for x, y in ((16, 16), (76, 16), (16, 176), (76, 176)):
-        b.append(circle(x, y, 4, "#5d3f18", 'stroke="#f7dc9a" stroke-opacity="0.6" stroke-width="1"'))
+        b.append(circle(x, y, 4, "#5d3f18", extra='stroke="#f7dc9a" stroke-opacity="0.6" stroke-width="1"'))
     # verdigris
-    b.append(ellipse(22, 120, 10, 24, "#3f9c86", 'fill-opacity="0.35"'))
-    b.append(ellipse(72, 60, 8, 16, "#3f9c86", 'fill-opacity="0.3"'))
+    b.append(ellipse(22, 120, 10, 24, "#3f9c86", extra='fill-opacity="0.35"'))
+    b.append(ellipse(72, 60, 8, 16, "#3f9c86", extra='fill-opacity="0.3"'))
     # engraved up/down marks
-    b.append(path("M46 6L40 14H52ZM46 186L40 178H52Z", "#2a1a08", 'fill-opacity="0.7"'))
+    b.append(path("M46 6L40 14H52ZM46 186L40 178H52Z", "#2a1a08", extra='fill-opacity="0.7"'))
     if pressed:
         b.append(path("M20 4H72Q88 4 88 20V172Q88 188 72 188H20Q4 188 4 172V20Q4 4 20 4Z", "none",
-                      f'stroke="{GOLD}" stroke-width="5" stroke-opacity="0.9"'))
-    return svg(92, 192, "".join(b), defs)
+                      extra=f'stroke="{GOLD}" stroke-width="5" stroke-opacity="0.9"'))
+    return doc(92, 192, "".join(b), defs)
 
 
 def lever_handle(down):
     defs = (lin("rod", [(0, "#5d3f18", 1), (0.5, "#e9c277", 1), (1, "#5d3f18", 1)], x1=0, y1=0, x2=1, y2=0)
             + rad("knob", [(0, "#fff0b8", 1), (0.4, GOLD, 1), (1, "#7a5216", 1)], cx=0.4, cy=0.35))
-    b = [path("M26 126L33 26L43 26L36 128Z", "url(#rod)", f'stroke="{OUTLINE}" stroke-width="2.5"'),
-         circle(38, 20, 16, "url(#knob)", f'stroke="{OUTLINE}" stroke-width="3"'),
-         circle(33, 15, 4, "#fffbe6", 'fill-opacity="0.8"'),
-         circle(30, 128, 13, "url(#knob)", f'stroke="{OUTLINE}" stroke-width="3"'),
+    b = [path("M26 126L33 26L43 26L36 128Z", "url(#rod)", extra=f'stroke="{OUTLINE}" stroke-width="2.5"'),
+         circle(38, 20, 16, "url(#knob)", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
+         circle(33, 15, 4, "#fffbe6", extra='fill-opacity="0.8"'),
+         circle(30, 128, 13, "url(#knob)", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
          circle(30, 128, 4, "#2a1a08")]
     body = "".join(b)
     if down:
         body = f'<g transform="translate(0 150) scale(1 -1)">{body}</g>'
-    return svg(60, 150, body, defs)
+    return doc(60, 150, body, defs)
 
 
 def build_lever_parts(lib):
@@ -99,19 +100,19 @@ def build_lever_parts(lib):
 
 def pipe_v(x, y0, y1, w=26):
     """A bronze pipe with flanges (for the backgrounds)."""
-    out = [rect(x - w / 2, y0, w, y1 - y0, "url(#bronze)", f'stroke="{OUTLINE}" stroke-width="2.5"')]
+    out = [rect(x - w / 2, y0, w, y1 - y0, "url(#bronze)", extra=f'stroke="{OUTLINE}" stroke-width="2.5"')]
     y = y0 + 40
     while y < y1 - 20:
-        out.append(rect(x - w / 2 - 5, y, w + 10, 12, "url(#bronze)", f'stroke="{OUTLINE}" stroke-width="2"'))
+        out.append(rect(x - w / 2 - 5, y, w + 10, 12, "url(#bronze)", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
         y += 110
-    out.append(ellipse(x - w / 4, (y0 + y1) / 2, 4, (y1 - y0) / 3, "#3f9c86", 'fill-opacity="0.3"'))
+    out.append(ellipse(x - w / 4, (y0 + y1) / 2, 4, (y1 - y0) / 3, "#3f9c86", extra='fill-opacity="0.3"'))
     return "".join(out)
 
 
 def pipe_h(x0, x1, y, w=26):
-    out = [rect(x0, y - w / 2, x1 - x0, w, "url(#bronzev)", f'stroke="{OUTLINE}" stroke-width="2.5"')]
+    out = [rect(x0, y - w / 2, x1 - x0, w, "url(#bronzev)", extra=f'stroke="{OUTLINE}" stroke-width="2.5"')]
     x = x0 + 50
     while x < x1 - 20:
-        out.append(rect(x, y - w / 2 - 5, 12, w + 10, "url(#bronzev)", f'stroke="{OUTLINE}" stroke-width="2"'))
+        out.append(rect(x, y - w / 2 - 5, 12, w + 10, "url(#bronzev)", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
         x += 140
     return "".join(out)

@@ -1,7 +1,8 @@
 """Rooms j (drowned antechamber) to o (flooded stairwell)."""
 import random
 
-from svglib import *
+from kit import *  # noqa: F401,F403
+from kit.water import *  # noqa: F401,F403
 from parts import Room, pipe_v, pipe_h
 
 FLOOR = 470
@@ -12,7 +13,7 @@ def common_top(rng, b, floor_y=FLOOR, fish_at=((900, 150, False), (260, 110, Tru
     for x, y, left in fish_at:
         b.append(school(rng, x, y, n=5, s=0.55, left=left, opacity=0.38))
     b.append(particles(rng, 55))
-    b.append(vignette())
+    b.append(water_vignette())
 
 
 def murk_fade_defs():
@@ -28,34 +29,34 @@ def launch():
     g = []
     # hull side, receding to the bow on the upper left
     g.append(path("M104 300Q56 282 12 254Q-4 262 4 286Q42 380 146 452Z", "url(#hull)",
-                  f'stroke="{OUTLINE}" stroke-width="3"'))
-    g.append(path("M6 290Q44 378 146 452L138 420Q60 356 20 276Z", "#6b3a31", 'fill-opacity="0.9"'))
+                  extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    g.append(path("M6 290Q44 378 146 452L138 420Q60 356 20 276Z", "#6b3a31", extra='fill-opacity="0.9"'))
     g.append(path("M104 300Q56 282 12 254", extra='stroke="#dfe9e4" stroke-width="5" stroke-opacity="0.85"'))
     for x, y in ((40, 300), (62, 330), (90, 372), (52, 312), (118, 410)):
-        g.append(circle(x, y, 3.5, "#b7c2b2", f'stroke="{OUTLINE}" stroke-opacity="0.5" stroke-width="1"'))
+        g.append(circle(x, y, 3.5, "#b7c2b2", extra=f'stroke="{OUTLINE}" stroke-opacity="0.5" stroke-width="1"'))
     # rudder and propeller under the stern
-    g.append(path("M280 448H304L310 522L274 518Z", "url(#bronze)", f'stroke="{OUTLINE}" stroke-width="3"'))
+    g.append(path("M280 448H304L310 522L274 518Z", "url(#bronze)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     for rot in (0, 120, 240):
         g.append(ellipse(230, 466, 9, 26, "#8a6a34",
-                         f'stroke="{OUTLINE}" stroke-width="2.5" transform="rotate({rot} 230 490)"'))
-    g.append(circle(230, 490, 7, "#5d3f18", f'stroke="{OUTLINE}" stroke-width="2"'))
+                         extra=f'stroke="{OUTLINE}" stroke-width="2.5" transform="rotate({rot} 230 490)"'))
+    g.append(circle(230, 490, 7, "#5d3f18", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
     # stern board
     tr = "M100 298L474 298Q468 336 456 384Q442 440 420 454L152 454Q128 440 116 384Q104 336 100 298Z"
-    g.append(path(tr, "url(#transom)", f'stroke="{OUTLINE}" stroke-width="3"'))
-    g.append(path(tr, "none", 'stroke="#e4ece8" stroke-width="6" transform="translate(287 376) scale(0.94) '
+    g.append(path(tr, "url(#transom)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    g.append(path(tr, "none", extra='stroke="#e4ece8" stroke-width="6" transform="translate(287 376) scale(0.94) '
                               'translate(-287 -376)"'))
     # anchor in a circle
     cx, cy = 180, 374
     w = 'stroke="#ffffff" stroke-linecap="round"'
-    g.append(circle(cx, cy, 42, "none", f'{w} stroke-width="5"'))
+    g.append(circle(cx, cy, 42, "none", extra=f'{w} stroke-width="5"'))
     g.append(path(f"M{cx} {cy - 26}V{cy + 30}", extra=f'{w} stroke-width="5"'))
-    g.append(circle(cx, cy - 31, 6, "none", f'{w} stroke-width="4"'))
+    g.append(circle(cx, cy - 31, 6, "none", extra=f'{w} stroke-width="4"'))
     g.append(path(f"M{cx - 15} {cy - 16}H{cx + 15}", extra=f'{w} stroke-width="5"'))
     g.append(path(f"M{cx - 27} {cy + 8}Q{cx - 25} {cy + 32} {cx} {cy + 32}Q{cx + 25} {cy + 32} {cx + 27} {cy + 8}",
                   extra=f'{w} stroke-width="5"'))
     g.append(poly([(cx - 33, cy + 12), (cx - 20, cy + 4), (cx - 24, cy + 18)], "#ffffff"))
     g.append(poly([(cx + 33, cy + 12), (cx + 20, cy + 4), (cx + 24, cy + 18)], "#ffffff"))
-    g.append(text(338, 398, "OTTER", 66, "#ffffff", "900", extra='letter-spacing="4"'))
+    g.append(label(338, 398, "OTTER", 66, "#ffffff", "900", extra='letter-spacing="4"'))
     # silt drifted over the keel, merging into the floor
     mound = "M-10 470Q60 440 150 452Q300 462 420 474Q560 488 720 478Q820 474 900 480"
     silt = (path(mound + "L900 720L-10 720Z", "url(#moundg)")
@@ -76,7 +77,7 @@ def j_bg():
     b.append(stairs(498, 782, 472, 588, 692, 150, 11))
     b.append(path(arch_path(545, 30, 190, 440), "url(#mfade)"))
     # the well mouth in the ceiling, rope ladder hanging down
-    b.append(ellipse(872, 0, 96, 36, ABYSS, 'fill-opacity="0.8"'))
+    b.append(ellipse(872, 0, 96, 36, ABYSS, extra='fill-opacity="0.8"'))
     b.append(ellipse(872, 0, 74, 26, "url(#hole)"))
     b.append(poly([(812, 0), (932, 0), (1000, 560), (752, 560)], "url(#shaft)"))
     rope = 'stroke="#8a6f45" stroke-width="5" stroke-linecap="round"'
@@ -87,14 +88,14 @@ def j_bg():
     b.append(path(d, extra='stroke="#b39466" stroke-width="2" stroke-opacity="0.6" stroke-linecap="round"'))
     b.append(floor(rng, FLOOR, between=floor_edge(FLOOR) + boat))
     # the breach: broken stone round the hole in the right wall
-    b.append(ellipse(1056, 296, 122, 160, ABYSS, 'fill-opacity="0.45"'))
+    b.append(ellipse(1056, 296, 122, 160, ABYSS, extra='fill-opacity="0.45"'))
     b.append(rubble(rng, 960, 1160, 520, 10, 50))
     b.append(weeds(rng, 40, 560, 6, (120, 260)))
     b.append(weeds(rng, 520, 480, 4, (60, 140), 30))
     b.append(weeds(rng, 1240, 560, 5, (140, 280)))
     b.append(weeds(rng, 760, 560, 3, (60, 120), 20))
     common_top(rng, b, fish_at=((1010, 110, True), (330, 150, False)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def j_breach(down):
@@ -110,8 +111,8 @@ def j_breach(down):
         r = rng.uniform(0.78, 1.0)
         p.append((cx + 92 * r * math.cos(a), cy + 130 * r * math.sin(a)))
     rim = [(cx + (x - cx) * 1.12, cy + (y - cy) * 1.1) for x, y in p]
-    b = [poly(rim, "#3a6364", f'stroke="{OUTLINE}" stroke-width="3"'),
-         poly(p, "url(#beyond)", f'stroke="{ABYSS}" stroke-width="4"')]
+    b = [poly(rim, "#3a6364", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
+         poly(p, "url(#beyond)", extra=f'stroke="{ABYSS}" stroke-width="4"')]
     # current streaming in
     d = []
     for k in range(9):
@@ -124,13 +125,13 @@ def j_breach(down):
                                     'stroke-linecap="round"'))
     for _ in range(14):
         b.append(circle(rng.uniform(30, 180), rng.uniform(30, 260), rng.uniform(1.5, 3.5), "#e6fbf6",
-                        'fill-opacity="0.7"'))
+                        extra='fill-opacity="0.7"'))
     # jagged broken edge highlights
     b.append(path("M" + "L".join(f"{f(x)} {f(y)}" for x, y in rim[11:20]),
                   extra=f'stroke="{CAUSTIC}" stroke-opacity="0.4" stroke-width="3"'))
     if down:
-        b.append(poly(p, "none", f'stroke="{GOLD}" stroke-opacity="0.8" stroke-width="3"'))
-    return svg(210, 290, "".join(b), defs)
+        b.append(poly(p, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.8" stroke-width="3"'))
+    return doc(210, 290, "".join(b), defs)
 
 
 def room_j(lib):
@@ -157,7 +158,7 @@ def k_bg():
     b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 58, 110, "#2d5a52"), depth_overlay(0, FLOOR),
          moss(rng, 0, 20, 1280, 440, 14)]
     # frieze of carved waves
-    b.append(rect(0, 120, 1280, 34, "#355f5e", f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="3"'))
+    b.append(rect(0, 120, 1280, 34, "#355f5e", extra=f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="3"'))
     d = "".join(f"M{x} 146q14 -22 28 0t28 0" for x in range(-10, 1290, 56))
     b.append(path(d, extra=f'stroke="{ABYSS}" stroke-opacity="0.55" stroke-width="4"'))
     b.append(path(d, extra=f'stroke="{CAUSTIC}" stroke-opacity="0.2" stroke-width="2" transform="translate(0 -3)"'))
@@ -168,15 +169,15 @@ def k_bg():
     # the pipe from the lever up to the ceiling and away to the gatehouse
     b.append(pipe_v(420, 28, 250))
     b.append(pipe_h(-10, 1290, 20))
-    b.append(rect(402, 6, 36, 30, "url(#bronze)", f'stroke="{OUTLINE}" stroke-width="2.5" rx="6"'))
+    b.append(rect(402, 6, 36, 30, "url(#bronze)", extra=f'stroke="{OUTLINE}" stroke-width="2.5" rx="6"'))
     # lever mounting stone
-    b.append(rect(352, 214, 136, 236, "#3b6664", f'stroke="{ABYSS}" stroke-width="4" rx="6"'))
-    b.append(rect(352, 214, 136, 8, CAUSTIC, 'fill-opacity="0.25"'))
+    b.append(rect(352, 214, 136, 236, "#3b6664", extra=f'stroke="{ABYSS}" stroke-width="4" rx="6"'))
+    b.append(rect(352, 214, 136, 8, CAUSTIC, extra='fill-opacity="0.25"'))
     # wall niche for the egg
     b.append(arch(796, 206, 128, 156, "url(#murk)", "#557f7a", 16))
     b.append(ellipse(860, 330, 62, 40, "url(#nglow)"))
-    b.append(rect(780, 360, 160, 20, "#4a7370", f'stroke="{ABYSS}" stroke-width="3"'))
-    b.append(rect(780, 360, 160, 4, CAUSTIC, 'fill-opacity="0.3"'))
+    b.append(rect(780, 360, 160, 20, "#4a7370", extra=f'stroke="{ABYSS}" stroke-width="3"'))
+    b.append(rect(780, 360, 160, 4, CAUSTIC, extra='fill-opacity="0.3"'))
     b.append(floor(rng, FLOOR))
     b.append(floor_edge(FLOOR))
     b.append(rubble(rng, 700, 1000, 540, 6, 30))
@@ -184,7 +185,7 @@ def k_bg():
     b.append(weeds(rng, 1230, 560, 6, (100, 240)))
     b.append(weeds(rng, 560, 520, 3, (50, 110), 25))
     common_top(rng, b, fish_at=((920, 460, True), (300, 80, False)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def room_k(lib):
@@ -216,41 +217,41 @@ def l_bg():
     b.append(rubble(rng, 1030, 1160, 140, 4, 30))
     # altar
     b.append(ellipse(640, 300, 220, 120, "url(#halo)"))
-    b.append(rect(482, 350, 316, 150, "url(#altar)", f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(rect(482, 350, 316, 150, "url(#altar)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     d = "".join(f"M{x} 420q13 -20 26 0t26 0" for x in range(498, 780, 52))
     b.append(path(d, extra=f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="4"'))
     b.append(path(d, extra=f'stroke="{CAUSTIC}" stroke-opacity="0.25" stroke-width="2" transform="translate(0 -3)"'))
-    b.append(rect(462, 326, 356, 28, "#5f8a84", f'stroke="{OUTLINE}" stroke-width="3"'))
-    b.append(rect(462, 326, 356, 5, CAUSTIC, 'fill-opacity="0.35"'))
+    b.append(rect(462, 326, 356, 28, "#5f8a84", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(rect(462, 326, 356, 5, CAUSTIC, extra='fill-opacity="0.35"'))
     for x in (494, 786):
-        b.append(path(f"M{x - 18} 314Q{x} 334 {x + 18} 314Z", "url(#bronzev)", f'stroke="{OUTLINE}" stroke-width="2"'))
+        b.append(path(f"M{x - 18} 314Q{x} 334 {x + 18} 314Z", "url(#bronzev)", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
     # medallion on the altar's front
-    b.append(circle(640, 430, 38, "#3b6462", f'stroke="{OUTLINE}" stroke-width="3"'))
-    b.append(circle(640, 430, 30, "none", f'stroke="{GOLD}" stroke-opacity="0.75" stroke-width="4"'))
+    b.append(circle(640, 430, 38, "#3b6462", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(circle(640, 430, 30, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.75" stroke-width="4"'))
     b.append(path("M616 436q12 -18 24 0t24 0", extra=f'stroke="{GOLD}" stroke-opacity="0.75" stroke-width="4"'))
     # hanging lamps, long cold
     for x in (360, 920):
         b.append(chain(x, 0, 170, 14, "#5d4c30"))
         b.append(path(f"M{x - 34} 172H{x + 34}Q{x + 26} 206 {x} 210Q{x - 26} 206 {x - 34} 172Z", "url(#bronzev)",
-                      f'stroke="{OUTLINE}" stroke-width="3"'))
-        b.append(ellipse(x, 172, 34, 7, "#3a2810", f'stroke="{OUTLINE}" stroke-width="2"'))
-        b.append(path(f"M{x - 10} 210L{x} 228L{x + 10} 210", "url(#bronzev)", f'stroke="{OUTLINE}" stroke-width="2"'))
+                      extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+        b.append(ellipse(x, 172, 34, 7, "#3a2810", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
+        b.append(path(f"M{x - 10} 210L{x} 228L{x + 10} 210", "url(#bronzev)", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
     b.append(floor(rng, FLOOR))
     b.append(floor_edge(FLOOR))
-    b.append(rect(440, 494, 400, 18, ABYSS, 'fill-opacity="0.4"'))
+    b.append(rect(440, 494, 400, 18, ABYSS, extra='fill-opacity="0.4"'))
     # a toppled offering jar and its spilt coins
     b.append(f'<g transform="rotate(-74 900 520)">'
              + path("M876 560Q856 520 880 486L888 470H912L920 486Q944 520 924 560Z", "url(#bronzev)",
-                    f'stroke="{OUTLINE}" stroke-width="3"') + '</g>')
+                    extra=f'stroke="{OUTLINE}" stroke-width="3"') + '</g>')
     for k in range(8):
         b.append(ellipse(962 + k * 15 + (k % 2) * 4, 532 + (k % 3) * 5, 7, 3, "#a8893f",
-                         f'stroke="{OUTLINE}" stroke-width="1"'))
+                         extra=f'stroke="{OUTLINE}" stroke-width="1"'))
     b.append(weeds(rng, 470, 500, 3, (60, 120), 12))
     b.append(weeds(rng, 812, 500, 3, (60, 130), 12))
     b.append(weeds(rng, 50, 560, 6, (140, 260)))
     b.append(weeds(rng, 1240, 560, 6, (120, 250)))
     common_top(rng, b, fish_at=((330, 200, False), (960, 90, True)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def room_l(lib):
@@ -280,23 +281,23 @@ def m_bg():
                                (420, 460, 820, 14, 110), (505, 460, 820, 16, 110)):
         b.append(rubble(rng, x0, x1, y, n, size, light))
     # keystone
-    b.append(poly([(618, 70), (662, 70), (668, 108), (612, 108)], "#5f8a84", f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(poly([(618, 70), (662, 70), (668, 108), (612, 108)], "#5f8a84", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     # pulley on the wall with the broken half of the lifting chain
-    b.append(circle(900, 72, 26, "url(#bronze)", f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(circle(900, 72, 26, "url(#bronze)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     b.append(circle(900, 72, 8, "#3a2810"))
-    b.append(rect(880, 40, 40, 12, "#4d6f6b", f'stroke="{OUTLINE}" stroke-width="2"'))
+    b.append(rect(880, 40, 40, 12, "#4d6f6b", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
     b.append(chain(926, 72, 232))
     b.append(path("M920 232l6 8l8 -6", extra='stroke="#6b5a3a" stroke-width="3.5" fill="none"'))
     # the rest of the chain in a heap on the floor
     b.append(floor(rng, FLOOR))
     b.append(floor_edge(FLOOR))
     for i in range(6):
-        b.append(ellipse(870 + i * 14, 522 - (i % 2) * 6, 8, 5, "none", 'stroke="#5d4c30" stroke-width="3.5"'))
+        b.append(ellipse(870 + i * 14, 522 - (i % 2) * 6, 8, 5, "none", extra='stroke="#5d4c30" stroke-width="3.5"'))
     b.append(rubble(rng, 380, 480, 530, 4, 30))
     b.append(weeds(rng, 120, 560, 5, (120, 240)))
     b.append(weeds(rng, 1180, 560, 6, (120, 260)))
     common_top(rng, b, fish_at=((250, 150, False), (1080, 120, True)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def m_gate(raised):
@@ -316,18 +317,18 @@ def m_gate(raised):
     b.append(path(bars, extra='stroke="#c27a44" stroke-opacity="0.35" stroke-width="3"'))
     for x in xs:
         b.append(poly([(x - 9, 398 + lift), (x + 9, 398 + lift), (x, 430 + lift)], "#5a3a26",
-                      f'stroke="{OUTLINE}" stroke-width="3"'))
+                      extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     # rust streaks and weed caught in the bars
     for x in xs[::2]:
-        b.append(rect(x - 3, 70 + lift, 6, 90, "#b0642e", 'fill-opacity="0.4"'))
+        b.append(rect(x - 3, 70 + lift, 6, 90, "#b0642e", extra='fill-opacity="0.4"'))
     b.append(path(f"M60 {380 + lift}q20 -60 -4 -120q30 40 10 120Z", "#2e7a55"))
     b.append(path(f"M330 {390 + lift}q-16 -70 12 -140q-6 70 6 140Z", "#245f48"))
     # ring and a snapped stub of the lifting chain on the top bar
-    b.append(circle(210, 40 + lift, 12, "none", f'stroke="{OUTLINE}" stroke-width="7"'))
-    b.append(circle(210, 40 + lift, 12, "none", 'stroke="#8a5a38" stroke-width="4"'))
+    b.append(circle(210, 40 + lift, 12, "none", extra=f'stroke="{OUTLINE}" stroke-width="7"'))
+    b.append(circle(210, 40 + lift, 12, "none", extra='stroke="#8a5a38" stroke-width="4"'))
     b.append(path(f"M210 {52 + lift}q8 10 2 20", extra='stroke="#7a5c3a" stroke-width="4" fill="none"'))
     body = "".join(b)
-    return svg(420, 440, body, defs)
+    return doc(420, 440, body, defs)
 
 
 def room_m(lib):
@@ -349,9 +350,12 @@ def room_m(lib):
 
 
 # ============================================================================ n
-def mosaic_defs():
-    return ('<pattern id="grout" width="11" height="11" patternUnits="userSpaceOnUse">'
-            '<path d="M0 0.5H11M0.5 0V11" stroke="#0a1e22" stroke-width="1.6" stroke-opacity="0.55"/></pattern>')
+def mosaic_grout(x, y, w, h, step=11):
+    """The grout between the mosaic's tesserae, as one path of lines (a <pattern> rasterizes very slowly at
+    scales that are not whole numbers)."""
+    d = "".join(f"M{f(x)} {f(y + k + 0.5)}H{f(x + w)}" for k in range(0, h, step))
+    d += "".join(f"M{f(x + k + 0.5)} {f(y)}V{f(y + h)}" for k in range(0, w, step))
+    return path(d, extra='stroke="#0a1e22" stroke-width="1.6" stroke-opacity="0.55"')
 
 
 def n_panel_idol(x, y):
@@ -373,7 +377,7 @@ def n_panel_idol(x, y):
     for cx, r in ((ix - 28, 19), (ix + 8, 14), (ix + 34, 10)):
         o.append(circle(cx, y + 160, r + 3, "#3b2a1e"))
         o.append(circle(cx, y + 160, r, "#6f7a78"))
-        o.append(circle(cx, y + 160, r * 0.5, "none", 'stroke="#dfe7e4" stroke-width="3"'))
+        o.append(circle(cx, y + 160, r * 0.5, "none", extra='stroke="#dfe7e4" stroke-width="3"'))
     # the open well beside it, grate swung back
     wx = x + 330
     o.append(ellipse(wx, y + 262, 70, 26, "#6e5238"))
@@ -411,32 +415,32 @@ def n_panel_door(x, y):
 
 def n_bg():
     rng = random.Random(20)
-    defs = water_defs() + mosaic_defs() + lin("pframe", [(0, "#6e8f86", 1), (1, "#2b4a4a", 1)])
+    defs = water_defs() + lin("pframe", [(0, "#6e8f86", 1), (1, "#2b4a4a", 1)])
     b = [backdrop(), ashlar(rng, 0, 0, 1280, FLOOR, 70, 140, "#2d5556"), depth_overlay(0, FLOOR),
          moss(rng, 0, 20, 1280, 440, 8)]
     b.append(shafts(rng, [(420, 90, 40, 30), (900, 70, 0, 30)], 560))
     for px, draw in ((150, n_panel_idol), (690, n_panel_door)):
         py = 70
-        b.append(rect(px - 22, py - 22, 484, 364, "url(#pframe)", f'stroke="{OUTLINE}" stroke-width="3"'))
-        b.append(rect(px - 22, py - 22, 484, 6, CAUSTIC, 'fill-opacity="0.3"'))
+        b.append(rect(px - 22, py - 22, 484, 364, "url(#pframe)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+        b.append(rect(px - 22, py - 22, 484, 6, CAUSTIC, extra='fill-opacity="0.3"'))
         b.append(draw(px, py))
-        b.append(rect(px, py, 440, 320, "url(#grout)"))
+        b.append(mosaic_grout(px, py, 440, 320))
         # fallen tesserae
         for _ in range(16):
             tx, ty = px + rng.randrange(0, 40) * 11, py + rng.randrange(0, 29) * 11
-            b.append(rect(tx, ty, 11, 11, "#0b2025", 'fill-opacity="0.85"'))
-        b.append(rect(px, py, 440, 320, "#145e6a", 'fill-opacity="0.18"'))
+            b.append(rect(tx, ty, 11, 11, "#0b2025", extra='fill-opacity="0.85"'))
+        b.append(rect(px, py, 440, 320, "#145e6a", extra='fill-opacity="0.18"'))
     b.append(floor(rng, FLOOR))
     b.append(floor_edge(FLOOR))
     for _ in range(30):
         x, y = rng.uniform(150, 1130), rng.uniform(480, 560)
         b.append(rect(x, y, 7, 6, rng.choice(["#c9b48a", "#1f5b63", "#b8863b", "#4f9a6e"]),
-                      f'transform="rotate({rng.randint(0, 80)} {f(x)} {f(y)})"'))
+                      extra=f'transform="rotate({rng.randint(0, 80)} {f(x)} {f(y)})"'))
     b.append(weeds(rng, 100, 560, 6, (140, 260)))
     b.append(weeds(rng, 1180, 560, 6, (140, 260)))
     b.append(weeds(rng, 640, 560, 3, (50, 100), 30))
     common_top(rng, b, fish_at=((640, 440, True), (1100, 40, False)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def room_n(lib):
@@ -461,11 +465,11 @@ def o_bg():
     b = [backdrop(), ashlar(rng, 0, 0, 1280, 560, 56, 104, "#2a5052"), depth_overlay(0, 560),
          moss(rng, 0, 20, 1280, 520, 14), cracks(rng, 0, 100, 1280, 500, 6)]
     # the shaft above the round door: bright water up to the sea cave
-    b.append(circle(DOOR_CX, DOOR_CY, DOOR_R + 20, "#18383d", f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(circle(DOOR_CX, DOOR_CY, DOOR_R + 20, "#18383d", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     b.append(circle(DOOR_CX, DOOR_CY, DOOR_R - 4, "url(#sky)"))
     b.append(poly([(560, 120), (720, 120), (820, 560), (460, 560)], "url(#shaft)"))
     # the door's rolling groove in the ceiling, to the left
-    b.append(rect(300, 0, 300, 30, "#173337", f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(rect(300, 0, 300, 30, "#173337", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     # a stair climbing along the wall to the landing under the door: one solid flight
     flight = [(110, 566)]
     treads = []
@@ -474,14 +478,14 @@ def o_bg():
         flight += [(x0, top), (x0 + 50, top)]
         treads.append(f"M{x0} {top + 2}H{x0 + 50}")
     flight += [(570, 236), (570, 566)]
-    b.append(poly(flight, "url(#flight)", f'stroke="{ABYSS}" stroke-width="3"'))
+    b.append(poly(flight, "url(#flight)", extra=f'stroke="{ABYSS}" stroke-width="3"'))
     joints = "".join(f"M{110 + 50 * i} {524 - 36 * i}V566" for i in range(1, 9))
     joints += "".join(f"M{110 + 50 * i} {f(545 - 36 * i)}H570" for i in range(0, 9, 2))
     b.append(path(joints, extra=f'stroke="{ABYSS}" stroke-opacity="0.3" stroke-width="2"'))
     b.append(path("".join(treads), extra=f'stroke="{CAUSTIC}" stroke-opacity="0.35" stroke-width="4"'))
     b.append(moss(rng, 150, 380, 560, 560, 5))
-    b.append(rect(560, 236, 200, 24, "#4a7674", f'stroke="{ABYSS}" stroke-width="3"'))
-    b.append(rect(560, 236, 200, 5, CAUSTIC, 'fill-opacity="0.3"'))
+    b.append(rect(560, 236, 200, 24, "#4a7674", extra=f'stroke="{ABYSS}" stroke-width="3"'))
+    b.append(rect(560, 236, 200, 5, CAUSTIC, extra='fill-opacity="0.3"'))
     b.append(rect(760, 236, 30, 324, "#1e3f43"))
     # the stairwell going on down into the deep on the right
     b.append(arch(930, 250, 250, 320, "url(#murk)", "#4d7d78", 18))
@@ -493,7 +497,7 @@ def o_bg():
     b.append(weeds(rng, 60, 570, 5, (120, 260)))
     b.append(bubbles_static(rng, 980, 300, 6))
     common_top(rng, b, floor_y=560, fish_at=((1060, 250, True), (300, 300, False)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def gear_svg(teeth, r, col="#4f9a6e", hi="#a9e0b8"):
@@ -506,18 +510,18 @@ def gear_svg(teeth, r, col="#4f9a6e", hi="#a9e0b8"):
         b.append(f'<rect x="{f(c - t * 0.6)}" y="{f(c - r - t)}" width="{f(t * 1.2)}" height="{f(t + 6)}" '
                  f'fill="{col}" stroke="{OUTLINE}" stroke-width="2.5" transform="rotate({f(k * 360 / teeth)} '
                  f'{f(c)} {f(c)})"/>')
-    b.append(circle(c, c, r, col, f'stroke="{OUTLINE}" stroke-width="3"'))
-    b.append(circle(c, c, r * 0.72, "none", f'stroke="{hi}" stroke-opacity="0.45" stroke-width="3"'))
-    b.append(circle(c, c, r * 0.28, "#1c130d", f'stroke="{hi}" stroke-opacity="0.6" stroke-width="2"'))
+    b.append(circle(c, c, r, col, extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(circle(c, c, r * 0.72, "none", extra=f'stroke="{hi}" stroke-opacity="0.45" stroke-width="3"'))
+    b.append(circle(c, c, r * 0.28, "#1c130d", extra=f'stroke="{hi}" stroke-opacity="0.6" stroke-width="2"'))
     return size, "".join(b)
 
 
 def o_gears(complete):
     # local box 230 x 250 at stage (750, 0)
-    b = [rect(8, 6, 214, 236, "#1d3a3e", f'stroke="{OUTLINE}" stroke-width="3" rx="10"'),
-         rect(8, 6, 214, 6, CAUSTIC, 'fill-opacity="0.25"')]
+    b = [rect(8, 6, 214, 236, "#1d3a3e", extra=f'stroke="{OUTLINE}" stroke-width="3" rx="10"'),
+         rect(8, 6, 214, 6, CAUSTIC, extra='fill-opacity="0.25"')]
     for x, y in ((22, 22), (208, 22), (22, 226), (208, 226)):
-        b.append(circle(x, y, 5, "#8a6a34", f'stroke="{OUTLINE}" stroke-width="1.5"'))
+        b.append(circle(x, y, 5, "#8a6a34", extra=f'stroke="{OUTLINE}" stroke-width="1.5"'))
     # gear 1 (turns the door), gear 3 (crank); gear 2 is the missing cog
     gears = [(70, 70, 12, 44, "#b8863b", "#f2d48e"), (168, 190, 10, 36, "#b8863b", "#f2d48e")]
     if complete:
@@ -527,14 +531,14 @@ def o_gears(complete):
         b.append(f'<g transform="translate({f(cx - size / 2)} {f(cy - size / 2)})">{g}</g>')
     if not complete:
         # the bare axle where the cog belongs
-        b.append(circle(128, 122, 30, "none", f'stroke="{GOLD}" stroke-opacity="0.55" stroke-width="2" '
+        b.append(circle(128, 122, 30, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.55" stroke-width="2" '
                                                'stroke-dasharray="6 6"'))
-        b.append(circle(128, 122, 9, "#8a6a34", f'stroke="{OUTLINE}" stroke-width="3"'))
+        b.append(circle(128, 122, 9, "#8a6a34", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
         b.append(circle(126, 120, 3, "#f2d48e"))
     # drive rod to the door
-    b.append(rect(0, 62, 34, 16, "url(#bronzev)", f'stroke="{OUTLINE}" stroke-width="2"'))
+    b.append(rect(0, 62, 34, 16, "url(#bronzev)", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
     defs = lin("bronzev", [(0, "#e9c277", 1), (0.4, BRONZE, 1), (1, "#5d3f18", 1)])
-    return svg(230, 250, "".join(b), defs)
+    return doc(230, 250, "".join(b), defs)
 
 
 def o_door():
@@ -542,19 +546,19 @@ def o_door():
     c = size / 2
     defs = (rad("dface", [(0, "#e2b86c", 1), (0.7, "#9a6d2c", 1), (1, "#4e3412", 1)], cx=0.42, cy=0.4)
             + lin("bronzev", [(0, "#e9c277", 1), (0.4, BRONZE, 1), (1, "#5d3f18", 1)]))
-    b = [circle(c, c, DOOR_R + 8, "#3a2810", f'stroke="{OUTLINE}" stroke-width="3"'),
-         circle(c, c, DOOR_R, "url(#dface)", f'stroke="{OUTLINE}" stroke-width="3"'),
-         circle(c, c, DOOR_R - 16, "none", 'stroke="#5d3f18" stroke-width="4"'),
-         circle(c, c, DOOR_R - 20, "none", 'stroke="#f2d48e" stroke-opacity="0.5" stroke-width="2"')]
+    b = [circle(c, c, DOOR_R + 8, "#3a2810", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
+         circle(c, c, DOOR_R, "url(#dface)", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
+         circle(c, c, DOOR_R - 16, "none", extra='stroke="#5d3f18" stroke-width="4"'),
+         circle(c, c, DOOR_R - 20, "none", extra='stroke="#f2d48e" stroke-opacity="0.5" stroke-width="2"')]
     for k in range(12):
         b.append(f'<circle cx="{f(c)}" cy="{f(c - DOOR_R + 8)}" r="4" fill="#5d3f18" '
                  f'transform="rotate({k * 30} {f(c)} {f(c)})"/>')
     for k in range(6):
         b.append(f'<path d="M{f(c)} {f(c)}L{f(c - 10)} {f(c - DOOR_R + 26)}H{f(c + 10)}Z" fill="#7a5216" '
                  f'fill-opacity="0.8" transform="rotate({k * 60} {f(c)} {f(c)})"/>')
-    b.append(circle(c, c, 22, "url(#bronzev)", f'stroke="{OUTLINE}" stroke-width="3"'))
-    b.append(ellipse(c - 40, c + 30, 14, 30, "#3f9c86", 'fill-opacity="0.35"'))
-    return size, svg(size, size, "".join(b), defs)
+    b.append(circle(c, c, 22, "url(#bronzev)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(ellipse(c - 40, c + 30, 14, 30, "#3f9c86", extra='fill-opacity="0.35"'))
+    return size, doc(size, size, "".join(b), defs)
 
 
 def room_o(lib):

@@ -2,7 +2,8 @@
 import math
 import random
 
-from svglib import *
+from kit import *  # noqa: F401,F403
+from kit.water import *  # noqa: F401,F403
 from parts import Room, pipe_v, pipe_h
 from rooms_jo import common_top, murk_fade_defs, FLOOR
 
@@ -34,10 +35,10 @@ def p_bg():
     # the pool: a sunken basin with a stone rim
     b.append(poly([(150, 466), (1130, 466), (1210, 566), (70, 566)], "url(#pool)"))
     b.append(poly([(150, 456), (1130, 456), (1134, 470), (146, 470)], "url(#rim)",
-                  f'stroke="{OUTLINE}" stroke-width="2"'))
+                  extra=f'stroke="{OUTLINE}" stroke-width="2"'))
     for k, (inset, dy) in enumerate(((26, 24), (52, 48))):
         b.append(poly([(150 + inset, 470 + dy), (1130 - inset, 470 + dy), (1134 - inset, 480 + dy),
-                       (146 + inset, 480 + dy)], "#2b4a4a", f'fill-opacity="{0.8 - k * 0.3}"'))
+                       (146 + inset, 480 + dy)], "#2b4a4a", extra=f'fill-opacity="{0.8 - k * 0.3}"'))
         b.append(path(f"M{150 + inset} {470 + dy}H{1130 - inset}",
                       extra=f'stroke="{CAUSTIC}" stroke-opacity="{0.3 - k * 0.1}" stroke-width="2"'))
     b.append(caustic_net(rng, 180, 480, 1100, 560, n=40, opacity=0.14))
@@ -48,7 +49,7 @@ def p_bg():
     b.append(weeds(rng, 1170, 470, 4, (80, 180)))
     b.append(weeds(rng, 640, 566, 4, (60, 120), 80))
     common_top(rng, b, floor_y=430, fish_at=((300, 300, False), (900, 130, True)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def room_p(lib):
@@ -81,24 +82,24 @@ def q_bg():
     g = []
     for i, (x0, x1) in enumerate(((210, 430), (446, 664), (684, 900))):
         g.append(path(f"M{x0} 0H{x1}A16 38 0 0 1 {x1} 76H{x0}A16 38 0 0 1 {x0} 0Z", "url(#shaftH)",
-                      f'stroke="{OUTLINE}" stroke-width="3"'))
+                      extra=f'stroke="{OUTLINE}" stroke-width="3"'))
         d = "".join(f"M{x0 + 6} {y}H{x1 - 2}" for y in (16, 30, 46, 60))
         g.append(path(d, extra=f'stroke="{ABYSS}" stroke-opacity="0.18" stroke-width="3"'))
-        g.append(ellipse(x1, 38, 16, 38, "#5d8a85", f'stroke="{OUTLINE}" stroke-width="3"'))
-        g.append(ellipse(x1, 38, 9, 22, "none", f'stroke="{ABYSS}" stroke-opacity="0.4" stroke-width="2"'))
-        g.append(ellipse(x1, 38, 3, 7, ABYSS, 'fill-opacity="0.7"'))
-        g.append(ellipse(x0 + 60 + i * 30, 14, 30, 7, "#3d7a52", 'fill-opacity="0.45"'))
-    g.append(rect(150, -14, 64, 104, "url(#shaftH)", f'stroke="{OUTLINE}" stroke-width="3"'))   # capital
-    g.append(rect(128, -26, 26, 128, "url(#shaftH)", f'stroke="{OUTLINE}" stroke-width="3"'))
+        g.append(ellipse(x1, 38, 16, 38, "#5d8a85", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+        g.append(ellipse(x1, 38, 9, 22, "none", extra=f'stroke="{ABYSS}" stroke-opacity="0.4" stroke-width="2"'))
+        g.append(ellipse(x1, 38, 3, 7, ABYSS, extra='fill-opacity="0.7"'))
+        g.append(ellipse(x0 + 60 + i * 30, 14, 30, 7, "#3d7a52", extra='fill-opacity="0.45"'))
+    g.append(rect(150, -14, 64, 104, "url(#shaftH)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))   # capital
+    g.append(rect(128, -26, 26, 128, "url(#shaftH)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     g.append(path("M150 -14L164 90M170 -14L178 90", extra=f'stroke="{ABYSS}" stroke-opacity="0.3" stroke-width="2"'))
     b.append(f'<g transform="translate(0 452) rotate(-6 560 38)">{"".join(g)}</g>')
-    b.append(rect(180, 520, 760, 16, ABYSS, 'fill-opacity="0.35" rx="8"'))
+    b.append(rect(180, 520, 760, 16, ABYSS, extra='fill-opacity="0.35" rx="8"'))
     b.append(rubble(rng, 880, 1020, 540, 6, 30))
     b.append(weeds(rng, 160, 560, 4, (100, 200)))
     b.append(weeds(rng, 1120, 560, 5, (100, 220)))
     b.append(weeds(rng, 560, 470, 3, (50, 110), 30))
     common_top(rng, b, fish_at=((420, 180, False), (1000, 200, True)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def room_q(lib):
@@ -171,23 +172,23 @@ def r_bg():
          moss(rng, 0, 20, 1280, 440, 8)]
     b.append(shafts(rng, [(460, 90, 60, 40), (840, 70, 40, 30)], 560))
     px, py, pw, ph = 230, 40, 820, 330
-    b.append(rect(px - 18, py - 18, pw + 36, ph + 36, "#3e6663", f'stroke="{OUTLINE}" stroke-width="3"'))
-    b.append(rect(px, py, pw, ph, "url(#panel)", f'stroke="{ABYSS}" stroke-width="3"'))
-    b.append(rect(px - 18, py - 18, pw + 36, 5, CAUSTIC, 'fill-opacity="0.3"'))
+    b.append(rect(px - 18, py - 18, pw + 36, ph + 36, "#3e6663", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(rect(px, py, pw, ph, "url(#panel)", extra=f'stroke="{ABYSS}" stroke-width="3"'))
+    b.append(rect(px - 18, py - 18, pw + 36, 5, CAUSTIC, extra='fill-opacity="0.3"'))
     b.append(r_relief(px + 20, py + 10))
     b.append(moss(rng, px, py + 200, px + pw, py + ph, 5))
     b.append(cracks(rng, px + 600, py + 10, px + 800, py + 300, 2))
     # ledge under the relief's right end
-    b.append(poly([(900, 420), (1090, 420), (1080, 444), (910, 444)], "#5f8a84", f'stroke="{OUTLINE}" stroke-width="3"'))
-    b.append(rect(900, 420, 190, 5, CAUSTIC, 'fill-opacity="0.35"'))
-    b.append(path("M920 444L940 466H1060L1070 444Z", ABYSS, 'fill-opacity="0.45"'))
+    b.append(poly([(900, 420), (1090, 420), (1080, 444), (910, 444)], "#5f8a84", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(rect(900, 420, 190, 5, CAUSTIC, extra='fill-opacity="0.35"'))
+    b.append(path("M920 444L940 466H1060L1070 444Z", ABYSS, extra='fill-opacity="0.45"'))
     b.append(floor(rng, FLOOR))
     b.append(floor_edge(FLOOR))
     b.append(weeds(rng, 180, 560, 5, (120, 240)))
     b.append(weeds(rng, 1200, 560, 6, (140, 260)))
     b.append(weeds(rng, 880, 540, 3, (50, 100), 30))
     common_top(rng, b, fish_at=((150, 120, False), (1150, 380, True)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def room_r(lib):
@@ -272,8 +273,8 @@ def s_bg():
     b.append(school(rng, 200, 250, 4, 0.5, False, 0.45))
     b.append(caustic_net(rng, 300, 480, 980, 570, n=50, opacity=0.25))
     b.append(particles(rng, 70))
-    b.append(vignette())
-    return svg(1280, 720, "".join(b), defs)
+    b.append(water_vignette())
+    return doc(1280, 720, "".join(b), defs)
 
 
 def vine_strand(rng, x, y0, length, w, col, sway):
@@ -317,7 +318,7 @@ def s_curtain():
     d = "".join(f"M{f(rng.uniform(30, w - 30))} {f(rng.uniform(0, 80))}q{f(rng.uniform(-20, 20))} "
                 f"{f(rng.uniform(120, 200))} {f(rng.uniform(-10, 10))} {f(rng.uniform(240, 330))}" for _ in range(14))
     b.append(path(d, extra=f'stroke="{CAUSTIC}" stroke-opacity="0.3" stroke-width="2"'))
-    return svg(w, h, "".join(b), defs)
+    return doc(w, h, "".join(b), defs)
 
 
 def s_cut():
@@ -333,7 +334,7 @@ def s_cut():
     # cut ends floating off
     for x, y, a in ((40, 430, 30), (w - 40, 400, -40), (90, 440, 70)):
         b.append(f'<g transform="rotate({a} {x} {y})">{vine_strand(rng, x, y - 40, 60, 4, "#3f8f5c", 8)}</g>')
-    return svg(w, h, "".join(b))
+    return doc(w, h, "".join(b))
 
 
 def room_s(lib):
@@ -377,25 +378,25 @@ def t_bg():
     b.append(shafts(rng, [(590, 100, 0, 40), (300, 60, 30, 20), (920, 60, -30, 20)], 560))
     # the lever's plaque and the pipe up into the vault
     b.append(pipe_v(640, 0, 200, 30))
-    b.append(rect(548, 176, 184, 250, "url(#plaque)", f'stroke="{OUTLINE}" stroke-width="3" rx="8"'))
-    b.append(rect(560, 188, 160, 226, "none", f'stroke="{GOLD}" stroke-opacity="0.55" stroke-width="3" rx="6"'))
-    b.append(rect(548, 176, 184, 6, CAUSTIC, 'fill-opacity="0.3"'))
-    b.append(text(640, 410, "II", 22, "#1c130d", "900"))
+    b.append(rect(548, 176, 184, 250, "url(#plaque)", extra=f'stroke="{OUTLINE}" stroke-width="3" rx="8"'))
+    b.append(rect(560, 188, 160, 226, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.55" stroke-width="3" rx="6"'))
+    b.append(rect(548, 176, 184, 6, CAUSTIC, extra='fill-opacity="0.3"'))
+    b.append(label(640, 412, "II", 28, "#1c130d", "900"))
     # urns on the side shelves
     for x in (200, 300, 980, 1080):
         b.append(path(f"M{x - 24} 470Q{x - 44} 420 {x - 20} 380L{x - 12} 360H{x + 12}L{x + 20} 380Q{x + 44} 420 "
-                      f"{x + 24} 470Z", "url(#urn)", f'stroke="{OUTLINE}" stroke-width="3"'))
-        b.append(rect(x - 16, 352, 32, 10, "#5d4c30", f'stroke="{OUTLINE}" stroke-width="2"'))
+                      f"{x + 24} 470Z", "url(#urn)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+        b.append(rect(x - 16, 352, 32, 10, "#5d4c30", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
         b.append(path(f"M{x - 30} 410q30 10 60 0", extra='stroke="#c9a05a" stroke-opacity="0.5" stroke-width="3"'))
     b.append(floor(rng, FLOOR))
     b.append(floor_edge(FLOOR))
     # the way back down
-    b.append(poly([(540, 480), (740, 480), (770, 566), (510, 566)], ABYSS, 'fill-opacity="0.8"'))
+    b.append(poly([(540, 480), (740, 480), (770, 566), (510, 566)], ABYSS, extra='fill-opacity="0.8"'))
     b.append(stairs(520, 760, 566, 548, 732, 484, 4, "#2f5a5a", "#173337"))
     b.append(weeds(rng, 60, 560, 6, (120, 260)))
     b.append(weeds(rng, 1220, 560, 6, (120, 260)))
     common_top(rng, b, fish_at=((330, 160, False), (1000, 120, True)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def room_t(lib):
@@ -424,26 +425,26 @@ def u_bg():
     # treasure niches with urns and coin heaps, dulled by the water
     for nx in (90, 300, 870, 1080):
         b.append(arch(nx, 150, 130, 190, "url(#murk)", "#557f7a", 14))
-        b.append(rect(nx - 10, 340, 150, 16, "#4a7370", f'stroke="{ABYSS}" stroke-width="3"'))
+        b.append(rect(nx - 10, 340, 150, 16, "#4a7370", extra=f'stroke="{ABYSS}" stroke-width="3"'))
         ux = nx + 65
         b.append(ellipse(ux, 300, 70, 50, "url(#gleam)"))
         b.append(path(f"M{ux - 22} 340Q{ux - 40} 300 {ux - 18} 266L{ux - 10} 250H{ux + 10}L{ux + 18} 266Q{ux + 40} "
-                      f"300 {ux + 22} 340Z", "url(#urn)", f'stroke="{OUTLINE}" stroke-width="3"'))
+                      f"300 {ux + 22} 340Z", "url(#urn)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
         for k in range(7):
-            b.append(ellipse(ux - 40 + k * 13, 338 - (k % 3) * 3, 7, 3, "#a8893f", f'stroke="{OUTLINE}" stroke-width="1"'))
+            b.append(ellipse(ux - 40 + k * 13, 338 - (k % 3) * 3, 7, 3, "#a8893f", extra=f'stroke="{OUTLINE}" stroke-width="1"'))
     # pedestal of the offering box
-    b.append(rect(440, 392 + 0, 400, 62, "url(#ped)", f'stroke="{OUTLINE}" stroke-width="3"'))
-    b.append(rect(410, 448, 460, 18, "#4a7370", f'stroke="{OUTLINE}" stroke-width="3"'))
-    b.append(rect(440, 392, 400, 5, CAUSTIC, 'fill-opacity="0.3"'))
+    b.append(rect(440, 392 + 0, 400, 62, "url(#ped)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(rect(410, 448, 460, 18, "#4a7370", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+    b.append(rect(440, 392, 400, 5, CAUSTIC, extra='fill-opacity="0.3"'))
     b.append(floor(rng, FLOOR))
     b.append(floor_edge(FLOOR))
     for _ in range(24):
         x, y = rng.uniform(120, 1160), rng.uniform(480, 560)
-        b.append(ellipse(x, y, 6, 2.5, "#9a7e3a", f'stroke="{OUTLINE}" stroke-opacity="0.6" stroke-width="1"'))
+        b.append(ellipse(x, y, 6, 2.5, "#9a7e3a", extra=f'stroke="{OUTLINE}" stroke-opacity="0.6" stroke-width="1"'))
     b.append(weeds(rng, 40, 560, 5, (120, 240)))
     b.append(weeds(rng, 1240, 560, 5, (120, 240)))
     common_top(rng, b, fish_at=((250, 460, False), (640, 60, True)))
-    return svg(1280, 720, "".join(b), defs)
+    return doc(1280, 720, "".join(b), defs)
 
 
 def u_crack(down):
@@ -460,35 +461,35 @@ def u_crack(down):
         lower.append((x, dy))
     shape = [(10, 0)] + lower + [(230, 0)]
     rim = [(x, y + 10) for x, y in lower]
-    b = [poly([(0, 0)] + rim + [(240, 0)], "#3c6563", f'stroke="{OUTLINE}" stroke-width="3"'),
-         poly(shape, "url(#cin)", f'stroke="{ABYSS}" stroke-width="3"')]
+    b = [poly([(0, 0)] + rim + [(240, 0)], "#3c6563", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
+         poly(shape, "url(#cin)", extra=f'stroke="{ABYSS}" stroke-width="3"')]
     # branching hairline cracks and grit trickling down
     b.append(path("M40 30L18 70L26 96M200 34L226 80M120 66L116 120L130 140", extra=f'stroke="{ABYSS}" '
                                                                                   'stroke-width="3" fill="none"'))
     for _ in range(10):
         b.append(circle(rng.uniform(60, 180), rng.uniform(70, 140), rng.uniform(1.2, 2.8), CAUSTIC,
-                        'fill-opacity="0.7"'))
+                        extra='fill-opacity="0.7"'))
     if down:
-        b.append(poly(shape, "none", f'stroke="{GOLD}" stroke-opacity="0.8" stroke-width="3"'))
-    return svg(w, h, "".join(b), defs)
+        b.append(poly(shape, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.8" stroke-width="3"'))
+    return doc(w, h, "".join(b), defs)
 
 
 def stone_tile(symbol_svg):
     defs = (lin("st", [(0, "#9fb8b0", 1), (1, "#4d6a66", 1)], x1=0, y1=0, x2=1, y2=1)
             + rad("inset", [(0, "#2b4a4a", 1), (1, "#1a3234", 1)]))
-    b = [rect(2, 2, 72, 72, "url(#st)", f'rx="10" stroke="{OUTLINE}" stroke-width="3"'),
-         rect(9, 9, 58, 58, "url(#inset)", 'rx="8"'),
+    b = [rect(2, 2, 72, 72, "url(#st)", extra=f'rx="10" stroke="{OUTLINE}" stroke-width="3"'),
+         rect(9, 9, 58, 58, "url(#inset)", extra='rx="8"'),
          path("M10 66V18Q10 10 18 10H58", extra=f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="2"'),
          symbol_svg]
-    return svg(76, 76, "".join(b), defs)
+    return doc(76, 76, "".join(b), defs)
 
 
 O = f'stroke="{OUTLINE}" stroke-width="2.5" stroke-linejoin="round"'
 
 
 def tile_fish():
-    return (path("M20 38L10 27L12 38L10 49Z", "#2f6fc0", O)
-            + path("M18 38Q36 20 58 36Q62 38 58 40Q36 56 18 38Z", "#3f8ae0", O)
+    return (path("M20 38L10 27L12 38L10 49Z", "#2f6fc0", extra=O)
+            + path("M18 38Q36 20 58 36Q62 38 58 40Q36 56 18 38Z", "#3f8ae0", extra=O)
             + path("M34 30Q40 24 46 28", extra='stroke="#9ccbff" stroke-width="3" fill="none"')
             + circle(51, 36, 3, "#ffffff") + circle(52, 36, 1.6, OUTLINE)
             + path("M30 33V43M37 30V46", extra='stroke="#2a5fa8" stroke-width="2" fill="none"'))
@@ -497,9 +498,9 @@ def tile_fish():
 def tile_shell():
     ribs = "".join(f"M38 58L{f(38 + 26 * math.sin(a))} {f(36 - 24 * math.cos(a))}"
                    for a in [math.radians(d) for d in (-60, -30, 0, 30, 60)])
-    return (path("M38 58L13 38Q18 12 38 12Q58 12 63 38Z", "#f39cc0", O)
+    return (path("M38 58L13 38Q18 12 38 12Q58 12 63 38Z", "#f39cc0", extra=O)
             + path(ribs, extra='stroke="#c45a86" stroke-width="2.5"')
-            + path("M28 58H48L46 64H30Z", "#e07aa4", O))
+            + path("M28 58H48L46 64H30Z", "#e07aa4", extra=O))
 
 
 def tile_crab():
@@ -509,10 +510,10 @@ def tile_crab():
             + path(legs, extra='stroke="#d9412f" stroke-width="3" stroke-linecap="round"')
             + path("M30 40L20 28M46 40L56 28", extra=f'stroke="{OUTLINE}" stroke-width="6"')
             + path("M30 40L20 28M46 40L56 28", extra='stroke="#d9412f" stroke-width="3"')
-            + path("M12 26Q14 12 24 14L20 22L27 22Q28 30 18 32Z", "#e5523c", O)
-            + path("M64 26Q62 12 52 14L56 22L49 22Q48 30 58 32Z", "#e5523c", O)
-            + ellipse(38, 46, 17, 11, "#e5523c", O)
-            + circle(33, 34, 3, "#ffffff", O) + circle(43, 34, 3, "#ffffff", O))
+            + path("M12 26Q14 12 24 14L20 22L27 22Q28 30 18 32Z", "#e5523c", extra=O)
+            + path("M64 26Q62 12 52 14L56 22L49 22Q48 30 58 32Z", "#e5523c", extra=O)
+            + ellipse(38, 46, 17, 11, "#e5523c", extra=O)
+            + circle(33, 34, 3, "#ffffff", extra=O) + circle(43, 34, 3, "#ffffff", extra=O))
 
 
 def tile_seahorse():
@@ -520,11 +521,11 @@ def tile_seahorse():
                                                                     'fill="none" stroke-linecap="round"')
             + path("M40 52Q44 64 36 66Q28 66 30 58Q32 54 37 57", extra='stroke="#f2c440" stroke-width="4.5" '
                                                                       'fill="none" stroke-linecap="round"')
-            + path("M50 34Q58 38 52 46Z", "#e8a830", O)
-            + path("M44 24Q54 34 48 46Q44 54 38 50Q32 44 38 36Q42 30 38 26Z", "#f2c440", O)
-            + path("M16 17H32V24H16Q13 20.5 16 17Z", "#f2c440", O)
-            + ellipse(40, 20, 9, 8, "#f2c440", O)
-            + path("M38 12L40 6L43 12L46 8L46 14", "#e8a830", O)
+            + path("M50 34Q58 38 52 46Z", "#e8a830", extra=O)
+            + path("M44 24Q54 34 48 46Q44 54 38 50Q32 44 38 36Q42 30 38 26Z", "#f2c440", extra=O)
+            + path("M16 17H32V24H16Q13 20.5 16 17Z", "#f2c440", extra=O)
+            + ellipse(40, 20, 9, 8, "#f2c440", extra=O)
+            + path("M38 12L40 6L43 12L46 8L46 14", "#e8a830", extra=O)
             + circle(39, 19, 2, OUTLINE)
             + path("M40 38Q44 40 42 44", extra='stroke="#c9942a" stroke-width="2" fill="none"'))
 
@@ -533,39 +534,39 @@ def box_front():
     # stage box x 396..884, y 226+dy..416+dy -> local 488 x 190
     defs = (lin("bf", [(0, "#7d9e97", 1), (1, "#34544f", 1)])
             + lin("recess", [(0, "#1e3a3b", 1), (1, "#2f4f4e", 1)]))
-    b = [rect(2, 2, 484, 186, "url(#bf)", f'stroke="{OUTLINE}" stroke-width="3" rx="6"'),
-         rect(2, 2, 484, 6, "#cfe8e0", 'fill-opacity="0.4" rx="3"')]
+    b = [rect(2, 2, 484, 186, "url(#bf)", extra=f'stroke="{OUTLINE}" stroke-width="3" rx="6"'),
+         rect(2, 2, 484, 6, "#cfe8e0", extra='fill-opacity="0.4" rx="3"')]
     d = "".join(f"M{10 + k * 34} 24q8.5 -12 17 0t17 0" for k in range(14))
     b.append(path(d, extra=f'stroke="{GOLD}" stroke-opacity="0.7" stroke-width="3"'))
-    b.append(rect(14, 40, 360, 130, "url(#recess)", f'stroke="{OUTLINE}" stroke-width="2.5" rx="8"'))
-    b.append(rect(386, 26, 90, 152, "url(#recess)", f'stroke="{OUTLINE}" stroke-width="2.5" rx="8"'))
-    b.append(rect(424, 40, 14, 124, "#050d0f", 'rx="7"'))
-    b.append(ellipse(60, 176, 40, 8, "#3f9c86", 'fill-opacity="0.3"'))
-    return svg(488, 190, "".join(b), defs)
+    b.append(rect(14, 40, 360, 130, "url(#recess)", extra=f'stroke="{OUTLINE}" stroke-width="2.5" rx="8"'))
+    b.append(rect(386, 26, 90, 152, "url(#recess)", extra=f'stroke="{OUTLINE}" stroke-width="2.5" rx="8"'))
+    b.append(rect(424, 40, 14, 124, "#050d0f", extra='rx="7"'))
+    b.append(ellipse(60, 176, 40, 8, "#3f9c86", extra='fill-opacity="0.3"'))
+    return doc(488, 190, "".join(b), defs)
 
 
 def box_lid():
     # stage x 384..896, y 150+dy..240+dy -> local 512 x 90
     defs = lin("lid", [(0, "#8fb0a8", 1), (1, "#3d5d58", 1)])
-    b = [poly([(30, 40), (482, 40), (512, 86), (0, 86)], "url(#lid)", f'stroke="{OUTLINE}" stroke-width="3"'),
+    b = [poly([(30, 40), (482, 40), (512, 86), (0, 86)], "url(#lid)", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
          path("M34 44H478", extra='stroke="#dff2ec" stroke-opacity="0.5" stroke-width="3"'),
-         rect(0, 80, 512, 10, "#2b4a46", f'stroke="{OUTLINE}" stroke-width="2"'),
+         rect(0, 80, 512, 10, "#2b4a46", extra=f'stroke="{OUTLINE}" stroke-width="2"'),
          # the carved shell handle on top
-         path("M256 44L226 40Q228 10 256 8Q284 10 286 40Z", GOLD, f'stroke="{OUTLINE}" stroke-width="3"'),
+         path("M256 44L226 40Q228 10 256 8Q284 10 286 40Z", GOLD, extra=f'stroke="{OUTLINE}" stroke-width="3"'),
          path("M256 40L240 16M256 40V10M256 40L272 16", extra='stroke="#8a6a34" stroke-width="2"')]
-    return svg(512, 90, "".join(b), defs)
+    return doc(512, 90, "".join(b), defs)
 
 
 def box_open_back():
     # stage x 384..896, y 0..240+dy (220 tall with dy=-20)
     defs = (lin("lidin", [(0, "#26433f", 1), (1, "#4a6a64", 1)])
             + lin("cav", [(0, "#050d0f", 1), (1, "#17302f", 1)]))
-    b = [poly([(40, 26), (472, 26), (482, 160), (30, 160)], "url(#lidin)", f'stroke="{OUTLINE}" stroke-width="3"'),
+    b = [poly([(40, 26), (472, 26), (482, 160), (30, 160)], "url(#lidin)", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
          path("M60 40H452", extra='stroke="#9fe3d6" stroke-opacity="0.3" stroke-width="2"'),
-         path("M256 26L230 22Q232 0 256 -2Q280 0 282 22Z", GOLD, f'stroke="{OUTLINE}" stroke-width="3"'),
-         poly([(30, 160), (482, 160), (512, 210), (0, 210)], "url(#cav)", f'stroke="{OUTLINE}" stroke-width="3"'),
+         path("M256 26L230 22Q232 0 256 -2Q280 0 282 22Z", GOLD, extra=f'stroke="{OUTLINE}" stroke-width="3"'),
+         poly([(30, 160), (482, 160), (512, 210), (0, 210)], "url(#cav)", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
          path("M14 206H498", extra='stroke="#9fb8b0" stroke-width="6"')]
-    return svg(512, 220, "".join(b), defs)
+    return doc(512, 220, "".join(b), defs)
 
 
 def box_lever(pulled, pressed=False):
@@ -573,10 +574,10 @@ def box_lever(pulled, pressed=False):
     defs = (lin("rod", [(0, "#5d3f18", 1), (0.5, "#e9c277", 1), (1, "#5d3f18", 1)], x1=0, y1=0, x2=1, y2=0)
             + rad("knob", [(0, "#fff0b8", 1), (0.4, GOLD, 1), (1, "#7a5216", 1)], cx=0.4, cy=0.35))
     tip = (41, 126) if pulled else (41, 18)
-    b = [path(f"M37 70L{tip[0] - 4} {tip[1]}H{tip[0] + 4}L45 70Z", "url(#rod)", f'stroke="{OUTLINE}" stroke-width="2"'),
-         circle(tip[0], tip[1], 14, "url(#knob)", f'stroke="{GOLD if pressed else OUTLINE}" stroke-width="3"'),
-         circle(41, 70, 10, "url(#knob)", f'stroke="{OUTLINE}" stroke-width="3"')]
-    return svg(80, 140, "".join(b), defs)
+    b = [path(f"M37 70L{tip[0] - 4} {tip[1]}H{tip[0] + 4}L45 70Z", "url(#rod)", extra=f'stroke="{OUTLINE}" stroke-width="2"'),
+         circle(tip[0], tip[1], 14, "url(#knob)", extra=f'stroke="{GOLD if pressed else OUTLINE}" stroke-width="3"'),
+         circle(41, 70, 10, "url(#knob)", extra=f'stroke="{OUTLINE}" stroke-width="3"')]
+    return doc(80, 140, "".join(b), defs)
 
 
 def room_u(lib):
@@ -596,7 +597,8 @@ def room_u(lib):
     r.image("u_box_lever_up", "box_lever.svg", box_lever(False), 790, 230 + dy, 80, 140, "bounds")
     r.image("u_box_lever_down", "box_lever_down.svg", box_lever(False, True), 790, 230 + dy, 80, 140, "bounds")
     r.image("u_box_lever_thrown", "box_lever_thrown.svg", box_lever(True), 790, 230 + dy, 80, 140, "none")
-    lib.symbols["u_box_leverbtn"] = {"kind": "button", "up": "u_box_lever_up", "down": "u_box_lever_down"}
+    lib.symbols["u_box_leverbtn"] = {"kind": "button", "up": "u_box_lever_up", "down": "u_box_lever_down",
+                                   "hit": [{"rect": [788, 230 + dy, 84, 140]}]}
     tiles = (("fish", tile_fish), ("shell", tile_shell), ("crab", tile_crab), ("seahorse", tile_seahorse))
     for name, fn in tiles:
         r.image(f"u_flip_{name}", f"flip_{name}.svg", stone_tile(fn()), -38, -38, 76, 76, "bounds")

@@ -2,8 +2,8 @@
 import math
 import random
 
-from svgkit import (BRONZE, DARK_STONE, GLOW, GOLD, HIGHLIGHT, LIT_STONE, OUTLINE, RIM, SHADOW, STONE, f, lin, pts,
-                    rad, rotate_pts, spiral_path, star4, svg)
+from kit import (BRONZE, DARK_STONE, GLOW, GOLD, HIGHLIGHT, LIT_STONE, OUTLINE, RIM, SHADOW, STONE, f, lin, pts,
+                    rad, rotate_pts, spiral_path, star4, doc)
 
 # light falls from the top left on every control
 STONE_UP = [(0, "#c39a64"), (0.35, LIT_STONE), (0.75, STONE), (1, "#4a3626")]
@@ -71,7 +71,7 @@ def arrow(direction, down=False):
         (x, y), = rotate_pts([(x, y)], a, 48, 48)
         body += f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(rng.uniform(0.6, 1.2))}" fill="{SHADOW}" fill-opacity="0.35"/>'
     body += "</g>"
-    return svg(96, 96, body, defs)
+    return doc(96, 96, body, defs)
 
 
 def back_button(down=False):
@@ -95,15 +95,15 @@ def back_button(down=False):
              f'<path d="{x}" stroke="url(#gd)" stroke-width="7" stroke-linecap="round"/>'
              f'<path d="M37,35 L47,45 M59,35 L54,40" stroke="#fff6d0" stroke-opacity="0.7" stroke-width="1.6" stroke-linecap="round"/>'
              f'</g>')
-    return svg(96, 96, body, defs)
+    return doc(96, 96, body, defs)
 
 
 def black(w, h, colour):
-    return svg(w, h, f'<rect width="{w}" height="{h}" fill="{colour}"/>')
+    return doc(w, h, f'<rect width="{w}" height="{h}" fill="{colour}"/>')
 
 
 def clear():
-    return svg(4, 4, "")
+    return doc(4, 4, "")
 
 
 # --- the close-up backdrop -----------------------------------------------------------------------
@@ -157,14 +157,16 @@ def view_background():
         body += (f'<circle cx="{f(cx + 1.5)}" cy="{f(cy + 2.5)}" r="13" fill="#000" fill-opacity="0.45"/>'
                  f'<circle cx="{f(cx)}" cy="{f(cy)}" r="13" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="3"/>'
                  f'<path d="{spiral_path(cx, cy, 0.5, 8, 1.6)}" fill="none" stroke="#6a4a1e" stroke-width="1.6" stroke-linecap="round"/>')
-    return svg(1280, 720, body, defs)
+    return doc(1280, 720, body, defs)
 
 
 # --- the HUD strip -------------------------------------------------------------------------------
 
-def strip():
-    """Carved dark stone band across the bottom of the screen (0, 572, 1280, 148), drawn in its own space."""
-    W, H = 1280, 148
+def strip(L):
+    """Carved dark stone band across the bottom of the screen, y 572..720, running the whole width a window can
+    show (L.X0..L.X1, wider than the stage on wide screens); drawn in stage x and strip y."""
+    x0, x1, H = L.X0, L.X1, 148
+    W = x1 - x0
     rng = random.Random(178)
     defs = (lin("band", [(0, "#4a3526"), (0.12, DARK_STONE), (0.6, "#2a1d14"), (1, SHADOW)], 0, 0, 0, 1)
             + lin("ledge", [(0, HIGHLIGHT), (0.4, LIT_STONE), (1, STONE)], 0, 0, 0, 1)
@@ -172,50 +174,52 @@ def strip():
             + lin("info", [(0, "#0e0906", 0.55), (1, "#1c130d", 0.3)], 0, 0, 0, 1)
             + rad("boss", [(0, "#fff0b0"), (0.4, GOLD), (1, "#6a4a1e")], 0.38, 0.35, 0.7)
             + rad("warm", [(0, GLOW, 0.12), (1, GLOW, 0)], 0.5, 0.5, 0.5))
-    body = f'<rect width="{W}" height="{H}" fill="url(#band)"/>'
+    body = f'<rect x="{x0}" width="{W}" height="{H}" fill="url(#band)"/>'
     # two courses of dressed blocks
-    for y0, y1 in ((8, 50), (50, H)):
-        x = -rng.uniform(0, 120)
-        while x < W:
+    for y0, y1 in ((8, 52), (52, H)):
+        x = x0 - rng.uniform(0, 120)
+        while x < x1:
             w = rng.uniform(150, 260)
             body += (f'<rect x="{f(x + 2)}" y="{y0 + 2}" width="{f(w - 4)}" height="{y1 - y0 - 4}" '
                      f'fill="{STONE}" fill-opacity="{f(rng.uniform(0.05, 0.14))}"/>'
                      f'<path d="M{f(x)},{y0} L{f(x)},{y1}" stroke="#0e0906" stroke-opacity="0.7" stroke-width="2"/>'
                      f'<path d="M{f(x + 2)},{y0} L{f(x + 2)},{y1}" stroke="{HIGHLIGHT}" stroke-opacity="0.1" stroke-width="1.5"/>')
-            for _ in range(4):
-                body += (f'<circle cx="{f(rng.uniform(x + 6, x + w - 6))}" cy="{f(rng.uniform(y0 + 5, y1 - 5))}" '
-                         f'r="{f(rng.uniform(0.8, 2))}" fill="#0e0906" fill-opacity="0.35"/>')
             x += w
-    body += (f'<path d="M0,50 L{W},50" stroke="#0e0906" stroke-opacity="0.7" stroke-width="2"/>'
-             f'<path d="M0,52 L{W},52" stroke="{HIGHLIGHT}" stroke-opacity="0.08" stroke-width="1.5"/>'
+    body += (f'<path d="M{x0},52 L{x1},52" stroke="#0e0906" stroke-opacity="0.7" stroke-width="2"/>'
+             f'<path d="M{x0},54 L{x1},54" stroke="{HIGHLIGHT}" stroke-opacity="0.08" stroke-width="1.5"/>'
              f'<ellipse cx="640" cy="100" rx="620" ry="70" fill="url(#warm)"/>')
     # the top ledge, lit from the room above
-    body += (f'<rect x="0" y="-2" width="{W}" height="10" fill="url(#ledge)"/>'
-             f'<path d="M0,0.8 L{W},0.8" stroke="#fff3d0" stroke-opacity="0.55" stroke-width="1.5"/>'
-             f'<path d="M0,8.5 L{W},8.5" stroke="{OUTLINE}" stroke-width="3"/>'
-             f'<rect x="0" y="10" width="{W}" height="8" fill="#000" fill-opacity="0.25"/>')
+    body += (f'<rect x="{x0}" y="-2" width="{W}" height="10" fill="url(#ledge)"/>'
+             f'<path d="M{x0},0.8 L{x1},0.8" stroke="#fff3d0" stroke-opacity="0.55" stroke-width="1.5"/>'
+             f'<path d="M{x0},8.5 L{x1},8.5" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<rect x="{x0}" y="10" width="{W}" height="8" fill="#000" fill-opacity="0.25"/>')
     # the sunk panel behind the info line and the counter's plaque
-    body += (f'<rect x="184" y="12" width="912" height="36" rx="8" fill="url(#info)" stroke="{GOLD}" stroke-opacity="0.22" stroke-width="1.2"/>'
-             f'<rect x="1100" y="12" width="170" height="32" rx="7" fill="url(#info)" stroke="{GOLD}" stroke-opacity="0.22" stroke-width="1.2"/>')
+    ix, iw = L.INFO[0], L.INFO[2]
+    cx, cw = L.COUNTER[0], L.COUNTER[2]
+    body += (f'<rect x="{ix}" y="10" width="{iw}" height="40" rx="8" fill="url(#info)" stroke="{GOLD}" stroke-opacity="0.22" stroke-width="1.2"/>'
+             f'<rect x="{cx}" y="10" width="{cw}" height="40" rx="8" fill="url(#info)" stroke="{GOLD}" stroke-opacity="0.22" stroke-width="1.2"/>')
     # the channel that holds the ten places, with gold inlay lines above and below
-    body += (f'<rect x="174" y="52" width="932" height="92" rx="12" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
-             f'<path d="M186,144.5 L1094,144.5" stroke="{HIGHLIGHT}" stroke-opacity="0.18" stroke-width="1.5"/>'
-             f'<path d="M180,51 L1100,51" stroke="{GOLD}" stroke-opacity="0.4" stroke-width="1.5"/>')
-    # sockets for the menu button and the music toggle
-    for x in (34, 1150):
-        body += (f'<rect x="{x}" y="50" width="96" height="96" rx="14" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
-                 f'<path d="M{x + 4},146 L{x + 92},146" stroke="{HIGHLIGHT}" stroke-opacity="0.15" stroke-width="1.5"/>')
-    # gold bosses between the groups and at the ends, each a carved spiral
-    for cx in (152, 1128, 14, 1266):
-        cy = 98
-        r = 10 if cx in (152, 1128) else 7
-        body += (f'<circle cx="{cx + 1.5}" cy="{cy + 2}" r="{r}" fill="#000" fill-opacity="0.45"/>'
-                 f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="2.5"/>'
-                 f'<path d="{spiral_path(cx, cy, 0.4, r - 3, 1.5)}" fill="none" stroke="#6a4a1e" stroke-width="1.3" stroke-linecap="round"/>')
-    for cx in (152, 1128):
+    sx0, sx1 = L.slot_x(1) - 8, L.slot_x(10) + L.TILE + 8
+    top = L.ROW - 572 - 6
+    body += (f'<rect x="{sx0}" y="{top}" width="{sx1 - sx0}" height="{L.TILE + 12}" rx="12" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
+             f'<path d="M{sx0 + 12},{top + L.TILE + 12.5} L{sx1 - 12},{top + L.TILE + 12.5}" stroke="{HIGHLIGHT}" stroke-opacity="0.18" stroke-width="1.5"/>'
+             f'<path d="M{sx0 + 6},{top - 1} L{sx1 - 6},{top - 1}" stroke="{GOLD}" stroke-opacity="0.4" stroke-width="1.5"/>')
+    # sockets for the menu button, and for the hint button with the music toggle
+    for a, b in ((L.MENU_X, L.MENU_X + L.TILE), (L.HINT_X, L.MUSIC_X + L.TILE)):
+        body += (f'<rect x="{a - 6}" y="{top}" width="{b - a + 12}" height="{L.TILE + 12}" rx="14" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
+                 f'<path d="M{a - 2},{top + L.TILE + 12} L{b + 2},{top + L.TILE + 12}" stroke="{HIGHLIGHT}" stroke-opacity="0.15" stroke-width="1.5"/>')
+    # gold bosses between the groups and along the band beyond the stage, each a carved spiral
+    cy = top + (L.TILE + 12) / 2
+    between = [(L.MENU_X + L.TILE + sx0) / 2, (sx1 + L.HINT_X - 6) / 2]
+    for bx in between + [x0 + 40, x0 + 100, x1 - 40, x1 - 100]:
+        r = 10 if bx in between else 7
+        body += (f'<circle cx="{f(bx + 1.5)}" cy="{f(cy + 2)}" r="{r}" fill="#000" fill-opacity="0.45"/>'
+                 f'<circle cx="{f(bx)}" cy="{f(cy)}" r="{r}" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="2.5"/>'
+                 f'<path d="{spiral_path(bx, cy, 0.4, r - 3, 1.5)}" fill="none" stroke="#6a4a1e" stroke-width="1.3" stroke-linecap="round"/>')
+    for bx in between:
         for dy in (-30, 30):
-            body += f'<polygon points="{star4(cx, 98 + dy, 5, 0.3)}" fill="{GOLD}" fill-opacity="0.45"/>'
-    return svg(W, H, body, defs)
+            body += f'<polygon points="{star4(bx, cy + dy, 5, 0.3)}" fill="{GOLD}" fill-opacity="0.45"/>'
+    return doc(W, H, body, defs, x0, 0)
 
 
 def _tile(defs_id, down=False, lit=True):
@@ -243,7 +247,30 @@ def menu_button(down=False):
                  f'<path d="M27,{y} L55,{y}" stroke="url(#tr)" stroke-width="5" stroke-linecap="round"/>'
                  f'<path d="M27,{y - 1} L40,{y - 1}" stroke="#fff6d0" stroke-opacity="0.65" stroke-width="1.2" stroke-linecap="round"/>')
     body += "</g>"
-    return svg(84, 84, body, defs)
+    return doc(84, 84, body, defs)
+
+
+def hint_button(down=False):
+    """A small oil lamp alight over a question mark: the lamp that shows the way."""
+    defs, body = _tile("t", down)
+    defs += (lin("lampf", [(0, "#fff3c4"), (0.45, "#ffc24a"), (1, "#e0561c")], 0, 0, 0, 1)
+             + rad("lampg", [(0, GLOW, 0.55 if down else 0.42), (1, GLOW, 0)], 0.5, 0.5, 0.5))
+    body += (f'<circle cx="42" cy="30" r="24" fill="url(#lampg)"/>'
+             # the flame
+             f'<path d="M44,14 C52,24 50,33 44,36 C38,33 36,25 44,14 Z" fill="url(#lampf)" stroke="{OUTLINE}" stroke-width="2"/>'
+             f'<path d="M44,24 C47,28 47,32 44,34 C41,32 41,28 44,24 Z" fill="#fff6d8"/>'
+             # the lamp: a bronze boat with a spout and a ring handle
+             f'<path d="M18,44 Q42,34 66,44 Q70,50 62,54 L24,54 Q16,50 18,44 Z" transform="translate(1,1.5)" fill="#000" fill-opacity="0.45"/>'
+             f'<path d="M16,43 Q30,38 44,38 L56,36 Q60,40 66,42 Q70,50 60,54 L26,54 Q14,50 16,43 Z" fill="url(#tr)" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>'
+             f'<path d="M16,47 Q11,45 10,49 Q11,54 18,52" fill="none" stroke="{OUTLINE}" stroke-width="5" stroke-linecap="round"/>'
+             f'<path d="M16,47 Q11,45 10,49 Q11,54 18,52" fill="none" stroke="url(#tr)" stroke-width="2.4" stroke-linecap="round"/>'
+             f'<path d="M22,44 Q34,40 46,40" fill="none" stroke="#fff6d0" stroke-opacity="0.6" stroke-width="1.3" stroke-linecap="round"/>'
+             # the question mark under it
+             f'<text x="42" y="78" font-family="Lato" font-weight="900" font-size="30" text-anchor="middle" fill="{OUTLINE}" '
+             f'stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round">?</text>'
+             f'<text x="42" y="78" font-family="Lato" font-weight="900" font-size="30" text-anchor="middle" fill="url(#tr)">?</text>')
+    body += "</g>"
+    return doc(84, 84, body, defs)
 
 
 def music_button(on):
@@ -267,7 +294,7 @@ def music_button(on):
                  f'<path d="M18,66 L66,18" stroke="#c0392b" stroke-width="5" stroke-linecap="round"/>'
                  f'<path d="M20,62 L44,38" stroke="#ff9a8a" stroke-opacity="0.6" stroke-width="1.3" stroke-linecap="round"/>')
     body += "</g>"
-    return svg(84, 84, body, defs)
+    return doc(84, 84, body, defs)
 
 
 def slot_tile():
@@ -282,7 +309,7 @@ def slot_tile():
             f'<path d="M74.5,18 L74.5,66 Q74.5,74.5 66,74.5 L16,74.5" fill="none" stroke="{HIGHLIGHT}" stroke-opacity="0.22" stroke-width="1.5" stroke-linecap="round"/>')
     for cx, cy in ((14, 14), (70, 14), (14, 70), (70, 70)):
         body += f'<circle cx="{cx}" cy="{cy}" r="1.4" fill="{GOLD}" fill-opacity="0.35"/>'
-    return svg(84, 84, body, defs)
+    return doc(84, 84, body, defs)
 
 
 def slot_hilight():
@@ -296,4 +323,4 @@ def slot_hilight():
              f'<rect x="14" y="14" width="72" height="72" rx="8" fill="{GLOW}" fill-opacity="0.12"/>')
     for cx, cy, r in ((14, 14, 8), (86, 86, 8), (86, 14, 5), (14, 86, 5)):
         body += f'<polygon points="{star4(cx, cy, r)}" fill="#fff6d0"/>'
-    return svg(100, 100, body)
+    return doc(100, 100, body)

@@ -15,7 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import controls  # noqa: E402
 import items  # noqa: E402
-from svgkit import GOLD, OUTLINE, rad, star4, svg  # noqa: E402
+from kit import out  # noqa: E402
+from kit import GOLD, OUTLINE, doc, rad, star4  # noqa: E402
 
 # class, item number, kind of the `itm` child; the coconut lies in the garden but fills a place as "itm1"
 PICKUPS = [
@@ -33,7 +34,25 @@ PICKUPS = [
 # contact shadow under each item lying in a room: half width and height, in the 96 box of a pickup
 SHADOW = {6: (15, 4.5), 7: (21, 5.5), 8: (27, 6.5), 15: (12, 4), 11: (19, 5), 12: (19, 5), 13: (19, 5),
           3: (24, 5), 9: (22, 5), 10: (22, 5), 1: (26, 6), 16: (28, 6), 17: (24, 5.5)}
-PICKUP_HIT = [{"circle": [0, 0, 40]}]
+PICKUP_HIT = [{"circle": [0, 0, 42]}]
+
+
+class Layout:
+    """Where the HUD's parts stand (stage units); docs/layout.md shows the same table."""
+    X0, X1 = -160, 1440          # the strip runs the width a 19.5:9 window shows around the stage
+    TILE = 84                    # every control and place: 84 x 84 (a phone's 44 CSS px is 82 stage units)
+    ROW = 630                    # top of the controls' row
+    MENU_X = 12
+    SLOT_X0, SLOT_STEP = 112, 88
+    HINT_X = 1092
+    MUSIC_X = 1184
+    INFO = (112, 578, 876, 44)   # x, y, w, h; text size 28: a cap height of 20
+    COUNTER = (1000, 578, 268, 44)
+    TEXT_SIZE = 28
+
+    @classmethod
+    def slot_x(cls, n):
+        return cls.SLOT_X0 + (n - 1) * cls.SLOT_STEP
 
 
 def pickup_svg(draw, n, down=False):
@@ -48,13 +67,13 @@ def pickup_svg(draw, n, down=False):
             f'<circle cx="74" cy="22" r="{11 if down else 9}" fill="url(#gl)"/>'
             f'<polygon points="{star4(74, 22, 9 if down else 7.5)}" fill="#fff6d0" stroke="{GOLD}" stroke-width="0.8"/>'
             f'<polygon points="{star4(20, 68, 4)}" fill="#fff6d0" fill-opacity="0.8"/>')
-    return svg(96, 96, body, defs)
+    return doc(96, 96, body, defs)
 
 
 def main():
     ap = argparse.ArgumentParser()
     here = os.path.dirname(os.path.abspath(__file__))
-    ap.add_argument("--content", default=os.path.normpath(os.path.join(here, "..", "..", "..", "content")))
+    ap.add_argument("--content", default=out.CONTENT)
     a = ap.parse_args()
     C = a.content
 
@@ -110,12 +129,14 @@ def main():
     image(hud, "viewBackground", "art/common/view_bg.svg", 0, 0, 1280, 720, "bounds")
 
     # --- HUD strip ------------------------------------------------------------------------------
-    write("art/hud/strip.svg", controls.strip())
-    image(hud, "hudStripBg", "art/hud/strip.svg", 0, 0, 1280, 148, "bounds")
-    hud["hudInfoText"] = {"kind": "text", "w": 912, "h": 44, "size": 24, "color": "#f6e8c8", "shadow": "#0e0906",
+    L = Layout
+    write("art/hud/strip.svg", controls.strip(L))
+    # the band takes presses only over the stage: beyond it nothing may be tapped
+    image(hud, "hudStripBg", "art/hud/strip.svg", L.X0, 0, L.X1 - L.X0, 148, [{"rect": [0, 0, 1280, 148]}])
+    hud["hudInfoText"] = {"kind": "text", "w": L.INFO[2], "h": L.INFO[3], "size": L.TEXT_SIZE, "color": "#f6e8c8", "shadow": "#0e0906",
                           "align": "center", "valign": "middle", "font": "Lato", "weight": "bold", "text": ""}
     hud["infoTextMc_174"] = {"kind": "clip", "frames": 2, "children": [{"symbol": "hudInfoText", "name": "infoTxt"}]}
-    hud["hudCounterText"] = {"kind": "text", "w": 162, "h": 36, "size": 20, "color": "#e8c98a", "shadow": "#0e0906",
+    hud["hudCounterText"] = {"kind": "text", "w": L.COUNTER[2] - 12, "h": L.COUNTER[3], "size": L.TEXT_SIZE, "color": "#e8c98a", "shadow": "#0e0906",
                              "align": "right", "valign": "middle", "font": "Lato", "weight": "bold", "text": ""}
     hud["scoreMccopy_178"] = {"kind": "clip", "frames": 32,
                               "children": [{"symbol": "hudCounterText", "name": "scoreMc", "x": 0, "y": 0}]}
@@ -130,6 +151,12 @@ def main():
         write(f"art/hud/menu_{state}.svg", controls.menu_button(state == "down"))
         image(hud, f"hudMenu{state.capitalize()}", f"art/hud/menu_{state}.svg", 0, 0, 84, 84, "bounds")
     hud["hudMenuBtn"] = {"kind": "button", "up": "hudMenuUp", "down": "hudMenuDown", "hit": [{"rect": [0, 0, 84, 84]}]}
+    # the hint button; the hints controller is bound to its art class
+    for state in ("up", "down"):
+        write(f"art/hud/hint_{state}.svg", controls.hint_button(state == "down"))
+        image(hud, f"hudHint{state.capitalize()}", f"art/hud/hint_{state}.svg", 0, 0, 84, 84, "bounds")
+    hud["hudHintBtn"] = {"kind": "button", "class": "HintButton", "up": "hudHintUp", "down": "hudHintDown",
+                         "hit": [{"rect": [0, 0, 84, 84]}]}
 
     # --- inventory places and the torch icon ----------------------------------------------------
     write("art/hud/slot.svg", controls.slot_tile())
@@ -138,9 +165,9 @@ def main():
     image(hud, "hudSlotHilight", "art/hud/slot_hilight.svg", -8, -8, 100, 100, "none")
 
     d, b = items.torch_lit("t", with_glow=False)
-    write("art/hud/torch_lit.svg", svg(72, 72, b, d))
+    write("art/hud/torch_lit.svg", doc(72, 72, b, d))
     d, b = items.torch_glow("g")
-    write("art/hud/torch_glow.svg", svg(72, 72, b, d))
+    write("art/hud/torch_glow.svg", doc(72, 72, b, d))
     image(hud, "hudTorchLit", "art/hud/torch_lit.svg", 6, 6, 72, 72, "none")
     image(hud, "hudTorchGlow", "art/hud/torch_glow.svg", 6, 6, 72, 72, "none")
     hud["hudTorchFlicker"] = {"kind": "clip", "frames": 12, "children": [
@@ -167,17 +194,18 @@ def main():
 
     strip_children = [
         {"symbol": "hudStripBg", "frames": [5, 27], "x": 0, "y": 572},
-        {"symbol": "infoTextMc_174", "name": "infoLine", "frames": [5, 27], "x": 184, "y": 576},
-        {"symbol": "scoreMccopy_178", "name": "counter", "frames": [5, 27], "x": 1100, "y": 580},
-        {"symbol": "popUpMccopy_179", "name": "gameMusic", "frames": [5, 27], "x": 1156, "y": 628},
-        {"symbol": "hudMenuBtn", "name": "menuBtn", "frames": [5, 27], "x": 40, "y": 628},
-    ] + [{"symbol": "inventorySlot", "name": f"slot{n}", "frames": [5, 27], "x": 184 + (n - 1) * 92, "y": 628}
+        {"symbol": "infoTextMc_174", "name": "infoLine", "frames": [5, 27], "x": L.INFO[0], "y": L.INFO[1]},
+        {"symbol": "scoreMccopy_178", "name": "counter", "frames": [5, 27], "x": L.COUNTER[0], "y": L.COUNTER[1]},
+        {"symbol": "popUpMccopy_179", "name": "gameMusic", "frames": [5, 27], "x": L.MUSIC_X, "y": L.ROW},
+        {"symbol": "hudMenuBtn", "name": "menuBtn", "frames": [5, 27], "x": L.MENU_X, "y": L.ROW},
+        {"symbol": "hudHintBtn", "name": "hintBtn", "frames": [5, 27], "x": L.HINT_X, "y": L.ROW},
+    ] + [{"symbol": "inventorySlot", "name": f"slot{n}", "frames": [5, 27], "x": L.slot_x(n), "y": L.ROW}
          for n in range(1, 11)]
 
     # --- items ----------------------------------------------------------------------------------
     for n in range(1, 26):
         d, b = items.ITEMS[n]("a")
-        write(f"art/items/itm{n}.svg", svg(72, 72, b, d))
+        write(f"art/items/itm{n}.svg", doc(72, 72, b, d))
         image(itm, f"itemPic{n}", f"art/items/itm{n}.svg", 6, 6, 72, 72, "none")
     for cls, n, kind in PICKUPS:
         draw = items.coconut if cls == "Item_1copy_18" else items.ITEMS[n]

@@ -5,7 +5,7 @@ in another file (the pickups lying in the rooms) without id clashes. Light comes
 """
 import math
 
-from svgkit import OUTLINE, RIM, f, gear_path, lin, pts, rad, spiral_path
+from kit import OUTLINE, RIM, f, gear_path, lin, pts, rad, spiral_path
 
 O = f'stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"'
 O2 = f'stroke="{OUTLINE}" stroke-width="2" stroke-linejoin="round"'

@@ -5,63 +5,14 @@ Run from anywhere: python3 tools/art/shell/gen.py
 The scenes use a fixed random seed, so re-running gives the same files.
 """
 import math
-import os
 import random
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-OUT = os.path.join(ROOT, "content", "art", "shell")
-
-# shared palette (art brief)
-SHADOW = "#1c130d"
-DARK_STONE = "#3b2a1e"
-STONE = "#6e5238"
-LIT_STONE = "#a8804f"
-HIGHLIGHT = "#d9b27a"
-TORCH = "#ffb347"
-NIGHT = "#17202e"
-OUTLINE = "#1a120c"
-GOLD = "#e0b04a"
-BRONZE = "#b8863b"
-JUNGLE_D = "#2f5a2a"
-JUNGLE_L = "#5d8c3a"
+from kit import *  # noqa: F401,F403
+from kit import out
 
 
 def write(name, w, h, body, defs=""):
-    path = os.path.join(OUT, name)
-    with open(path, "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n')
-        if defs:
-            f.write(f"<defs>{defs}</defs>\n")
-        f.write(body)
-        f.write("</svg>\n")
-    return path
-
-
-def f1(v):
-    return f"{v:.1f}".rstrip("0").rstrip(".")
-
-
-def pts(seq):
-    return " ".join(f"{f1(x)},{f1(y)}" for x, y in seq)
-
-
-def lin(id_, stops, x1=0, y1=0, x2=0, y2=1, units=""):
-    u = f' gradientUnits="{units}"' if units else ""
-    s = "".join(f'<stop offset="{o}" stop-color="{c}"' + (f' stop-opacity="{a}"' if a is not None else "") + "/>"
-                for o, c, a in stops)
-    return f'<linearGradient id="{id_}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{u}>{s}</linearGradient>'
-
-
-def rad(id_, stops, cx=0.5, cy=0.5, r=0.5, units="", fx=None, fy=None):
-    u = f' gradientUnits="{units}"' if units else ""
-    fo = (f' fx="{fx}"' if fx is not None else "") + (f' fy="{fy}"' if fy is not None else "")
-    s = "".join(f'<stop offset="{o}" stop-color="{c}"' + (f' stop-opacity="{a}"' if a is not None else "") + "/>"
-                for o, c, a in stops)
-    return f'<radialGradient id="{id_}" cx="{cx}" cy="{cy}" r="{r}"{fo}{u}>{s}</radialGradient>'
-
-
-def glow_grad(id_, color, a0=0.8):
-    return rad(id_, [(0, color, a0), (0.35, color, a0 * 0.45), (1, color, 0)])
+    return out.write("art/shell/" + name, doc(w, h, body, defs))
 
 
 # ---------------------------------------------------------------- shared pieces
@@ -161,8 +112,8 @@ def palm(x, y, h, lean, rnd, col="#0c1410", frond=None):
         ex, ey = tx + math.cos(a) * L, ty + math.sin(a) * L * 0.6 + L * 0.35
         mx, my = tx + math.cos(a) * L * 0.5, ty + math.sin(a) * L * 0.5 - 12
         nx, ny = -math.sin(a) * 9, math.cos(a) * 9
-        s.append(f'<path d="M{f1(tx)},{f1(ty)} Q{f1(mx + nx)},{f1(my + ny)} {f1(ex)},{f1(ey)} '
-                 f'Q{f1(mx - nx)},{f1(my - ny)} {f1(tx)},{f1(ty)} Z" fill="{frond}"/>')
+        s.append(f'<path d="M{f(tx)},{f(ty)} Q{f(mx + nx)},{f(my + ny)} {f(ex)},{f(ey)} '
+                 f'Q{f(mx - nx)},{f(my - ny)} {f(tx)},{f(ty)} Z" fill="{frond}"/>')
     return "\n".join(s)
 
 
@@ -173,7 +124,7 @@ def cloud_band(rnd, y, h, n, color, alpha, x0=-100, x1=1380):
         cy = y + rnd.uniform(0, h)
         rx = rnd.uniform(90, 240)
         ry = rx * rnd.uniform(0.18, 0.32)
-        s.append(f'<ellipse cx="{f1(cx)}" cy="{f1(cy)}" rx="{f1(rx)}" ry="{f1(ry)}" fill="{color}" fill-opacity="{alpha}"/>')
+        s.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="{color}" fill-opacity="{alpha}"/>')
     return "\n".join(s)
 
 
@@ -187,7 +138,7 @@ def sea_glints(rnd, y0, y1, n, color, alpha, x0=0, x1=1280, centre=None, spread=
         else:
             xx = rnd.uniform(x0, x1)
         L = rnd.uniform(10, 40) * (0.5 + t)
-        s.append(f'<line x1="{f1(xx - L / 2)}" y1="{f1(yy)}" x2="{f1(xx + L / 2)}" y2="{f1(yy)}" stroke="{color}" '
+        s.append(f'<line x1="{f(xx - L / 2)}" y1="{f(yy)}" x2="{f(xx + L / 2)}" y2="{f(yy)}" stroke="{color}" '
                  f'stroke-opacity="{alpha:.2f}" stroke-width="{1 + 2 * t:.1f}" stroke-linecap="round"/>')
     return "\n".join(s)
 
@@ -258,7 +209,7 @@ def splash():
         yy = 6 + i * 7.5
         w = 620 * (1 - i * 0.035)
         off = rnd.uniform(-14, 14)
-        b.append(f'<rect x="{f1(380 - w / 2 + off)}" y="{f1(yy)}" width="{f1(w)}" height="3.2" rx="1.6" '
+        b.append(f'<rect x="{f(380 - w / 2 + off)}" y="{f(yy)}" width="{f(w)}" height="3.2" rx="1.6" '
                  f'fill="{GOLD}" fill-opacity="{0.5 * (1 - i / 16):.2f}"/>')
     write("splash_reflection.svg", 760, 130, "\n".join(b), defs)
 
@@ -343,7 +294,7 @@ def menu():
         t = i / 22
         y = 520 - t * 220
         hw = 70 - t * 34
-        b.append(f'<line x1="{f1(640 - hw)}" y1="{f1(y)}" x2="{f1(640 + hw)}" y2="{f1(y)}" stroke="{LIT_STONE}" '
+        b.append(f'<line x1="{f(640 - hw)}" y1="{f(y)}" x2="{f(640 + hw)}" y2="{f(y)}" stroke="{LIT_STONE}" '
                  f'stroke-opacity="{0.15 + 0.35 * (1 - t):.2f}" stroke-width="1.5"/>')
     # gate pillars at the foot of the stair
     for x in (415, 835):
@@ -381,7 +332,7 @@ def menu():
             cy = rnd.uniform(520, 700)
             r = rnd.uniform(30, 70)
             col = "#0f1d14" if i % 2 else "#14261a"
-            b.append(f'<ellipse cx="{f1(cx)}" cy="{f1(cy)}" rx="{f1(r)}" ry="{f1(r * 0.6)}" fill="{col}"/>')
+            b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.6)}" fill="{col}"/>')
     b.append('<rect width="1280" height="720" fill="url(#vign)"/>')
     write("menu_temple.svg", 1280, 720, "\n".join(b), defs)
 
@@ -399,7 +350,7 @@ def rain(name, w, period, n, seed, slant=0.22, alpha=(0.18, 0.4), width=(1.0, 2.
         for x, y, L, a, sw in drops:
             xx = x - c * slant * period
             yy = y + c * period
-            b.append(f'<line x1="{f1(xx)}" y1="{f1(yy)}" x2="{f1(xx - slant * L)}" y2="{f1(yy + L)}" stroke="{color}" '
+            b.append(f'<line x1="{f(xx)}" y1="{f(yy)}" x2="{f(xx - slant * L)}" y2="{f(yy + L)}" stroke="{color}" '
                      f'stroke-opacity="{a:.2f}" stroke-width="{sw:.1f}" stroke-linecap="round"/>')
     write(name, w, h, "\n".join(b))
     return h
@@ -424,7 +375,7 @@ def torch_glow():
 
 # ---------------------------------------------------------------- controls
 
-def plate_button(name, label, w=300, h=80, pressed=False, size=30):
+def plate_button(name, label, w=300, h=88, pressed=False, size=30):
     """A carved stone tablet with a gold rim and the label in Lato Black."""
     o = 3 if pressed else 0
     top = "#5a4230" if not pressed else "#3b2a1e"
@@ -516,14 +467,17 @@ def reveal_pieces():
 
 # ---------------------------------------------------------------- intro
 
+JOURNAL_W, JOURNAL_H = 760, 600
 STORY = [
-    "A monsoon storm broke over the island in the night.",
-    "It brought down the only tunnel into the temple",
-    "while the rest of the team was out at the boat landing.",
+    "A monsoon storm broke over the island",
+    "in the night. It brought down the only",
+    "tunnel into the temple while the rest of",
+    "the team was out at the boat landing.",
     "",
-    "You are shut in, alone, inside the old sea temple.",
-    "The priests knew other ways out: the floodgate,",
-    "the drain under the walls, the cave to the sea.",
+    "You are shut in, alone, inside the old",
+    "sea temple. The priests knew other ways",
+    "out: the floodgate, the drain under the",
+    "walls, the cave to the sea.",
     "",
     "Find a way out.",
 ]
@@ -590,48 +544,42 @@ def intro():
     # the field-journal page with the story
     defs = (lin("pp", [(0, "#efe0bb", None), (1, "#d8c291", None)]) +
             rad("pe", [(0, "#000000", 0), (0.7, "#5a3a18", 0), (1, "#5a3a18", 0.35)], r=0.72))
-    W, H = 700, 560
-    edge = [(14, 18), (200, 10), (420, 16), (686, 8), (694, 200), (688, 420), (692, 548), (460, 554), (230, 546), (8, 552), (16, 320)]
+    W, H = JOURNAL_W, JOURNAL_H
+    edge = [(14, 18), (220, 10), (460, 16), (746, 8), (754, 210), (748, 440), (752, 588), (500, 594), (250, 586), (8, 592), (16, 340)]
     b = [f'<polygon points="{pts([(x + 6, y + 8) for x, y in edge])}" fill="{SHADOW}" fill-opacity="0.6"/>',
          f'<polygon points="{pts(edge)}" fill="url(#pp)" stroke="#6a4a22" stroke-width="3"/>',
          f'<polygon points="{pts(edge)}" fill="url(#pe)"/>']
     # ruled lines and a margin
-    for i in range(10):
-        y = 188 + i * 38
-        b.append(f'<line x1="46" y1="{y}" x2="660" y2="{y}" stroke="#7a9aa8" stroke-opacity="0.3" stroke-width="1.2"/>')
-    b.append('<line x1="62" y1="40" x2="62" y2="520" stroke="#b04a3a" stroke-opacity="0.35" stroke-width="1.5"/>')
+    # ruled lines under each written line
+    y = 170
+    for line in STORY:
+        if line:
+            b.append(f'<line x1="46" y1="{y + 8}" x2="720" y2="{y + 8}" stroke="#7a9aa8" stroke-opacity="0.3" stroke-width="1.2"/>')
+        y += 38 if line else 22
+    b.append('<line x1="62" y1="40" x2="62" y2="570" stroke="#b04a3a" stroke-opacity="0.35" stroke-width="1.5"/>')
     # tape on the corners and a water stain
-    for x, y, a in ((40, 24, -30), (660, 26, 28)):
+    for x, y, a in ((40, 24, -30), (720, 26, 28)):
         b.append(f'<rect x="{x - 40}" y="{y - 12}" width="80" height="24" transform="rotate({a} {x} {y})" fill="#e8dcc0" fill-opacity="0.7" stroke="#a89878" stroke-width="1"/>')
     b.append(f'<text x="90" y="88" font-family="Lato" font-weight="900" font-size="30" fill="#3a2614">Field journal</text>')
     b.append(f'<text x="92" y="118" font-family="Lato" font-weight="700" font-size="17" letter-spacing="1" fill="#6a4a22">The night of the storm</text>')
     b.append(f'<line x1="90" y1="130" x2="400" y2="130" stroke="#6a4a22" stroke-opacity="0.6" stroke-width="2"/>')
-    y = 180
+    # 28 units of Lato: a cap height of 20, readable on a phone
+    y = 170
     for line in STORY:
         if not line:
-            y += 38
+            y += 22
             continue
         bold = line.startswith("Find")
-        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 24}" '
+        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 28}" '
                  f'fill="{"#6e2a14" if bold else "#2e1e10"}">{line}</text>')
         y += 38
     # underline the last line twice, as a hurried hand would
     b.append(f'<path d="M90,{y - 26} Q200,{y - 30} 318,{y - 25}" fill="none" stroke="#6e2a14" stroke-width="2.5" stroke-linecap="round"/>')
     b.append(f'<path d="M96,{y - 19} Q210,{y - 23} 300,{y - 18}" fill="none" stroke="#6e2a14" stroke-width="2" stroke-linecap="round"/>')
-    # a sketch of the fallen tunnel mouth in the corner
-    tx, ty = 560, 440
-    b.append(f'<path d="M{tx},{ty + 70} L{tx},{ty + 28} Q{tx + 40},{ty - 8} {tx + 80},{ty + 28} L{tx + 80},{ty + 70}" fill="none" '
-             f'stroke="#3a2614" stroke-opacity="0.6" stroke-width="2.5"/>')
-    for i in range(7):
-        b.append(f'<line x1="{tx + 6 + i * 11}" y1="{ty + 68}" x2="{tx + 16 + i * 11}" y2="{ty + 34 + abs(i - 3) * 5}" '
-                 f'stroke="#3a2614" stroke-opacity="0.5" stroke-width="1.5"/>')
-    b.append(f'<line x1="{tx - 14}" y1="{ty + 72}" x2="{tx + 94}" y2="{ty + 72}" stroke="#3a2614" stroke-opacity="0.6" stroke-width="2"/>')
-    b.append(f'<text x="{tx + 40}" y="{ty + 96}" font-family="Lato" font-weight="700" font-size="15" text-anchor="middle" '
-             f'fill="#6e2a14" fill-opacity="0.85">tunnel: blocked</text>')
     # a small sketch of the temple gate in the corner
-    b.append(f'<path d="M560,120 L560,78 L580,78 L580,62 L600,62 L600,46 L624,46 L624,62 L644,62 L644,78 L664,78 L664,120 Z" '
+    b.append(f'<path d="M600,120 L600,78 L620,78 L620,62 L640,62 L640,46 L664,46 L664,62 L684,62 L684,78 L704,78 L704,120 Z" '
              f'fill="none" stroke="#3a2614" stroke-opacity="0.55" stroke-width="2"/>')
-    b.append(f'<path d="M604,120 L604,92 Q612,84 620,92 L620,120" fill="none" stroke="#3a2614" stroke-opacity="0.55" stroke-width="2"/>')
+    b.append(f'<path d="M644,120 L644,92 Q652,84 660,92 L660,120" fill="none" stroke="#3a2614" stroke-opacity="0.55" stroke-width="2"/>')
     write("journal.svg", W, H, "\n".join(b), defs)
 
 
@@ -652,8 +600,8 @@ def end():
         cx = rnd.uniform(-50, 1330)
         cy = rnd.uniform(60, 300)
         rx = rnd.uniform(90, 220)
-        b.append(f'<ellipse cx="{f1(cx)}" cy="{f1(cy)}" rx="{f1(rx)}" ry="{f1(rx * 0.12)}" fill="#ffc8a0" fill-opacity="{rnd.uniform(0.15, 0.35):.2f}"/>')
-        b.append(f'<ellipse cx="{f1(cx + 10)}" cy="{f1(cy + rx * 0.1)}" rx="{f1(rx * 0.9)}" ry="{f1(rx * 0.08)}" fill="#5a4a70" fill-opacity="0.25"/>')
+        b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(rx * 0.12)}" fill="#ffc8a0" fill-opacity="{rnd.uniform(0.15, 0.35):.2f}"/>')
+        b.append(f'<ellipse cx="{f(cx + 10)}" cy="{f(cy + rx * 0.1)}" rx="{f(rx * 0.9)}" ry="{f(rx * 0.08)}" fill="#5a4a70" fill-opacity="0.25"/>')
     # the temple island behind, on the left, a torch still burning in its gate
     b.append(f'<path d="M-40,{HZ} Q20,{HZ - 56} 90,{HZ - 66} L300,{HZ - 70} Q380,{HZ - 44} 440,{HZ} Z" fill="url(#eIsle)"/>')
     cx = 190
@@ -721,8 +669,44 @@ def end():
         write(f"end_glitter{i + 1}.svg", 1280, 250, sea_glints(r, 4, 240, 110, "#fff3d0", 0.7, centre=1040, spread=70))
 
 
+def icon():
+    """The application icon: the stepped temple between night sky and sea, in a gold-rimmed tile."""
+    out.write("art/icon.svg", ICON)
+
+
+ICON = """<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 256">
+  <defs>
+    <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#17202e"/>
+      <stop offset="1" stop-color="#2b3550"/>
+    </linearGradient>
+    <linearGradient id="sea" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#1d7a78"/>
+      <stop offset="1" stop-color="#06161d"/>
+    </linearGradient>
+    <linearGradient id="gold" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#f4d27a"/>
+      <stop offset="1" stop-color="#b8863b"/>
+    </linearGradient>
+    <radialGradient id="glow" cx="0.5" cy="0.5" r="0.5">
+      <stop offset="0" stop-color="#ffb347" stop-opacity="0.9"/>
+      <stop offset="1" stop-color="#ffb347" stop-opacity="0"/>
+    </radialGradient>
+  </defs>
+  <rect x="8" y="8" width="240" height="240" rx="44" fill="url(#sky)"/>
+  <circle cx="128" cy="118" r="70" fill="url(#glow)"/>
+  <path d="M60 150 L60 134 L76 134 L76 118 L92 118 L92 102 L108 102 L108 86 L148 86 L148 102 L164 102 L164 118 L180 118 L180 134 L196 134 L196 150 Z" fill="url(#gold)" stroke="#1a120c" stroke-width="5" stroke-linejoin="round"/>
+  <path d="M120 150 L120 112 Q128 100 136 112 L136 150 Z" fill="#1a120c"/>
+  <path d="M8 150 H248 V204 Q248 248 204 248 H52 Q8 248 8 204 Z" fill="url(#sea)"/>
+  <path d="M40 172 Q64 164 88 172 T136 172 T184 172 T224 172" fill="none" stroke="#9fe3d6" stroke-opacity="0.55" stroke-width="5" stroke-linecap="round"/>
+  <path d="M56 204 Q80 196 104 204 T152 204 T200 204" fill="none" stroke="#9fe3d6" stroke-opacity="0.35" stroke-width="5" stroke-linecap="round"/>
+  <rect x="8" y="8" width="240" height="240" rx="44" fill="none" stroke="#e0b04a" stroke-width="8"/>
+</svg>
+"""
+
+
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    icon()
     boot()
     splash()
     title()

@@ -8,7 +8,8 @@ Run from anywhere: python3 tools/art/shell/layout.py
 import json
 import os
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+from kit import out
+
 ART = "art/shell/"
 
 symbols = {}
@@ -95,14 +96,14 @@ image("shellRainNear", "rain_near.svg", 1280, 1440)
 image("shellLightning", "lightning.svg", 1280, 480)
 image("shellTorchGlow", "torch_glow.svg", 240, 240, -120, -120)
 image("shellIntroCourtyard", "intro_bg.svg", 1280, 720)
-image("shellJournal", "journal.svg", 700, 560)
+image("shellJournal", "journal.svg", 760, 600)
 image("shellEndDawn", "end_bg.svg", 1280, 720)
 image("shellEndPanel", "end_panel.svg", 560, 420)
 image("shellEndBoat", "end_boat.svg", 290, 210)
 image("shellEndGlitter1", "end_glitter1.svg", 1280, 250)
 image("shellEndGlitter2", "end_glitter2.svg", 1280, 250)
 
-BTN_W, BTN_H = 300, 80
+BTN_W, BTN_H = 300, 88
 for key, id_ in (("play", "shellPlayBtn"), ("newgame", "shellNewGameBtn"), ("moregames", "shellMoreGamesBtn"),
                  ("begin", "shellBeginBtn"), ("playagain", "shellPlayAgainBtn")):
     image(id_ + "Up", f"btn_{key}_up.svg", BTN_W, BTN_H, hit="bounds")
@@ -133,6 +134,9 @@ clip("helpBtnMc_172", 1, [place("shellHelpBtn", name="wtbtn")])
 symbols["shellScoreText"] = {"kind": "text", "w": 560, "h": 100, "size": 76, "color": "#ffe6b0", "align": "center",
                              "valign": "middle", "font": "Lato", "weight": "black", "shadow": "#1c130d", "text": ""}
 clip("scoreMc_319", 1, [place("shellScoreText", name="scoreMc")])
+# how many hints the player took, under the score (the hints controller writes it)
+symbols["shellHintsText"] = {"kind": "text", "w": 560, "h": 40, "size": 28, "color": "#f4e6c8", "align": "center",
+                             "valign": "middle", "font": "Lato", "weight": "bold", "shadow": "#1c130d", "text": ""}
 
 # ---------------------------------------------------------------- looping decoration
 
@@ -242,7 +246,7 @@ screens += on(INTRO,
               place("shellTorchFlickerA", 430, 310),
               place("shellRainFarLoop"),
               place("shellRainNearLoop"),
-              place("shellJournal", 500, 36),
+              place("shellJournal", 470, 8),
               place("shellBeginBtn", 700, 614, name="startBtn2"))
 screens += on(END,
               place("shellEndDawn"),
@@ -250,7 +254,8 @@ screens += on(END,
               place("shellEndBoat", 990, 480),
               place("shellEndPanel", 360, 40),
               place("scoreMc_319", 360, 222),
-              place("Logo2copy2_169", 540, 336),
+              place("shellHintsText", 360, 322, name="hintsText"),
+              place("Logo2copy2_169", 540, 360),
               place("shellPlayAgainBtn", 320, 590, name="playBtn2"),
               place("shellMoreGamesBtn", 660, 590, name="moreGamesBtn2"))
 
@@ -271,8 +276,5 @@ def dump(obj):
     return '{\n  "children": ' + enc(obj["children"], 1) + "\n}\n"
 
 
-with open(os.path.join(ROOT, "content", "symbols", "shell.json"), "w") as f:
-    f.write(dump({"symbols": symbols}))
-os.makedirs(os.path.join(ROOT, "content", "symbols", "shell"), exist_ok=True)
-with open(os.path.join(ROOT, "content", "symbols", "shell", "screens.json"), "w") as f:
-    f.write(dump({"children": screens}))
+out.write("symbols/shell.json", dump({"symbols": symbols}))
+out.write("symbols/shell/screens.json", dump({"children": screens}))

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
-"""Geometry checks of rooms f-i: bones clear of the slab and the HUD, gates over what they cover.
-
-Prints one line per check and exits 1 if any fails."""
+"""Geometry of rooms f-i and the river view: bones clear of the slab and the HUD, gates over what they cover,
+the pipe stubs at the solution's open ends. Run by tools/art/check.py (importing the generators builds them)."""
 import json
 import math
 import os
@@ -9,19 +8,18 @@ import sys
 
 import build_json as B
 
-ROOT = B.ROOT
 fails = 0
 
 
 def ok(cond, what):
     global fails
-    print(("ok   " if cond else "FAIL ") + what)
     if not cond:
+        print("FAIL " + what)
         fails += 1
 
 
 def syms():
-    return json.load(open(os.path.join(ROOT, "content/symbols/dry_fi.json")))["symbols"]
+    return json.load(open(os.path.join(B.SYM, "dry_fi.json")))["symbols"]
 
 
 def rot_box(cx, cy, w, h, ang, sc):
@@ -195,7 +193,7 @@ def main():
     S = syms()
     for check in (room_f, room_g, room_h, room_i, view_river):
         check(S)
-    print("failures:", fails)
+    print(f"rooms f-i geometry: {fails} failures")
     sys.exit(1 if fails else 0)
 
 

@@ -1,98 +1,11 @@
-"""Small SVG drawing helpers for the flooded halls (rooms j-u) and the air meter.
-
-Everything is plain shapes, gradients and fill-/stroke-opacity: no filters and no
-group opacity, so librsvg rasterizes each full-screen picture quickly.
-"""
+"""Scenery of the drowned halls: water gradients, drowned ashlar, sand, weeds, fish, light shafts, arches."""
 import math
-import random
 
-ABYSS = "#06161d"
-DEEP = "#0b2e3a"
-WATER = "#145e6a"
-LIT = "#2f8f8c"
-CAUSTIC = "#9fe3d6"
-SAND = "#8a7a55"
-BRONZE = "#b8863b"
-GOLD = "#e0b04a"
-OUTLINE = "#1a120c"
+from .light import mix, vary
+from .palette import ABYSS, BRONZE, CAUSTIC, WATER
+from .shapes import circle, ellipse, path, poly, rect
+from .svg import f, lin
 
-
-def f(v):
-    return ("%.1f" % v).rstrip("0").rstrip(".")
-
-
-def pts(points):
-    return " ".join(f"{f(x)},{f(y)}" for x, y in points)
-
-
-def hex2rgb(h):
-    h = h.lstrip("#")
-    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def rgb2hex(r, g, b):
-    c = lambda v: max(0, min(255, int(round(v))))
-    return "#%02x%02x%02x" % (c(r), c(g), c(b))
-
-
-def vary(rng, base, amount):
-    r, g, b = hex2rgb(base)
-    d = rng.uniform(-amount, amount)
-    return rgb2hex(r + d, g + d * 1.05, b + d * 0.95)
-
-
-def mix(a, b, t):
-    ra, ga, ba = hex2rgb(a)
-    rb, gb, bb = hex2rgb(b)
-    return rgb2hex(ra + (rb - ra) * t, ga + (gb - ga) * t, ba + (bb - ba) * t)
-
-
-def svg(w, h, body, defs=""):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" '
-            f'width="{w}" height="{h}"><defs>{defs}</defs>{body}</svg>\n')
-
-
-def lin(id_, stops, x1=0, y1=0, x2=0, y2=1, units=None):
-    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
-    u = f' gradientUnits="{units}"' if units else ""
-    return f'<linearGradient id="{id_}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{u}>{s}</linearGradient>'
-
-
-def rad(id_, stops, cx=0.5, cy=0.5, r=0.5, units=None, fx=None, fy=None):
-    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
-    u = f' gradientUnits="{units}"' if units else ""
-    fo = f' fx="{fx}" fy="{fy}"' if fx is not None else ""
-    return f'<radialGradient id="{id_}" cx="{cx}" cy="{cy}" r="{r}"{fo}{u}>{s}</radialGradient>'
-
-
-def rect(x, y, w, h, fill, extra=""):
-    return f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}" fill="{fill}" {extra}/>'
-
-
-def poly(points, fill, extra=""):
-    return f'<polygon points="{pts(points)}" fill="{fill}" {extra}/>'
-
-
-def path(d, fill="none", extra=""):
-    if " fill=" in " " + extra:
-        return f'<path d="{d}" {extra}/>'
-    return f'<path d="{d}" fill="{fill}" {extra}/>'
-
-
-def circle(cx, cy, r, fill, extra=""):
-    return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" fill="{fill}" {extra}/>'
-
-
-def ellipse(cx, cy, rx, ry, fill, extra=""):
-    return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="{fill}" {extra}/>'
-
-
-def text(x, y, s, size, fill, weight="900", anchor="middle", extra=""):
-    return (f'<text x="{f(x)}" y="{f(y)}" font-family="Lato" font-weight="{weight}" '
-            f'font-size="{size}" text-anchor="{anchor}" fill="{fill}" {extra}>{s}</text>')
-
-
-# --------------------------------------------------------------------------- scenery
 
 def water_defs():
     """Gradients shared by every flooded background."""
@@ -155,7 +68,7 @@ def cracks(rng, x0, y0, x1, y1, n=6):
 def moss(rng, x0, y0, x1, y1, n=10):
     return "".join(
         ellipse(rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(20, 70), rng.uniform(6, 18),
-                rng.choice(["#2f6b4a", "#3d7a52", "#24563f"]), f'fill-opacity="{f(rng.uniform(0.25, 0.5))}"')
+                rng.choice(["#2f6b4a", "#3d7a52", "#24563f"]), extra=f'fill-opacity="{f(rng.uniform(0.25, 0.5))}"')
         for _ in range(n))
 
 
@@ -185,7 +98,7 @@ def floor(rng, y, x0=0, x1=1280, ripples=True, between=""):
 
 def floor_edge(y, x0=0, x1=1280):
     """Shadow line where the wall meets the floor."""
-    return rect(x0, y - 4, x1 - x0, 16, ABYSS, 'fill-opacity="0.45"')
+    return rect(x0, y - 4, x1 - x0, 16, ABYSS, extra='fill-opacity="0.45"')
 
 
 def shafts(rng, items, floor_y=560):
@@ -235,7 +148,7 @@ def fish(x, y, s=1.0, left=False, opacity=0.45, color=ABYSS):
     k = -1 if left else 1
     tr = f'transform="translate({f(x)} {f(y)}) scale({f(k * s)} {f(s)})"'
     d = "M0 0Q18 -13 40 -2Q46 0 40 2Q18 13 0 0ZM38 0L54 -9L50 0L54 9Z"
-    return path(d, color, f'fill-opacity="{opacity}" {tr}')
+    return path(d, color, extra=f'fill-opacity="{opacity}" {tr}')
 
 
 def school(rng, x, y, n=5, s=0.6, left=False, opacity=0.4):
@@ -245,7 +158,7 @@ def school(rng, x, y, n=5, s=0.6, left=False, opacity=0.4):
 
 def particles(rng, n=50, y0=0, y1=560):
     return "".join(circle(rng.uniform(0, 1280), rng.uniform(y0, y1), rng.uniform(0.8, 2.4), CAUSTIC,
-                          f'fill-opacity="{f(rng.uniform(0.15, 0.45))}"') for _ in range(n))
+                          extra=f'fill-opacity="{f(rng.uniform(0.15, 0.45))}"') for _ in range(n))
 
 
 def bubbles_static(rng, x, y, n=6, spread=14, rise=120):
@@ -253,12 +166,12 @@ def bubbles_static(rng, x, y, n=6, spread=14, rise=120):
     for i in range(n):
         r = rng.uniform(2, 6)
         cx, cy = x + rng.uniform(-spread, spread), y - i * rise / n - rng.uniform(0, 10)
-        out.append(circle(cx, cy, r, CAUSTIC, f'fill-opacity="0.12" stroke="{CAUSTIC}" stroke-opacity="0.6" '
+        out.append(circle(cx, cy, r, CAUSTIC, extra=f'fill-opacity="0.12" stroke="{CAUSTIC}" stroke-opacity="0.6" '
                                                'stroke-width="1.2"'))
     return "".join(out)
 
 
-def vignette():
+def water_vignette():
     # edge strips with linear gradients: a full-screen radial gradient costs several times more to rasterize
     return (rect(0, 0, 240, 720, "url(#vl)") + rect(1040, 0, 240, 720, "url(#vr)")
             + rect(0, 0, 1280, 110, "url(#vt)") + rect(0, 430, 1280, 290, "url(#vb2)"))
@@ -290,9 +203,9 @@ def pillar(x, y0, y1, w, broken=False, rng=None):
     out.append(path(d, extra=f'stroke="{ABYSS}" stroke-opacity="0.25" stroke-width="2"'))
     if not broken:
         out.append(rect(x - 14, y0, w + 28, 28, "url(#pillar)"))
-        out.append(rect(x - 14, y0 + 24, w + 28, 5, ABYSS, 'fill-opacity="0.5"'))
+        out.append(rect(x - 14, y0 + 24, w + 28, 5, ABYSS, extra='fill-opacity="0.5"'))
     out.append(rect(x - 16, y1 - 28, w + 32, 28, "url(#pillar)"))
-    out.append(rect(x - 16, y1 - 28, w + 32, 4, CAUSTIC, 'fill-opacity="0.2"'))
+    out.append(rect(x - 16, y1 - 28, w + 32, 4, CAUSTIC, extra='fill-opacity="0.2"'))
     return "".join(out)
 
 
@@ -309,7 +222,7 @@ def rubble(rng, x0, x1, ybase, n=14, hmax=60, colors=("#2a4a4c", "#365b5b", "#1f
             rr = r * rng.uniform(0.7, 1.1)
             p.append((cx + rr * math.cos(a), cy + rr * 0.75 * math.sin(a)))
         col = rng.choice(colors)
-        out.append(poly(p, col, f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="2"'))
+        out.append(poly(p, col, extra=f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="2"'))
         out.append(path(f"M{f(p[-2][0])} {f(p[-2][1])}L{f(p[-1][0])} {f(p[-1][1])}L{f(p[0][0])} {f(p[0][1])}",
                         extra=f'stroke="{CAUSTIC}" stroke-opacity="0.2" stroke-width="2"'))
     return "".join(out)
@@ -320,7 +233,7 @@ def rock(rng, cx, cy, rx, ry, col="#21403f", k=9):
     for i in range(k):
         a = i / k * math.tau + rng.uniform(-0.2, 0.2)
         p.append((cx + rx * rng.uniform(0.75, 1.1) * math.cos(a), cy + ry * rng.uniform(0.75, 1.1) * math.sin(a)))
-    return poly(p, col, f'stroke="{ABYSS}" stroke-opacity="0.55" stroke-width="3"')
+    return poly(p, col, extra=f'stroke="{ABYSS}" stroke-opacity="0.55" stroke-width="3"')
 
 
 def stairs(x_bottom0, x_bottom1, y_bottom, x_top0, x_top1, y_top, n, tread="#46726f", riser="#1d3d42"):
@@ -349,7 +262,7 @@ def chain(x, y0, y1, link=14, col="#6b5a3a"):
     while y < y1:
         if i % 2 == 0:
             out.append(ellipse(x, y + link / 2, 5, link / 2 + 1, "none",
-                               f'stroke="{col}" stroke-width="3.5"'))
+                               extra=f'stroke="{col}" stroke-width="3.5"'))
         else:
             out.append(rect(x - 1.5, y - 1, 3, link + 2, col))
         y += link - 2
