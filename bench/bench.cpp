@@ -21,6 +21,7 @@
 
 #include "bench.h"
 #include "game/game_run.h"
+#include "game/next_screens.h"
 #include "hud/hint_table.h"
 #include "platform/cairo/cairo_compositor.h"
 #include "platform/cairo/raster_workers.h"
@@ -219,41 +220,49 @@ void roomRows(const Library& lib, bool quick) {
 }
 
 // What the window keeps around room f (the plan) and how long the workers take to make it, until the queue is empty.
-void warmUp(const Library& lib) {
-  std::cout << "\nwhat the window keeps rasterized (the screen, its views, the screens within reach) and the warm-up:\n";
+void warmUp(const Library& lib, const std::filesystem::path& data) {
+  std::cout << "\nwhat the window keeps rasterized (the screen, the views it opens, the screens within reach) and the "
+               "warm-up until the workers' queue is empty:\n";
+  RunOptions opt;
+  opt.dataDir = data;
+  HitMasks none;
+  GameRun run(lib, none, std::make_unique<RecordingSound>(), std::make_unique<SystemBrowser>(false), opt);
+  run.scene().tick();
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     double scale = Letterbox::fit(lib, w, h).scale;
-    ScreenPictures screens(lib);
-    for (const char* room : {"menuz", "f", "j"}) {
+    PlanPictures screens(lib);
+    for (const char* room : {"menuz", "f", "a", "j"}) {
+      // As the window plans it for that screen.
+      run.scene().root().gotoAndStop(room);
+      run.scene().afterAction();
       std::vector<int> frames;
-      // As the game names them for that screen (see likelyScreens): the room, its neighbours, f and the menu.
-      std::vector<std::string> labels = room == std::string("menuz") ? std::vector<std::string>{"menuz", "intro", "f"}
-                                        : room == std::string("f")
-                                            ? std::vector<std::string>{"f", "d", "e", "l", "c", "j", "menuz"}
-                                            : std::vector<std::string>{"j", "i", "k", "u", "f", "menuz"};
-      for (auto& l : labels) frames.push_back(*lib.root->frameOfLabel(l));
-      RasterPlan plan = planRasters(screens, frames, scale, lib.stageWidth, lib.stageHeight);
+      for (auto& l : likelyScreens(run.game())) {
+        auto f = lib.root->frameOfLabel(l);
+        frames.push_back(f ? *f : std::atoi(l.c_str()));
+      }
+      auto views = likelyViews(run.game());
+      RasterPlan plan = planRasters(screens, frames, views, scale, lib.stageWidth, lib.stageHeight);
       HitMasks masks;
       RasterWorkers workers(3, masks);
       auto t0 = clk::now();
       workers.want(plan.rasters, plan.masks);
       size_t bytes = 0;
-      while (!workers.idle()) {
+      auto take = [&] {
         for (auto& r : workers.collect()) {
           bytes += static_cast<size_t>(cairo_image_surface_get_stride(r.surface)) *
-                   cairo_image_surface_get_height(r.surface);
+                   static_cast<size_t>(cairo_image_surface_get_height(r.surface));
           cairo_surface_destroy(r.surface);
         }
+      };
+      while (!workers.idle()) {
+        take();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      for (auto& r : workers.collect()) {
-        bytes += static_cast<size_t>(cairo_image_surface_get_stride(r.surface)) * cairo_image_surface_get_height(r.surface);
-        cairo_surface_destroy(r.surface);
-      }
+      take();
       std::cout << "  " << w << "x" << h << " around " << std::left << std::setw(6) << room << std::right
-                << plan.rasters.size() << " pictures, " << plan.masks.size() << " masks: " << mib(bytes)
-                << " MiB made in " << fixed(ms(clk::now() - t0), 0) << " ms on 3 workers; budget " << mib(plan.budget)
-                << " MiB\n";
+                << frames.size() << " screens, " << views.size() << " views, " << plan.rasters.size() << " pictures, "
+                << plan.masks.size() << " masks: " << mib(bytes) << " MiB made in " << fixed(ms(clk::now() - t0), 0)
+                << " ms on 3 workers; budget " << mib(plan.budget) << " MiB\n";
     }
   }
 }
@@ -376,7 +385,10 @@ int main(int argc, char** argv) {
     ticksAndCommits(*lib, data.path() / "b");
   }
   roomRows(*lib, quick);
-  warmUp(*lib);
+  {
+    TempDir data("plan");
+    warmUp(*lib, data.path());
+  }
   windowFigures(*lib, after, before, quick);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -43,6 +46,11 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Rasters come and go in megabytes: a fixed threshold has each one mapped and given back whole, where glibc's
+  // sliding one would soon serve them from the heap and keep the freed memory resident.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   bool headless = false;
   std::string script, dataDir, contentDir = findContent();
   st::RunOptions options;

@@ -203,7 +203,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     };
     readOutputSize();
 
-    ScreenPictures screens(library);
+    PlanPictures screens(library);
     RasterPlan plan;
     const Scene* plannedScene = nullptr;
     int plannedFrame = -1;
@@ -215,7 +215,8 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
         auto f = library.root->frameOfLabel(label);
         frames.push_back(f ? *f : std::atoi(label.c_str()));
       }
-      plan = planRasters(screens, frames, compositor.stageScale(), library.stageWidth, library.stageHeight);
+      plan = planRasters(screens, frames, likelyViews(run.game()), compositor.stageScale(), library.stageWidth,
+                         library.stageHeight);
       std::vector<RasterKey> wanted;
       for (auto& k : plan.rasters)
         if (!compositor.pictures().has(k)) wanted.push_back(k);

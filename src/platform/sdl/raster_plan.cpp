@@ -6,13 +6,63 @@
 
 namespace st {
 
-RasterPlan planRasters(ScreenPictures& pictures, const std::vector<int>& rootFrames, double stageScale,
-                       int stageWidth, int stageHeight) {
+namespace {
+constexpr const char* kViews = "zooms";
+
+void imagesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const Symbol*>& seen) {
+  if (!seen.insert(&s).second) return;
+  if (s.kind == Symbol::Kind::Image) out.push_back(&s);
+  if (s.up) imagesOf(*s.up, out, seen);
+  if (s.down) imagesOf(*s.down, out, seen);
+  for (auto& p : s.children) imagesOf(*p.symbol, out, seen);
+}
+
+const Placement* viewsOn(const Library& lib, int rootFrame) {
+  if (!lib.root) return nullptr;
+  for (auto& p : lib.root->children)
+    if (p.name == kViews && p.symbol && (rootFrame < 0 || p.onFrame(rootFrame))) return &p;
+  return nullptr;
+}
+}  // namespace
+
+const std::vector<const Symbol*>& PlanPictures::screen(int rootFrame) {
+  auto it = screens_.find(rootFrame);
+  if (it != screens_.end()) return it->second;
+  std::vector<const Symbol*> images;
+  std::set<const Symbol*> seen;
+  if (lib_.root)
+    for (auto& p : lib_.root->children) {
+      if (!p.onFrame(rootFrame) || !p.symbol) continue;
+      if (p.name != kViews) {
+        imagesOf(*p.symbol, images, seen);
+        continue;
+      }
+      // The views clip with no view open.
+      for (auto& c : p.symbol->children)
+        if (c.onFrame(1) && c.symbol) imagesOf(*c.symbol, images, seen);
+    }
+  return screens_.emplace(rootFrame, std::move(images)).first->second;
+}
+
+const std::vector<const Symbol*>& PlanPictures::view(const std::string& label) {
+  auto it = views_.find(label);
+  if (it != views_.end()) return it->second;
+  std::vector<const Symbol*> images;
+  std::set<const Symbol*> seen;
+  if (const Placement* v = viewsOn(lib_, -1))
+    if (auto f = v->symbol->frameOfLabel(label))
+      for (auto& c : v->symbol->children)
+        if (c.onFrame(*f) && c.symbol) imagesOf(*c.symbol, images, seen);
+  return views_.emplace(label, std::move(images)).first->second;
+}
+
+RasterPlan planRasters(PlanPictures& pictures, const std::vector<int>& rootFrames,
+                       const std::vector<std::string>& views, double stageScale, int stageWidth, int stageHeight) {
   RasterPlan plan;
   int bucket = static_cast<int>(RasterCache::bucket(stageScale));
   std::set<const Symbol*> masked;
-  for (int f : rootFrames)
-    for (const Symbol* s : pictures.onFrame(f)) {
+  auto add = [&](const std::vector<const Symbol*>& symbols) {
+    for (const Symbol* s : symbols) {
       RasterKey k{s, bucket};
       if (plan.keep.insert(k).second) {
         plan.rasters.push_back(k);
@@ -20,6 +70,13 @@ RasterPlan planRasters(ScreenPictures& pictures, const std::vector<int>& rootFra
       }
       if (s->hit == HitMode::Alpha && masked.insert(s).second) plan.masks.push_back(s);
     }
+  };
+  // The screen shown, then its views, then the screens within reach.
+  for (size_t i = 0; i < rootFrames.size(); ++i) {
+    add(pictures.screen(rootFrames[i]));
+    if (i == 0)
+      for (auto& v : views) add(pictures.view(v));
+  }
   // The margin: pictures drawn at other scales than the stage's (scaled elements, stand-ins while a window is
   // resized) and text; two screens' worth, at least a sixth more than needed.
   double screen = stageWidth * stageScale * stageHeight * stageScale * 4;
