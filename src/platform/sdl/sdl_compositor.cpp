@@ -85,11 +85,11 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     Rect v = lb.visiblePixels(lib_, width_, height_);
     visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
   }
-  auto push = [&](SDL_Texture* tex, unsigned long long id, int w, int h, bool opaque, bool uniform, const Affine& m,
-                  Rect box, SDL_Color mod) {
+  auto push = [&](SDL_Texture* tex, unsigned long long id, int w, int h, bool opaque, bool uniform, uint32_t pixel,
+                  const Affine& m, Rect box, SDL_Color mod) {
     PixelRect b = intersect(pixelBounds(m, box), visible);
     if (b.empty() || !tex) return;
-    out.push_back({tex, w, h, opaque, uniform, m, box, mod, {identityOf(id, m, box, mod), b}});
+    out.push_back({tex, w, h, opaque, uniform, pixel, m, box, mod, {identityOf(id, m, box, mod), b}});
   };
   for (const DrawItem& item : list.items) {
     Affine m = toPixels * item.world;
@@ -99,9 +99,9 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
       const TextTexture& t = texts_.get(s, *item.text, scale, frame_);
       if (!s.shadow.empty()) {
         Rect shadowBox{t.box.x + 2, t.box.y + 2, t.box.w, t.box.h};
-        push(t.texture, t.id, t.w, t.h, false, false, m, shadowBox, colour(s.shadow, item.alpha * 0.85));
+        push(t.texture, t.id, t.w, t.h, false, false, 0, m, shadowBox, colour(s.shadow, item.alpha * 0.85));
       }
-      push(t.texture, t.id, t.w, t.h, false, false, m, t.box, colour(s.color, item.alpha));
+      push(t.texture, t.id, t.w, t.h, false, false, 0, m, t.box, colour(s.color, item.alpha));
       continue;
     }
     RasterKey key{&s, static_cast<int>(RasterCache::bucket(scale))};
@@ -111,7 +111,7 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     // The texture is the drawn part of the raster: its box is that part of the symbol's rectangle.
     double ux = s.rect.w / p->fullW, uy = s.rect.h / p->fullH;
     Rect box = p->uniform ? s.rect : Rect{s.rect.x + p->x * ux, s.rect.y + p->y * uy, p->w * ux, p->h * uy};
-    push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, m, box, colour("#ffffff", item.alpha));
+    push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, m, box, colour("#ffffff", item.alpha));
   }
 }
 
@@ -124,6 +124,16 @@ void SdlCompositor::draw(const Placed& p) {
   bool axisAligned = std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
   if (axisAligned) {
     double x = m.a * p.box.x + m.tx, y = m.d * p.box.y + m.ty, w = m.a * p.box.w, h = m.d * p.box.h;
+    if (p.uniform) {
+      // A plain picture (a fade) is a filled rectangle: far cheaper than stretching one texel.
+      auto channel = [&](int shift, Uint8 mod) { return Uint8(((p.pixel >> shift) & 255) * mod / 255); };
+      SDL_SetRenderDrawColor(renderer_, channel(16, p.mod.r), channel(8, p.mod.g), channel(0, p.mod.b),
+                             channel(24, p.mod.a));
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_FRect dst{float(x), float(y), float(w), float(h)};
+      SDL_RenderFillRectF(renderer_, &dst);
+      return;
+    }
     if (std::abs(w - p.texW) < 0.5 && std::abs(h - p.texH) < 0.5) {
       // One texel per pixel: land on whole pixels and copy, no resampling.
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);

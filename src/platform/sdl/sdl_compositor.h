@@ -56,7 +56,8 @@ class SdlCompositor {
     SDL_Texture* texture;
     int texW, texH;
     bool opaque;
-    bool uniform;     // one texel for the whole box
+    bool uniform;     // one texel for the whole box: drawn as a filled rectangle of this colour
+    uint32_t pixel;
     Affine toPixels;  // symbol space -> output pixels
     Rect box;         // the texture's area in symbol space
     SDL_Color mod;

@@ -19,6 +19,7 @@ void PictureTextures::add(FinishedRaster raster) {
   t.h = cairo_image_surface_get_height(raster.surface);
   t.opaque = raster.opaque;
   t.uniform = raster.uniform;
+  if (t.uniform) t.pixel = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(raster.surface));
   t.x = raster.x;
   t.y = raster.y;
   t.fullW = std::max(1, raster.fullW);

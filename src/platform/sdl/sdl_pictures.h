@@ -4,6 +4,7 @@
 // one neither needed nor drawn for a couple of seconds goes even within the budget.
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +21,7 @@ struct PictureTexture {
   int x = 0, y = 0, fullW = 0, fullH = 0;  // the texture is that part of the whole raster (margins cut off)
   bool opaque = false;
   bool uniform = false;  // one pixel stands for the whole raster
+  uint32_t pixel = 0;     // that pixel (ARGB, straight alpha)
   size_t bytes = 0;
   unsigned long long lastUse = 0;
 };
