@@ -1,7 +1,7 @@
 #pragma once
 // The pictures' rasters as renderer textures, uploaded once when a worker delivers them, kept within a budget:
 // least recently drawn first out, never one drawn in the frame being made nor one the coming screens need;
-// one neither needed nor drawn for a couple of seconds goes even within the budget.
+// one neither needed nor drawn for half a second goes even within the budget.
 #include <SDL.h>
 
 #include <cstdint>
@@ -47,7 +47,7 @@ class PictureTextures {
   size_t evicted() const { return evicted_; }
   void clear();
   // A texture neither wanted nor drawn for this many frames is dropped even within the budget.
-  static constexpr unsigned long long kUnusedFrames = 64;
+  static constexpr unsigned long long kUnusedFrames = 16;
 
  private:
   SDL_Renderer* renderer_;
