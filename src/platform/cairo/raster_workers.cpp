@@ -152,6 +152,27 @@ FinishedRaster RasterWorkers::make(const RasterKey& key) {
   }
   out.surface = surf;
   out.opaque = opaque;
+  {
+    int tw = cairo_image_surface_get_width(surf), th = cairo_image_surface_get_height(surf);
+    int ts = cairo_image_surface_get_stride(surf);
+    const unsigned char* px = cairo_image_surface_get_data(surf);
+    out.tilesX = (tw + FinishedRaster::kTile - 1) / FinishedRaster::kTile;
+    out.tilesY = (th + FinishedRaster::kTile - 1) / FinishedRaster::kTile;
+    out.tiles.assign(static_cast<size_t>(out.tilesX) * out.tilesY, FinishedRaster::Empty);
+    std::vector<unsigned char> any(out.tiles.size(), 0), all(out.tiles.size(), 1);
+    for (int y = 0; y < th; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(y) * ts);
+      size_t base = static_cast<size_t>(y / FinishedRaster::kTile) * out.tilesX;
+      for (int x = 0; x < tw; ++x) {
+        uint32_t a = row[x] >> 24;
+        size_t t = base + x / FinishedRaster::kTile;
+        any[t] |= a != 0;
+        all[t] &= a == 255;
+      }
+    }
+    for (size_t t = 0; t < out.tiles.size(); ++t)
+      out.tiles[t] = all[t] ? FinishedRaster::Opaque : any[t] ? FinishedRaster::Mixed : FinishedRaster::Empty;
+  }
   out.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   return out;
 }

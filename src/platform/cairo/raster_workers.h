@@ -32,6 +32,12 @@ struct FinishedRaster {
   int x = 0, y = 0, fullW = 0, fullH = 0;
   bool opaque = false;  // every pixel has full alpha: it can be drawn without blending
   bool uniform = false;  // every pixel is the same: the surface is that one pixel (a fade, a plain panel)
+  // The surface in tiles of kTile pixels, row by row: what each holds, so that a compositor can skip the empty
+  // ones and copy the opaque ones without blending.
+  enum Tile : unsigned char { Empty, Opaque, Mixed };
+  static constexpr int kTile = 64;
+  int tilesX = 0, tilesY = 0;
+  std::vector<unsigned char> tiles;
   double milliseconds = 0;
 };
 

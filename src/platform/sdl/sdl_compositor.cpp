@@ -86,10 +86,10 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
   }
   auto push = [&](SDL_Texture* tex, unsigned long long id, int w, int h, bool opaque, bool uniform, uint32_t pixel,
-                  const Affine& m, Rect box, SDL_Color mod) {
+                  const PictureTexture* picture, const Affine& m, Rect box, SDL_Color mod) {
     PixelRect b = intersect(pixelBounds(m, box), visible);
     if (b.empty() || !tex) return;
-    out.push_back({tex, w, h, opaque, uniform, pixel, m, box, mod, {identityOf(id, m, box, mod), b}});
+    out.push_back({tex, w, h, opaque, uniform, pixel, picture, m, box, mod, {identityOf(id, m, box, mod), b}});
   };
   for (const DrawItem& item : list.items) {
     Affine m = toPixels * item.world;
@@ -99,9 +99,9 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
       const TextTexture& t = texts_.get(s, *item.text, scale, frame_);
       if (!s.shadow.empty()) {
         Rect shadowBox{t.box.x + 2, t.box.y + 2, t.box.w, t.box.h};
-        push(t.texture, t.id, t.w, t.h, false, false, 0, m, shadowBox, colour(s.shadow, item.alpha * 0.85));
+        push(t.texture, t.id, t.w, t.h, false, false, 0, nullptr, m, shadowBox, colour(s.shadow, item.alpha * 0.85));
       }
-      push(t.texture, t.id, t.w, t.h, false, false, 0, m, t.box, colour(s.color, item.alpha));
+      push(t.texture, t.id, t.w, t.h, false, false, 0, nullptr, m, t.box, colour(s.color, item.alpha));
       continue;
     }
     RasterKey key{&s, static_cast<int>(RasterCache::bucket(scale))};
@@ -111,11 +111,11 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     // The texture is the drawn part of the raster: its box is that part of the symbol's rectangle.
     double ux = s.rect.w / p->fullW, uy = s.rect.h / p->fullH;
     Rect box = p->uniform ? s.rect : Rect{s.rect.x + p->x * ux, s.rect.y + p->y * uy, p->w * ux, p->h * uy};
-    push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, m, box, colour("#ffffff", item.alpha));
+    push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, p, m, box, colour("#ffffff", item.alpha));
   }
 }
 
-void SdlCompositor::draw(const Placed& p) {
+void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
   const Affine& m = p.toPixels;
   SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
   SDL_SetTextureAlphaMod(p.texture, p.mod.a);
@@ -137,8 +137,33 @@ void SdlCompositor::draw(const Placed& p) {
     if (std::abs(w - p.texW) < 0.5 && std::abs(h - p.texH) < 0.5) {
       // One texel per pixel: land on whole pixels and copy, no resampling.
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
-      SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), p.texW, p.texH};
-      SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
+      int dx = static_cast<int>(std::lround(x)), dy = static_cast<int>(std::lround(y));
+      const PictureTexture* pic = p.picture;
+      if (!pic || pic->tiles.empty() || pic->opaque) {
+        SDL_Rect dst{dx, dy, p.texW, p.texH};
+        SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
+        return;
+      }
+      // Tile by tile, within the clip: empty ones skipped, opaque ones copied without blending when not faded,
+      // runs of alike tiles in a row drawn as one.
+      constexpr int T = FinishedRaster::kTile;
+      int tx0 = std::max(0, (clip.x - dx) / T), tx1 = std::min(pic->tilesX - 1, (clip.x + clip.w - 1 - dx) / T);
+      int ty0 = std::max(0, (clip.y - dy) / T), ty1 = std::min(pic->tilesY - 1, (clip.y + clip.h - 1 - dy) / T);
+      for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1;) {
+          unsigned char kind = pic->tiles[static_cast<size_t>(ty) * pic->tilesX + tx];
+          int end = tx + 1;
+          while (end <= tx1 && pic->tiles[static_cast<size_t>(ty) * pic->tilesX + end] == kind) ++end;
+          if (kind != FinishedRaster::Empty) {
+            bool blend = kind == FinishedRaster::Mixed || p.mod.a != 255;
+            SDL_SetTextureBlendMode(p.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_Rect src{tx * T, ty * T, std::min(end * T, p.texW) - tx * T, std::min((ty + 1) * T, p.texH) - ty * T};
+            SDL_Rect dst{dx + src.x, dy + src.y, src.w, src.h};
+            SDL_RenderCopy(renderer_, p.texture, &src, &dst);
+          }
+          tx = end;
+        }
+      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     } else {
       SDL_SetTextureScaleMode(p.texture, p.uniform ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       SDL_FRect dst{float(x), float(y), float(w), float(h)};
@@ -189,7 +214,7 @@ FrameStats SdlCompositor::frame(const DisplayList& list) {
     SDL_Rect c = sdlRect(inside);
     SDL_RenderSetClipRect(renderer_, &c);
     for (const Placed& p : placed)
-      if (!intersect(p.drawn.bounds, inside).empty()) draw(p);
+      if (!intersect(p.drawn.bounds, inside).empty()) draw(p, inside);
     stats.repaintedPixels += d.area();
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

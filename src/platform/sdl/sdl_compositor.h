@@ -58,13 +58,14 @@ class SdlCompositor {
     bool opaque;
     bool uniform;     // one texel for the whole box: drawn as a filled rectangle of this colour
     uint32_t pixel;
+    const PictureTexture* picture;  // for its tiles; null for text
     Affine toPixels;  // symbol space -> output pixels
     Rect box;         // the texture's area in symbol space
     SDL_Color mod;
     DrawnBox drawn;
   };
   void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
-  void draw(const Placed& p);
+  void draw(const Placed& p, const PixelRect& clip);
   void ensureCanvas();
 
   const Library& lib_;

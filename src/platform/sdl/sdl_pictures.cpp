@@ -20,6 +20,9 @@ void PictureTextures::add(FinishedRaster raster) {
   t.opaque = raster.opaque;
   t.uniform = raster.uniform;
   if (t.uniform) t.pixel = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(raster.surface));
+  t.tilesX = raster.tilesX;
+  t.tilesY = raster.tilesY;
+  t.tiles = std::move(raster.tiles);
   t.x = raster.x;
   t.y = raster.y;
   t.fullW = std::max(1, raster.fullW);

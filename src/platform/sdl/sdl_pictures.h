@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/cairo/raster_workers.h"
 
@@ -22,6 +23,8 @@ struct PictureTexture {
   bool opaque = false;
   bool uniform = false;  // one pixel stands for the whole raster
   uint32_t pixel = 0;     // that pixel (ARGB, straight alpha)
+  int tilesX = 0, tilesY = 0;
+  std::vector<unsigned char> tiles;  // FinishedRaster::Tile of each tile, row by row
   size_t bytes = 0;
   unsigned long long lastUse = 0;
 };
