@@ -203,6 +203,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     };
     readOutputSize();
 
+    std::vector<FinishedRaster> arrived;  // made by the workers, not uploaded yet
     PlanPictures screens(library);
     RasterPlan plan;
     const Scene* plannedScene = nullptr;
@@ -219,7 +220,9 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
                          library.stageHeight);
       std::vector<RasterKey> wanted;
       for (auto& k : plan.rasters)
-        if (!compositor.pictures().has(k)) wanted.push_back(k);
+        if (!compositor.pictures().has(k) &&
+            std::none_of(arrived.begin(), arrived.end(), [&](const FinishedRaster& r) { return r.key == k; }))
+          wanted.push_back(k);
       workers.want(wanted, plan.masks);
       compositor.pictures().setBudget(plan.budget);
       plannedScene = &run.scene();
@@ -257,10 +260,10 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       session.run().scene().afterAction();
     };
 
-    std::vector<FinishedRaster> arrived;
     std::vector<RasterKey> missing;  // hurried for the frame shown
     std::map<RasterKey, int> steady;  // frames in a row each picture drawn at a scale it has no raster of
     constexpr int kSteadyFrames = 6;
+    constexpr long long kHoldTicks = 8;  // a quarter of a second
     WindowFigures figures, atStart;
     long long lastChangeTick = -1000;
     SDL_FingerID finger = 0;
@@ -397,7 +400,10 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
         }
         arrived.erase(arrived.begin(), arrived.begin() + static_cast<long>(n));
       }
-      FrameStats fs = compositor.frame(buildDisplayList(scene));
+      // Right after a screen change, the new screen is shown once its pictures are there (they are being made,
+      // the screen within reach usually made already), for at most a few ticks.
+      bool hold = static_cast<long long>(figures.ticks) - lastChangeTick < kHoldTicks;
+      FrameStats fs = compositor.frame(buildDisplayList(scene), hold);
       ++figures.frames;
       figures.repaintedPixels += fs.repaintedPixels;
       // A picture drawn from another scale gets its own raster once it keeps its scale for a while: a tween

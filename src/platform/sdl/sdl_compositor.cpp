@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -184,12 +185,17 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
   SDL_RenderGeometry(renderer_, p.texture, v, 4, indices, 6);
 }
 
-FrameStats SdlCompositor::frame(const DisplayList& list) {
+FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete) {
   FrameStats stats;
   ++frame_;
   ensureCanvas();
   std::vector<Placed> placed;
   place(list, placed, stats);
+  if (holdIncomplete && presents_ > 0 &&
+      std::any_of(stats.missing.begin(), stats.missing.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
+    stats.held = true;
+    return stats;
+  }
   std::vector<DrawnBox> boxes;
   boxes.reserve(placed.size());
   for (auto& p : placed) boxes.push_back(p.drawn);

@@ -17,6 +17,7 @@ namespace st {
 
 struct FrameStats {
   bool presented = false;
+  bool held = false;  // not drawn: pictures were missing (see holdIncomplete)
   long long repaintedPixels = 0;
   struct Missing {
     RasterKey key;
@@ -41,8 +42,10 @@ class SdlCompositor {
   // The pixel scale pictures of the stage are drawn at (rasters for the coming screens are made at it).
   double stageScale() const { return letterbox().scale; }
 
-  // Draws and presents the list if anything differs from the frame shown.
-  FrameStats frame(const DisplayList& list);
+  // Draws and presents the list if anything differs from the frame shown. With `holdIncomplete`, a list some of
+  // whose pictures have no raster at any scale yet is not drawn: the frame shown stays (a new screen then appears
+  // whole, in one repaint, instead of piece by piece).
+  FrameStats frame(const DisplayList& list, bool holdIncomplete = false);
   // What the window shows now, read back from the renderer, as a PNG.
   bool writePng(const std::string& file);
 
