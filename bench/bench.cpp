@@ -286,15 +286,22 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
     std::ofstream(dir.path() / "menu.st") << "tick 420\n";
     std::ofstream(dir.path() / "still.st") << "tick 100\ntap playBtn1\ntick 8\ntap startBtn2\ntick 520\n";
   }
-  const std::vector<std::string> software{"SDL_RENDER_DRIVER=software"};
   struct Renderer {
-    const char* name;
+    std::string name;
     std::vector<std::string> env;
   };
-  std::vector<Renderer> renderers{{"software", software}};
-  if (!quick) renderers.push_back({"opengl", {}});
+  // This build's default where there is no GPU render node is SDL's software renderer; main's is GL (here Mesa's
+  // llvmpipe, a software rasterizer).
+  bool gpu = false;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    gpu |= e.path().filename().string().rfind("renderD", 0) == 0;
+  std::vector<Renderer> renderers{{gpu ? "default (GPU)" : "default (software: no GPU here)", {}}};
+  if (!quick) renderers.push_back({"opengl", {"SDL_RENDER_DRIVER=opengl"}});
+  std::vector<Renderer> beforeRenderers{{"default (opengl)", {}}};
+  if (!quick) beforeRenderers.push_back({"software", {"SDL_RENDER_DRIVER=software"}});
 
-  std::cout << "\nthe window under Xvfb (after = this build; SDL renderer named; figures from its --stats):\n";
+  std::cout << "\nthe window under Xvfb (this build; figures from its --stats):\n";
   for (auto& r : renderers) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2560, 1440}}) {
       if (quick && w == 2560) continue;
@@ -332,8 +339,8 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
   std::cout << "\nthe menu measured from outside (wait4 of the game under Xvfb; 480-tick run minus 160-tick run):\n";
   for (auto [label, bin] : {std::pair<std::string, std::string>{"before", before}, {"after", after}}) {
     if (bin.empty()) continue;
-    for (auto& r : renderers) {
-      for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    for (auto& r : label == "before" ? beforeRenderers : renderers) {
+      for (auto [w, h] : {std::pair{1280, 720}}) {
         ChildUsage u[2];
         int ticks[2] = {160, 480};
         for (int k = 0; k < 2; ++k) {
@@ -344,7 +351,6 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
           for (auto& a : std::vector<std::string>{"/usr/bin/time", "-f", "%e %U %S %M %w", "-o", (data.path() / "time").string(), bin,
                                                  "--data-dir", (data.path() / "d").string(), "--quit-after", std::to_string(ticks[k])})
             argv.push_back(a);
-          // SDL opens the window at 1280x720; the virtual screen is the size named, as on a monitor.
           runMeasured(argv);
           std::ifstream t(data.path() / "time");
           double e = 0, us = 0, sy = 0, rss = 0, vol = 0;
@@ -352,7 +358,7 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
           u[k] = {0, rss / 1024, us + sy, e, static_cast<long>(vol)};
         }
         double secs = u[1].seconds - u[0].seconds;
-        std::cout << "  " << label << " " << r.name << " " << w << "x" << h << " screen (window 1280x720): "
+        std::cout << "  " << label << " " << r.name << " " << w << "x" << h << ": "
                   << fixed(100 * (u[1].cpuSeconds - u[0].cpuSeconds) / secs) << " % of a core, "
                   << fixed((u[1].voluntarySwitches - u[0].voluntarySwitches) / secs, 0)
                   << " voluntary context switches/s (all threads), peak RSS " << fixed(u[1].peakMiB) << " MiB\n";

@@ -12,13 +12,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <thread>
 
-#include "game/automation.h"
 #include "game/next_screens.h"
 #include "platform/cairo/cairo_compositor.h"
 #include "platform/cairo/raster_workers.h"
@@ -26,7 +24,7 @@
 #include "platform/sdl/raster_plan.h"
 #include "platform/sdl/script_recorder.h"
 #include "platform/sdl/sdl_compositor.h"
-#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/window_session.h"
 
 namespace st {
 
@@ -77,43 +75,6 @@ bool gpuRenderNode() {
   return true;
 #endif
 }
-
-// What the window plays: the player's own game, or an automation script a tick at a time.
-class Session {
- public:
-  Session(const Library& lib, HitMasks& hits, Screenshots* shots, const RunOptions& options,
-          const DesktopOptions& desktop) {
-    if (!desktop.script.empty()) {
-      std::ifstream in(desktop.script);
-      if (!in) {
-        std::cerr << "sunken-temple: cannot read script " << desktop.script << "\n";
-        status_ = 2;
-        return;
-      }
-      script_ = std::make_unique<Automation>(lib, hits, shots, options, std::cout, std::cerr);
-      script_->begin(in);
-    } else {
-      run_ = std::make_unique<GameRun>(lib, hits, std::make_unique<SdlSound>(lib.sounds),
-                                       std::make_unique<SystemBrowser>(true), options);
-    }
-  }
-  bool scripted() const { return script_ != nullptr; }
-  // Set once a script has ended (or could not start).
-  std::optional<int> status() const { return status_; }
-  GameRun& run() { return script_ ? script_->current() : *run_; }
-  void tick() {
-    if (!script_) {
-      run_->scene().tick();
-      return;
-    }
-    if (!status_) status_ = script_->step();
-  }
-
- private:
-  std::unique_ptr<GameRun> run_;
-  std::unique_ptr<Automation> script_;
-  std::optional<int> status_;
-};
 
 struct WindowFigures {
   unsigned long long ticks = 0, lateTicks = 0, lateAfterChange = 0, wakeups = 0, frames = 0, screenChanges = 0;
@@ -188,7 +149,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     // The automation's `screenshot` draws with cairo, as headless, so a script's pictures are the same anywhere.
     RasterCache shotRasters(0);
     CairoCompositor shots(library, shotRasters);
-    Session session(library, hits, &shots, options, desktop);
+    WindowSession session(library, hits, &shots, options, desktop);
     std::unique_ptr<ScriptRecorder> recorder;
     if (!desktop.record.empty()) {
       recorder = std::make_unique<ScriptRecorder>(desktop.record);
