@@ -389,6 +389,8 @@ std::optional<int> Automation::step() {
 }
 
 int Automation::run(std::istream& script) {
+  stepping_ = false;  // a whole script runs its ticks at once, even after one played step by step
+  pendingTicks_ = 0;
   std::string text;
   line_ = 0;
   while (std::getline(script, text)) {
