@@ -7,17 +7,38 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   nlohmann-json3-dev"
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev python3"
+  # The browser build's tests: Debian's Chromium driven by playwright-core (pinned in tests/web/package-lock.json),
+  # and what the site builder needs (fonts subset with fontTools, brotli twins, icons drawn by rsvg-convert).
+  PACKAGES="$PACKAGES chromium nodejs python3-fonttools python3-brotli librsvg2-bin"
+  # Some Node.js packages (NodeSource's) carry npm themselves and conflict with Debian's.
+  command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+fi
+# The browser build (web.sh): the compiler, the site builder's font and compression tools, and a browser.
+if [ "${1:-}" = "--web" ]; then
+  # node-acorn: emscripten's JS optimizer needs it; node-terser minifies the page's scripts.
+  PACKAGES="$PACKAGES emscripten chromium nodejs node-acorn node-terser brotli python3 python3-fonttools python3-brotli
+    librsvg2-bin"
+  command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi
 
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
 
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-echo "Installing:$missing"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-# shellcheck disable=SC2086
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+if [ "${1:-}" = "--test" ]; then
+  # The web tests' one npm package, exactly as locked (it downloads no browser); again whenever the lock changes.
+  web="$(dirname "$0")/../tests/web"
+  if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    echo "Installing the web tests' npm packages (tests/web/package-lock.json)"
+    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+fi

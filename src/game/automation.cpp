@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,8 @@ std::string numberText(double v) {
   for (int p = 1; p <= 17; ++p) {
     std::ostringstream t;
     t << std::setprecision(p) << v;
-    if (std::stod(t.str()) == v) return t.str();
+    // strtod, not stod: a number near the smallest double reads back with ERANGE, which stod throws for.
+    if (std::strtod(t.str().c_str(), nullptr) == v) return t.str();
   }
   return o.str();
 }

@@ -19,7 +19,7 @@ class AirMeter : public GameController {
       SaveRecord& s = record();
       clip_.setMouseEnabled(false);
       if (auto* w = named("waterFilter")) w->setMouseEnabled(false);
-      if (!s.is("air", false)) clip_.gotoAndPlay(static_cast<int>(s.number("o2").value_or(2)));
+      if (!s.is("air", false)) clip_.gotoAndPlay(s.whole("o2", 1, clip_.totalFrames()).value_or(2));
       else clip_.stop();
     } else if (frame == 2) {
       clip_.play();

@@ -13,8 +13,11 @@
 namespace st {
 namespace hints {
 
+// More presses than a game holds; a count past it is not one a record of ours carries.
+constexpr int kMostHints = 1'000'000;
+
 std::string countText(double used) {
-  long long n = used > 0 ? static_cast<long long>(std::floor(used)) : 0;
+  int n = wholeIn(used, 0, kMostHints).value_or(0);  // a count no game reaches reads as none
   if (n == 0) return "";
   return std::to_string(n) + (n == 1 ? " hint" : " hints");
 }
@@ -45,12 +48,12 @@ class HintButton : public GameController {
     SaveRecord& s = record();
     const hints::Entry* step = hints::next(*table, s);
     if (!step) return;
-    int was = s.is(hints::kStepKey, step->id) ? static_cast<int>(s.number(hints::kLevelKey).value_or(0)) : 0;
+    int was = s.is(hints::kStepKey, step->id) ? s.whole(hints::kLevelKey, 0, 3).value_or(0) : 0;
     int level = std::clamp(was + 1, 1, 3);
     s.write(hints::kStepKey, step->id);
     s.write(hints::kLevelKey, level);
     // Only a text not shown yet for this step counts: a fourth press repeats the third.
-    if (level > was) s.write(hints::kUsedKey, s.number(hints::kUsedKey).value_or(0) + 1);
+    if (level > was) s.write(hints::kUsedKey, s.whole(hints::kUsedKey, 0, hints::kMostHints).value_or(0) + 1);
     game_.setInfo(step->texts[static_cast<size_t>(level - 1)]);
   }
 };

@@ -1,12 +1,17 @@
 // The info line shows `info` as it stands each time its loop passes frame 1; the score texts show the counts.
-#include <cmath>
+#include <climits>
 
 #include "game/registry.h"
 
 namespace st {
 namespace {
 
-std::string wholeNumber(double v) { return std::to_string(static_cast<long long>(std::floor(v))); }
+// Seconds of play; a count past this is not one a game reaches, so it reads as unset like any invalid number.
+constexpr int kMostSeconds = INT_MAX - 1;
+
+std::string secondsText(std::optional<double> secs) {
+  return std::to_string(wholeIn(secs, 0, kMostSeconds).value_or(0)) + " seconds!";
+}
 
 class InfoLine : public GameController {
  public:
@@ -24,10 +29,10 @@ class ElapsedCounter : public GameController {
   void frameAction(int frame) override {
     if (frame == 1) {
       SaveRecord& s = record();
-      if (auto* t = named("scoreMc")) t->setText(wholeNumber(s.number("secs").value_or(0)) + " seconds!");
+      if (auto* t = named("scoreMc")) t->setText(secondsText(s.number("secs")));
     } else if (frame == 32) {
       SaveRecord& s = record();
-      if (auto secs = s.number("secs")) s.write("secs", *secs + 1);
+      if (auto secs = s.whole("secs", 0, kMostSeconds)) s.write("secs", *secs + 1);
     }
   }
 };
@@ -38,7 +43,7 @@ class ScoreText : public GameController {
   using GameController::GameController;
   void frameAction(int frame) override {
     if (frame != 1) return;
-    if (auto* t = named("scoreMc")) t->setText(wholeNumber(game_.fields.secs.value_or(0)) + " seconds!");
+    if (auto* t = named("scoreMc")) t->setText(secondsText(game_.fields.secs));
   }
 };
 

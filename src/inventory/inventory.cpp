@@ -5,6 +5,17 @@ namespace st::inventory {
 std::string placeKey(int n) { return "slot" + std::to_string(n); }
 std::string descriptionKey(int n) { return "slot" + std::to_string(n) + "Item"; }
 
+int heldFrom(const SaveRecord& s) {
+  std::optional<std::string> hand = s.text("hand");
+  if (!hand || *hand == "empty") return s.whole("slotU", 1, kPlaces).value_or(0);
+  // The place the hand took its item from. A damaged record may point elsewhere: the item is where it lies, so a
+  // Move can never leave it in two places.
+  if (auto u = s.whole("slotU", 1, kPlaces); u && s.is(placeKey(*u), *hand)) return *u;
+  for (int n = 1; n <= kPlaces; ++n)
+    if (s.is(placeKey(n), *hand)) return n;
+  return 0;
+}
+
 Clip* place(Game& game, int n) { return game.root().childClip(placeKey(n)); }
 
 void showInPlace(Game& game, int n, const std::string& id) {
@@ -41,7 +52,7 @@ void placePressed(Game& game, int n) {
   if (item != "empty") game.setInfo(s.text(desc).value_or(""));
 
   if (hand != "empty" && item == "empty") {  // Move
-    int from = static_cast<int>(s.number("slotU").value_or(0));
+    int from = heldFrom(s);
     setHighlight(game, from, false);
     showInPlace(game, from, "empty");
     if (from >= 1 && from <= kPlaces) s.write(placeKey(from), "empty");
@@ -60,7 +71,7 @@ void placePressed(Game& game, int n) {
     s.write("hand", item);
     s.write("handN", s.text(desc).value_or(""));
   } else if (hand != "empty" && item != "empty") {  // Switch
-    setHighlight(game, static_cast<int>(s.number("slotU").value_or(0)), false);
+    setHighlight(game, heldFrom(s), false);
     s.write("slotU", static_cast<double>(n));
     setHighlight(game, n, true);
     s.write("hand", item);
@@ -70,7 +81,7 @@ void placePressed(Game& game, int n) {
 
 void consumeHeldItem(Game& game) {
   SaveRecord& s = game.record();
-  int u = static_cast<int>(s.number("slotU").value_or(0));
+  int u = heldFrom(s);
   if (u >= 1 && u <= kPlaces) s.write(placeKey(u), "empty");
   setHighlight(game, u, false);
   showInPlace(game, u, "empty");

@@ -11,6 +11,8 @@ constexpr int kPlaces = 10;
 Clip* place(Game& game, int n);  // slot1 .. slot10, or null when not on screen
 std::string placeKey(int n);      // "slot3"
 std::string descriptionKey(int n);  // "slot3Item"
+// The place the held item came from (slotU), 0 for none.
+int heldFrom(const SaveRecord& s);
 
 // Game start: shows the saved inventory and its highlight, and attaches the ten press handlers.
 void fillSlots(Game& game);

@@ -120,7 +120,7 @@ class UseHotspot : public GameController {
 
   void lightStick(SaveRecord& s) {
     s.write("torch", 1.0);
-    int u = static_cast<int>(s.number("slotU").value_or(0));
+    int u = inventory::heldFrom(s);
     if (Clip* place = inventory::place(game_, u))
       if (Clip* stick = place->childClip("stick")) stick->gotoAndStop(2);
     game_.setInfo(h_.success);

@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 namespace st {
 namespace fs = std::filesystem;
@@ -58,6 +60,36 @@ std::vector<const Symbol*> Library::byClass(const std::string& artClass) const {
 }
 
 namespace {
+
+// Bounds no real content comes near; past them a number would not fit the int it becomes, or a clip would take
+// more memory than the device has.
+constexpr long long kMostFrames = 100000;
+constexpr int kDeepestNesting = 256;  // symbols inside symbols; building and drawing go down this far by recursion
+
+// Empty when the file is there; otherwise why not (a name too long for the file system included).
+std::string whyNoFile(const fs::path& p) {
+  std::error_code ec;
+  if (fs::exists(p, ec)) return "";
+  if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
+  return "missing";
+}
+
+// A whole number from lo to hi, else a ContentError that says so.
+long long wholeIn(const json& v, long long lo, long long hi, const std::string& file, const std::string& where,
+                  const std::string& what) {
+  std::string range = " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (v.is_number_integer()) {
+    // Compared in the JSON's own type, so a huge value cannot wrap into the range.
+    bool in = v.is_number_unsigned() ? v.get<unsigned long long>() <= static_cast<unsigned long long>(hi) &&
+                                           v.get<unsigned long long>() >= static_cast<unsigned long long>(std::max(lo, 0LL))
+                                     : v.get<long long>() >= lo && v.get<long long>() <= hi;
+    if (in) return v.get<long long>();
+  } else if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (d >= static_cast<double>(lo) && d <= static_cast<double>(hi) && d == std::floor(d)) return static_cast<long long>(d);
+  }
+  throw ContentError(file, where, what + range);
+}
 
 struct Loader {
   Loader(Library& l, std::string d) : lib(l), dir(std::move(d)) {}
@@ -145,21 +177,27 @@ struct Loader {
     std::string kind = str(j, "kind", "", file, where);
     if (kind == "clip") {
       s->kind = Symbol::Kind::Clip;
-      s->frames = static_cast<int>(num(j, "frames", 1, file, where));
-      if (s->frames < 1) throw ContentError(file, where, "'frames' must be at least 1");
+      num(j, "frames", 1, file, where);  // says what a value of another kind must be
+      if (j.contains("frames")) s->frames = static_cast<int>(wholeIn(j["frames"], 1, kMostFrames, file, where, "'frames'"));
+      auto isFrame = [&](const json& v) {
+        return v.is_number_integer() && !v.is_number_unsigned() && v.get<long long>() >= 1 && v.get<long long>() <= s->frames;
+      };
+      auto isFrameU = [&](const json& v) {
+        return v.is_number_unsigned() && v.get<unsigned long long>() >= 1 &&
+               v.get<unsigned long long>() <= static_cast<unsigned long long>(s->frames);
+      };
       if (j.contains("labels")) {
         for (auto& [k, v] : j["labels"].items()) {
-          if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > s->frames)
+          if (!isFrame(v) && !isFrameU(v))
             throw ContentError(file, where + ".labels." + k, "must be a frame number from 1 to " + std::to_string(s->frames));
-          s->labels[k] = v.get<int>();
+          s->labels[k] = static_cast<int>(v.get<long long>());
         }
       }
       s->stops.assign(s->frames + 1, false);
       if (j.contains("stops")) {
         for (auto& f : j["stops"]) {
-          if (!f.is_number_integer() || f.get<int>() < 1 || f.get<int>() > s->frames)
-            throw ContentError(file, where + ".stops", "must list frame numbers of this clip");
-          s->stops[f.get<int>()] = true;
+          if (!isFrame(f) && !isFrameU(f)) throw ContentError(file, where + ".stops", "must list frame numbers of this clip");
+          s->stops[static_cast<std::size_t>(f.get<long long>())] = true;
         }
       }
       if (j.contains("children")) {
@@ -171,7 +209,8 @@ struct Loader {
       std::string svg = str(j, "svg", "", file, where);
       if (svg.empty()) throw ContentError(file, where, "an image needs 'svg'");
       s->svgPath = (fs::path(dir) / svg).string();
-      if (!fs::exists(s->svgPath)) throw ContentError(file, where, "missing art file '" + svg + "'");
+      if (std::string why = whyNoFile(s->svgPath); !why.empty())
+        throw ContentError(file, where, why == "missing" ? "missing art file '" + svg + "'" : "art file '" + svg + "': " + why);
       if (!j.contains("w") || !j.contains("h")) throw ContentError(file, where, "an image needs 'w' and 'h'");
       s->rect = {num(j, "x", 0, file, where), num(j, "y", 0, file, where), num(j, "w", 0, file, where), num(j, "h", 0, file, where)};
       parseHit(*s, j, where);
@@ -220,7 +259,11 @@ struct Loader {
   }
 
   int frameRef(const Symbol& parent, const json& v, const std::string& file, const std::string& where) {
-    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number_integer()) {
+      // Out of range is said by the caller; clamped first so that the int it gets is exact enough to say it.
+      if (v.is_number_unsigned()) return static_cast<int>(std::min<unsigned long long>(v.get<unsigned long long>(), kMostFrames + 1));
+      return static_cast<int>(std::clamp<long long>(v.get<long long>(), -1, kMostFrames + 1));
+    }
     if (v.is_string()) {
       auto f = parent.frameOfLabel(v.get<std::string>());
       if (!f) throw ContentError(file, where, "unknown frame label '" + v.get<std::string>() + "'");
@@ -240,7 +283,7 @@ struct Loader {
         std::string inc = p["include"].get<std::string>();
         if (seenIncludes.count(inc)) throw ContentError(file, w, "'" + inc + "' is included twice");
         seenIncludes.insert(inc);
-        if (lenient && !fs::exists(fs::path(dir) / inc)) {
+        if (lenient && whyNoFile(fs::path(dir) / inc) == "missing") {
           std::cerr << "sunken-temple: (lenient) skipping missing " << inc << "\n";
           continue;
         }
@@ -327,18 +370,56 @@ struct Loader {
         }
       }
     }
-    // A clip that contains itself would never finish building.
-    std::map<const Symbol*, int> state;
-    std::function<void(const Symbol*)> visit = [&](const Symbol* s) {
-      if (state[s] == 2) return;
-      if (state[s] == 1) throw ContentError(s->file, "symbol '" + s->id + "'", "contains itself");
-      state[s] = 1;
-      for (auto& p : s->children) visit(p.symbol);
-      if (s->up) visit(s->up);
-      if (s->down) visit(s->down);
-      state[s] = 2;
+    // A clip that contains itself would never finish building, and one nested too deeply would overflow the stack
+    // of whatever builds or draws it. Walked with a stack of its own, so content cannot overflow this one either.
+    std::map<const Symbol*, int> depth;  // 0 while being walked; then how many levels it holds, itself included
+    auto inside = [](const Symbol* s) {
+      std::vector<const Symbol*> out;
+      for (auto& p : s->children) out.push_back(p.symbol);
+      if (s->up) out.push_back(s->up);
+      if (s->down) out.push_back(s->down);
+      return out;
     };
-    for (auto& [id, s] : lib.symbols) visit(s.get());
+    for (auto& [id, top] : lib.symbols) {
+      if (depth.count(top.get())) continue;
+      struct Step {
+        const Symbol* s;
+        std::vector<const Symbol*> next;
+        std::size_t i = 0;
+        int deepest = 0;
+      };
+      std::vector<Step> path;
+      auto enter = [&](const Symbol* s) {
+        if (path.size() >= kDeepestNesting)
+          throw ContentError(s->file, "symbol '" + path.front().s->id + "'",
+                             "symbols nested more than " + std::to_string(kDeepestNesting) + " deep");
+        depth[s] = 0;
+        path.push_back({s, inside(s)});
+      };
+      enter(top.get());
+      while (!path.empty()) {
+        Step& at = path.back();
+        if (at.i == at.next.size()) {
+          int d = at.deepest + 1;
+          depth[at.s] = d;
+          path.pop_back();
+          if (!path.empty()) path.back().deepest = std::max(path.back().deepest, d);
+          continue;
+        }
+        const Symbol* c = at.next[at.i++];
+        auto known = depth.find(c);
+        if (known == depth.end()) {
+          enter(c);
+        } else if (known->second == 0) {
+          throw ContentError(c->file, "symbol '" + c->id + "'", "contains itself");
+        } else if (known->second + static_cast<int>(path.size()) > kDeepestNesting) {
+          throw ContentError(path.front().s->file, "symbol '" + path.front().s->id + "'",
+                             "symbols nested more than " + std::to_string(kDeepestNesting) + " deep");
+        } else {
+          at.deepest = std::max(at.deepest, known->second);
+        }
+      }
+    }
   }
 };
 
@@ -361,26 +442,30 @@ std::unique_ptr<Library> loadLibraryChecked(const std::string& contentDir) {
   json top = L.readJson("library.json", contentDir, "top level");
   const std::string f = "library.json";
   if (top.contains("stage")) {
-    lib->stageWidth = top["stage"].value("width", 1280);
-    lib->stageHeight = top["stage"].value("height", 720);
-    lib->fps = top["stage"].value("fps", 32);
+    const json& stage = top["stage"];
+    auto dimension = [&](const char* key, int dflt, int most) {
+      if (!stage.contains(key)) return dflt;
+      return static_cast<int>(wholeIn(stage[key], 1, most, f, std::string("stage.") + key, std::string("'") + key + "'"));
+    };
+    lib->stageWidth = dimension("width", 1280, 16384);
+    lib->stageHeight = dimension("height", 720, 16384);
+    lib->fps = dimension("fps", 32, 1000);
   }
-  for (auto& font : top.value("fonts", json::array())) {
-    std::string p = (fs::path(contentDir) / font.get<std::string>()).string();
-    if (!fs::exists(p)) throw ContentError(f, "fonts", "missing font file '" + font.get<std::string>() + "'");
-    lib->fonts.push_back(p);
-  }
+  auto file = [&](const std::string& rel, const std::string& where, const char* what) {
+    std::string p = (fs::path(contentDir) / rel).string();
+    if (std::string why = whyNoFile(p); !why.empty())
+      throw ContentError(f, where, why == "missing" ? "missing " + std::string(what) + " file '" + rel + "'"
+                                                    : std::string(what) + " file '" + rel + "': " + why);
+    return p;
+  };
+  for (auto& font : top.value("fonts", json::array())) lib->fonts.push_back(file(font.get<std::string>(), "fonts", "font"));
   const json sounds = top.value("sounds", json::object());
-  for (auto& [name, path] : sounds.items()) {
-    std::string p = (fs::path(contentDir) / path.get<std::string>()).string();
-    if (!fs::exists(p)) throw ContentError(f, "sounds." + name, "missing sound file '" + path.get<std::string>() + "'");
-    lib->sounds[name] = p;
-  }
+  for (auto& [name, path] : sounds.items()) lib->sounds[name] = file(path.get<std::string>(), "sounds." + name, "sound");
   if (!top.contains("symbolFiles") || !top["symbolFiles"].is_array())
     throw ContentError(f, "top level", "'symbolFiles' must list the symbol files");
   for (auto& sf : top["symbolFiles"]) {
     std::string rel = sf.get<std::string>();
-    if (L.lenient && !fs::exists(fs::path(contentDir) / rel)) continue;
+    if (L.lenient && whyNoFile(fs::path(contentDir) / rel) == "missing") continue;
     json doc = L.readJson(rel, f, "symbolFiles");
     if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_object())
       throw ContentError(rel, "top level", "a symbol file holds {\"symbols\": {...}}");

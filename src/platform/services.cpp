@@ -61,6 +61,10 @@ bool SystemBrowser::open(const std::string& url, const std::string& windowName) 
   }
   opened_.push_back({url, windowName});
   if (!launch_) return true;
+#ifdef __EMSCRIPTEN__
+  // A browser page starts no programs; the web backend's own Browser opens links there.
+  return false;
+#else
   // The window name has no meaning for a desktop browser; the address is one argument, no shell involved.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid;
@@ -80,6 +84,7 @@ bool SystemBrowser::open(const std::string& url, const std::string& windowName) 
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace st

@@ -1,23 +1,18 @@
 #include "platform/store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/file_medium.h"
 
 namespace st {
 namespace {
@@ -57,124 +52,37 @@ std::optional<std::uint64_t> parseHex16(const std::string& s) {
   return v;
 }
 
-std::string errnoText(const char* step, int err) { return std::string(step) + ": " + std::strerror(err); }
-
 struct TooDeep {};
 
-// Reads a whole file, refusing anything over the size limit without reading it.
-// Returns nullopt with err set (ENOENT when there is no file).
-std::optional<std::string> readSmallFile(const fs::path& path, int& err, bool& tooBig) {
-  tooBig = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    err = errno;
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxRecordBytes) {
-    tooBig = true;
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
-    if (bytes.size() > kMaxRecordBytes) {  // grew while we read
-      tooBig = true;
-      ::close(fd);
-      return std::nullopt;
+// The text with every number too large for a double written as null, as a browser's JSON reading and writing
+// would leave it, so the one value is dropped rather than the whole record.
+std::string overflowingNumbersAsNull(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  bool inText = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    char c = bytes[i];
+    if (inText) {
+      out += c;
+      if (c == '\\' && i + 1 < bytes.size()) out += bytes[++i];
+      else if (c == '"') inText = false;
+      ++i;
+    } else if (c == '"') {
+      inText = true;
+      out += c;
+      ++i;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i + 1;
+      while (end < bytes.size() && std::strchr("0123456789.eE+-", bytes[end]) && bytes[end] != '\0') ++end;
+      std::string number(bytes.substr(i, end - i));
+      out += std::isfinite(std::strtod(number.c_str(), nullptr)) ? number : "null";
+      i = end;
+    } else {
+      out += c;
+      ++i;
     }
   }
-  ::close(fd);
-  return bytes;
-}
-
-// Creates or truncates path, writes bytes and fsyncs. On failure removes the file.
-bool writeFileSynced(const fs::path& path, std::string_view bytes, std::string& failure) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    failure = errnoText("create", errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failure = errnoText("write", errno);
-      ::close(fd);
-      ::unlink(path.c_str());
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    failure = errnoText("fsync", errno);
-    ::close(fd);
-    ::unlink(path.c_str());
-    return false;
-  }
-  if (::close(fd) != 0) {
-    failure = errnoText("close", errno);
-    ::unlink(path.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool fsyncDirectory(const fs::path& dir, std::string& failure) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    failure = errnoText("open directory", errno);
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0;
-  if (!ok) failure = errnoText("fsync directory", errno);
-  ::close(fd);
-  return ok;
-}
-
-std::string utcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm {};
-  ::gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
-}
-
-// Renames a damaged file to <file>.damaged-<UTC time>[-N] without replacing anything.
-std::optional<fs::path> moveAside(const fs::path& file, int& err) {
-  const std::string base = file.string() + ".damaged-" + utcStamp();
-  for (int n = 1; n < 1000; ++n) {
-    fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) continue;
-    if (::rename(file.c_str(), target.c_str()) == 0) return target;
-    err = errno;
-    return std::nullopt;
-  }
-  err = EEXIST;
-  return std::nullopt;
+  return out;
 }
 
 Json toJson(const Value& v) {
@@ -206,7 +114,13 @@ ParsedRecord parseRecord(std::string_view bytes) {
       if (depth > kMaxDepth) throw TooDeep{};
       return true;
     };
-    doc = Json::parse(bytes.begin(), bytes.end(), guard);
+    try {
+      doc = Json::parse(bytes.begin(), bytes.end(), guard);
+    } catch (const Json::out_of_range& e) {
+      if (e.id != 406) throw;  // 406: a number too large for a double
+      const std::string readable = overflowingNumbersAsNull(bytes);
+      doc = Json::parse(readable.begin(), readable.end(), guard);
+    }
   } catch (const TooDeep&) {
     result.problem = "nested too deeply";
     return result;
@@ -254,7 +168,11 @@ ParsedRecord parseRecord(std::string_view bytes) {
 
   for (const auto& [key, value] : entries->items()) {
     if (value.is_string()) {
-      result.entries.emplace(key, value.get<std::string>());
+      if (value.get_ref<const std::string&>().size() > kMaxTextBytes) {
+        ++result.dropped;
+      } else {
+        result.entries.emplace(key, value.get<std::string>());
+      }
     } else if (value.is_boolean()) {
       result.entries.emplace(key, value.get<bool>());
     } else if (value.is_number()) {
@@ -291,33 +209,15 @@ std::string serializeRecord(const std::map<std::string, Value>& entries) {
   return doc.dump(1) + "\n";
 }
 
-Store::Store(fs::path dataDir) : dir_(std::move(dataDir)) {}
+Store::Store(fs::path dataDir) : Store(std::move(dataDir), Reporter{}) {}
 
-Store::Store(fs::path dataDir, Reporter report) : dir_(std::move(dataDir)), report_(std::move(report)) {}
+Store::Store(fs::path dataDir, Reporter report)
+    : dir_(dataDir), medium_(std::make_unique<FileMedium>(std::move(dataDir))), report_(std::move(report)) {}
 
-Store::~Store() {
-  commit();
-  if (lockFd_ >= 0) ::close(lockFd_);
-}
+Store::Store(std::unique_ptr<RecordMedium> medium, Reporter report)
+    : medium_(std::move(medium)), report_(std::move(report)) {}
 
-void Store::takeLock(const std::string& name) {
-  if (lockFd_ >= 0 || readOnly_) return;
-  std::error_code ec;
-  if (!fs::is_directory(dir_, ec)) return;  // nothing saved here yet: the first commit takes the lock
-  int fd = ::open((dir_ / (name + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lockFd_ = fd;
-    return;
-  }
-  int err = errno;
-  ::close(fd);
-  if (err == EWOULDBLOCK) {
-    readOnly_ = true;
-    say("sunken-temple: another copy of the game is using " + dir_.string() +
-        "; this one plays on without saving, so neither spoils the other's progress");
-  }
-}
+Store::~Store() { commit(); }
 
 fs::path Store::fileFor(const std::string& storeName) const {
   if (!isValidStoreName(storeName)) {
@@ -326,11 +226,19 @@ fs::path Store::fileFor(const std::string& storeName) const {
   return dir_ / (storeName + ".json");
 }
 
+std::string Store::placeOf(const std::string& name) const {
+  return dir_.empty() ? "'" + name + "'" : fileFor(name).string();
+}
+
 SaveRecord& Store::open(const std::string& storeName) {
   auto it = slots_.find(storeName);
   if (it != slots_.end()) return it->second->record;
-  fileFor(storeName);  // refuses a bad name before anything touches the disk
-  takeLock(storeName);
+  fileFor(storeName);  // refuses a bad name before anything touches the medium
+  std::string why;
+  if (!readOnly_ && !medium_->mayWrite(storeName, why)) {
+    readOnly_ = true;
+    say("sunken-temple: " + why);
+  }
   auto slot = std::make_unique<Slot>();
   load(storeName, *slot);
   return slots_.emplace(storeName, std::move(slot)).first->second->record;
@@ -346,156 +254,94 @@ void Store::say(const std::string& line) const {
 }
 
 void Store::load(const std::string& name, Slot& slot) {
-  const fs::path main = fileFor(name);
-  const fs::path bak = dir_ / (name + ".json.bak");
-
-  enum class State { missing, good, damaged };
-  struct Reading {
-    State state = State::missing;
-    ParsedRecord parsed;
-  };
-  auto readOne = [](const fs::path& path) {
-    Reading r;
-    int err = 0;
-    bool tooBig = false;
-    std::optional<std::string> bytes = readSmallFile(path, err, tooBig);
-    if (bytes) {
-      r.parsed = parseRecord(*bytes);
-      r.state = r.parsed.ok ? State::good : State::damaged;
-    } else if (tooBig) {
-      r.state = State::damaged;
-      r.parsed.problem = "larger than 1 MiB";
-    } else if (err == ENOENT || err == ENOTDIR) {
-      r.state = State::missing;
-    } else {
-      r.state = State::damaged;
-      r.parsed.problem = errnoText("could not be read", err);
+  RecordMedium::Loaded got = medium_->load(name);
+  using Status = RecordMedium::Loaded::Status;
+  if (got.status == Status::Unreadable) {
+    // Saving over it could lose the last good record, and it may be readable again next time.
+    bool alreadyQuiet = readOnly_;
+    readOnly_ = true;
+    if (!alreadyQuiet) {
+      say("sunken-temple: cannot read the save record " + placeOf(name) + " (" + got.problem +
+          "); the game goes on without saving and leaves every file as it is");
     }
-    return r;
-  };
-
-  Reading first = readOne(main);
-  if (first.state == State::good) {
-    slot.record = SaveRecord(std::move(first.parsed.entries));
     return;
   }
-  Reading backup = readOne(bak);
-  if (first.state == State::missing && backup.state == State::missing) return;  // fresh installation
+  if (got.copies.empty()) return;  // fresh installation
 
-  std::string line = "sunken-temple: save record " + main.string();
-  if (first.state == State::damaged) {
-    line += " is damaged (" + first.parsed.problem + ")";
-    int err = 0;
-    if (std::optional<fs::path> aside = moveAside(main, err)) {
-      line += "; kept it as " + aside->string();
-    } else {
-      slot.damagedInPlace = true;
-      slot.damagedProblem = first.parsed.problem;
-      line += "; could not move it aside (" + std::string(std::strerror(err)) + "), it stays untouched";
+  const bool mainPresent = got.status == Status::Ok;
+  std::vector<ParsedRecord> parsed;
+  std::size_t chosen = got.copies.size();
+  for (std::size_t i = 0; i < got.copies.size(); ++i) {
+    parsed.push_back(parseRecord(got.copies[i].bytes));
+    if (parsed.back().ok) {
+      chosen = i;
+      break;
     }
+  }
+  if (chosen == 0 && mainPresent) {
+    slot.record = SaveRecord(std::move(parsed[0].entries));
+    return;
+  }
+
+  auto keepAside = [&](std::size_t i) {
+    std::string aside = medium_->setAside(name, got.copies[i], parsed[i].problem);
+    if (aside.empty()) {
+      slot.damagedInPlace.push_back(got.copies[i]);
+      slot.damagedProblems.push_back(parsed[i].problem);
+    }
+    return aside;
+  };
+  std::string line = "sunken-temple: save record " + placeOf(name);
+  std::size_t i = 0;
+  if (mainPresent) {
+    line += " is damaged (" + parsed[0].problem + ")";
+    std::string aside = keepAside(0);
+    line += aside.empty() ? "; could not move it aside, it stays untouched" : "; kept it as " + aside;
+    i = 1;
   } else {
     line += " is missing";
   }
+  for (; i < chosen; ++i) {
+    std::string aside = keepAside(i);
+    line += "; the backup is damaged too (" + parsed[i].problem + ")";
+    line += aside.empty() ? ", left it in place" : ", kept it as " + aside;
+  }
 
-  if (backup.state == State::good) {
-    // Dirty, so the next commit puts a good main file back in place.
-    slot.record = SaveRecord(std::move(backup.parsed.entries), /*dirty=*/true);
-    line += "; restored the backup " + bak.string();
+  if (chosen < got.copies.size()) {
+    // Dirty, so the next commit puts a good main copy back in place.
+    slot.record = SaveRecord(std::move(parsed[chosen].entries), /*dirty=*/true);
+    line += "; restored the backup " + got.copies[chosen].where;
   } else {
-    if (backup.state == State::damaged) {
-      int err = 0;
-      std::optional<fs::path> aside = moveAside(bak, err);
-      line += "; the backup is damaged too (" + backup.parsed.problem + ")";
-      line += aside ? ", kept it as " + aside->string() : ", left it in place";
-    } else {
-      line += "; there is no backup";
-    }
+    if (got.copies.size() == (mainPresent ? 1u : 0u)) line += "; there is no backup";
     line += "; starting with an empty record";
   }
   say(line);
 }
 
-bool Store::prepareDirectory(std::string& failure) {
-  if (dirReady_) return true;
-  std::error_code ec;
-  // Every directory that gets a new entry must be synced, or a crash can lose the new path.
-  std::vector<fs::path> newEntryIn;
-  for (fs::path p = fs::absolute(dir_, ec); !ec && p.has_relative_path() && !fs::exists(p, ec); p = p.parent_path()) {
-    newEntryIn.push_back(p.parent_path());
-  }
-  fs::create_directories(dir_, ec);
-  if (ec) {
-    failure = "create directory: " + ec.message();
-    return false;
-  }
-  if (!fs::is_directory(dir_, ec)) {
-    failure = "not a directory";
-    return false;
-  }
-  for (auto it = newEntryIn.rbegin(); it != newEntryIn.rend(); ++it) {
-    if (!fsyncDirectory(*it, failure)) return false;
-  }
-  dirReady_ = true;
-  return true;
-}
-
 bool Store::commitOne(const std::string& name, Slot& slot, std::string& failure) {
-  const fs::path main = fileFor(name);
-  const fs::path tmp = dir_ / (name + ".json.tmp");
-  const fs::path bak = dir_ / (name + ".json.bak");
-  const fs::path bakTmp = dir_ / (name + ".json.bak.tmp");
-
-  if (slot.damagedInPlace) {
-    int err = 0;
-    std::optional<fs::path> aside = moveAside(main, err);
-    if (!aside && err != ENOENT) {  // gone already: nothing left to protect
-      failure = errnoText("move the damaged record aside", err);
+  while (!slot.damagedInPlace.empty()) {
+    const RecordMedium::Copy& damaged = slot.damagedInPlace.front();
+    std::string aside = medium_->setAside(name, damaged, slot.damagedProblems.front());
+    if (aside.empty()) {
+      failure = "could not move the damaged record " + damaged.where + " aside";
       return false;
     }
-    slot.damagedInPlace = false;
-    if (aside) say("sunken-temple: kept the damaged save record (" + slot.damagedProblem + ") as " + aside->string());
+    say("sunken-temple: kept the damaged save record (" + slot.damagedProblems.front() + ") as " + aside);
+    slot.damagedInPlace.erase(slot.damagedInPlace.begin());
+    slot.damagedProblems.erase(slot.damagedProblems.begin());
   }
 
-  const std::string bytes = serializeRecord(slot.record.entries());
-  if (bytes.size() > kMaxRecordBytes) {
+  if (slot.tooBigAt == slot.record.revision()) {
     failure = "the record is larger than 1 MiB";
     return false;
   }
-  if (!writeFileSynced(tmp, bytes, failure)) return false;
-
-  // The file being replaced becomes the backup. A hard link keeps the main file in place
-  // throughout; where links are not supported, a synced copy does the same job.
-  ::unlink(bakTmp.c_str());
-  if (::link(main.c_str(), bakTmp.c_str()) != 0) {
-    int err = errno;
-    if (err != ENOENT) {
-      int readErr = 0;
-      bool tooBig = false;
-      std::optional<std::string> old = readSmallFile(main, readErr, tooBig);
-      if (!old) {
-        failure = errnoText("keep backup", err);
-        ::unlink(tmp.c_str());
-        return false;
-      }
-      if (!writeFileSynced(bakTmp, *old, failure)) {
-        ::unlink(tmp.c_str());
-        return false;
-      }
-    }
-  }
-  struct stat st {};
-  if (::lstat(bakTmp.c_str(), &st) == 0 && ::rename(bakTmp.c_str(), bak.c_str()) != 0) {
-    failure = errnoText("keep backup", errno);
-    ::unlink(bakTmp.c_str());
-    ::unlink(tmp.c_str());
+  const std::string bytes = serializeRecord(slot.record.entries());
+  if (bytes.size() > kMaxRecordBytes) {
+    slot.tooBigAt = slot.record.revision();
+    failure = "the record is larger than 1 MiB";
     return false;
   }
-  if (::rename(tmp.c_str(), main.c_str()) != 0) {
-    failure = errnoText("rename", errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return fsyncDirectory(dir_, failure);
+  return medium_->commit(name, bytes, failure);
 }
 
 void Store::commit() {
@@ -505,38 +351,37 @@ void Store::commit() {
   if (!any) return;
 
   std::string failure;
-  bool ok = prepareDirectory(failure);
-  if (ok && lockFd_ < 0) {
-    takeLock(slots_.begin()->first);
-    if (readOnly_) return;
-  }
-  if (ok) {
-    try {
-      for (auto& [name, slot] : slots_) {
-        if (!slot->record.dirty()) continue;
-        std::string oneFailure;
-        if (commitOne(name, *slot, oneFailure)) {
-          slot->record.markClean();
-        } else if (ok) {
-          ok = false;
-          failure = oneFailure;
-        }
+  bool ok = true;
+  try {
+    for (auto& [name, slot] : slots_) {
+      if (!slot->record.dirty()) continue;
+      std::string oneFailure;
+      if (commitOne(name, *slot, oneFailure)) {
+        slot->record.markClean();
+      } else if (ok) {
+        ok = false;
+        failure = oneFailure;
       }
-    } catch (const std::exception& e) {  // e.g. out of memory while serializing
-      ok = false;
-      failure = e.what();
     }
+  } catch (const std::exception& e) {  // e.g. out of memory while serializing
+    ok = false;
+    failure = e.what();
   }
   if (!ok) {
-    dirReady_ = false;  // the directory may have gone: make sure of it again next time
+    std::string why;
+    if (!medium_->mayWrite(slots_.begin()->first, why)) {  // another copy started writing here meanwhile
+      readOnly_ = true;
+      say("sunken-temple: " + why);
+      return;
+    }
     if (!failing_) {
       failing_ = true;
-      say("sunken-temple: cannot save progress in " + dir_.string() + " (" + failure +
-          "); the game goes on and saving is retried after every action");
+      say("sunken-temple: cannot save progress" + (dir_.empty() ? std::string() : " in " + dir_.string()) + " (" +
+          failure + "); the game goes on and saving is retried after every action");
     }
   } else if (failing_) {
     failing_ = false;
-    say("sunken-temple: progress is saved again in " + dir_.string());
+    say("sunken-temple: progress is saved again" + (dir_.empty() ? std::string() : " in " + dir_.string()));
   }
 }
 

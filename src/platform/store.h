@@ -1,18 +1,16 @@
-// Keeps SaveRecords on disk, one JSON file per store name in one directory.
-//
-// File <dir>/<name>.json:
+// Keeps SaveRecords durably, one JSON document per store name, in a RecordMedium (files in a directory on the
+// desktop, see file_medium.h):
 //   {"checksum":"<16 hex digits>","entries":{...},"format":"sunken-temple-save","version":1}
 // The checksum is FNV-1a 64 of the compact dump of "entries" (keys sorted), so any
 // change to the content that still parses is caught. Texts, numbers and true/false
 // keep their kind; numbers are written in the shortest form that reads back to the
 // same double. A value of any other JSON kind (null, array, object, or a number too
-// large for a double) is dropped at load: the game sees that key as unset.
+// large for a double, which the checksum counts as null, as a browser writes it) and a
+// text longer than kMaxTextBytes are dropped at load: the game sees that key as unset.
 //
-// commit() writes <name>.json.tmp, fsyncs it, hard-links the current file to
-// <name>.json.bak, renames the tmp over <name>.json and fsyncs the directory, so a
-// crash leaves either the old or the new record. A damaged file is never
-// overwritten: it is moved to <name>.json.damaged-<UTC time> and the backup, if
-// good, is used instead.
+// A damaged copy is never overwritten: the medium keeps it aside (on the desktop as
+// <name>.json.damaged-<UTC time>) and the backup, if good, is used instead. A copy that
+// cannot be read at all is not known to be damaged: the game plays on without saving.
 #pragma once
 
 #include <cstddef>
@@ -20,20 +18,26 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/record_medium.h"
 #include "state/save_record.h"
 
 namespace st {
 
-inline constexpr std::size_t kMaxRecordBytes = 1 << 20;  // a bigger file is taken as damaged
+// Far longer than any text the game writes (its longest is under 100 bytes). The game copies texts between keys (an
+// item's description into the hand and back, at most 11 copies), so a longer one loaded could carry the record past
+// kMaxRecordBytes in a few presses.
+inline constexpr std::size_t kMaxTextBytes = 32 * 1024;
 
 struct ParsedRecord {
   bool ok = false;
   std::string problem;                   // why it is damaged, when !ok
   std::map<std::string, Value> entries;  // when ok
-  std::size_t dropped = 0;               // keys whose value was of a kind the game does not use
+  std::size_t dropped = 0;               // keys whose value was of a kind (or size) the game does not use
 };
 
 // The loader's parse step: bytes of a record file in, content or the reason it is damaged out.
@@ -54,13 +58,15 @@ class Store {
  public:
   using Reporter = std::function<void(const std::string& line)>;
 
-  explicit Store(std::filesystem::path dataDir);  // the directory; created on first successful commit
+  // Records as files in dataDir (a FileMedium); the directory is created on the first successful commit.
+  explicit Store(std::filesystem::path dataDir);
   Store(std::filesystem::path dataDir, Reporter report);  // lines go to report instead of stderr
+  explicit Store(std::unique_ptr<RecordMedium> medium, Reporter report = {});
   ~Store();  // commits what is still dirty
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // The same live record for the whole run; reads the disk at most once per name.
+  // The same live record for the whole run; reads the medium at most once per name.
   // Throws std::invalid_argument for a name that isValidStoreName() refuses.
   SaveRecord& open(const std::string& storeName);
 
@@ -69,7 +75,7 @@ class Store {
   // when nothing is dirty.
   void commit();
 
-  // Where a record lives (throws std::invalid_argument like open()).
+  // Where a record lives in the data directory (throws std::invalid_argument like open()).
   std::filesystem::path fileFor(const std::string& storeName) const;
 
   // True after the last commit that had something to write succeeded.
@@ -78,25 +84,25 @@ class Store {
  private:
   struct Slot {
     SaveRecord record;
-    bool damagedInPlace = false;  // a damaged file could not be moved aside yet: never replace it
-    std::filesystem::path damagedFile;
-    std::string damagedProblem;
+    // Damaged copies the medium could not keep aside yet: nothing is written before they are.
+    std::vector<RecordMedium::Copy> damagedInPlace;
+    std::vector<std::string> damagedProblems;
+    // The record's revision when it was last found too big to store: no use trying again before it changes.
+    std::optional<unsigned long long> tooBigAt;
   };
 
   void load(const std::string& name, Slot& slot);
   bool commitOne(const std::string& name, Slot& slot, std::string& failure);
-  bool prepareDirectory(std::string& failure);
   void say(const std::string& line) const;
+  std::string placeOf(const std::string& name) const;  // for messages
 
-  std::filesystem::path dir_;
+  std::filesystem::path dir_;  // empty for a medium given whole
+  std::unique_ptr<RecordMedium> medium_;
   Reporter report_;
   std::map<std::string, std::unique_ptr<Slot>> slots_;
-  bool dirReady_ = false;
   bool failing_ = false;
-  // One copy of the game writes a data directory at a time: a second copy plays on without saving, so the two can
-  // never mix their files.
-  void takeLock(const std::string& name);
-  int lockFd_ = -1;
+  // Set when this copy must not write at all: another copy of the game writes here (so the two can never mix their
+  // records), or a record could not be read (so nothing may replace it).
   bool readOnly_ = false;
 };
 

@@ -1,9 +1,9 @@
 #include "state/save_record.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace st {
@@ -13,7 +13,12 @@ namespace {
 bool sameValue(const Value& a, const Value& b) {
   if (a.index() != b.index()) return false;
   if (const double* x = std::get_if<double>(&a)) {
-    return std::bit_cast<std::uint64_t>(*x) == std::bit_cast<std::uint64_t>(std::get<double>(b));
+    // memcpy rather than std::bit_cast: the browser build's standard library has no bit_cast.
+    std::uint64_t p, q;
+    double y = std::get<double>(b);
+    std::memcpy(&p, x, sizeof p);
+    std::memcpy(&q, &y, sizeof q);
+    return p == q;
   }
   return a == b;
 }
@@ -46,6 +51,7 @@ void SaveRecord::write(const std::string& key, Value value) {
     it->second = std::move(value);
   }
   dirty_ = true;
+  ++revision_;
 }
 
 void SaveRecord::write(const std::string& key, const char* text) { write(key, Value(std::string(text))); }
@@ -60,6 +66,7 @@ void SaveRecord::clear() {
   if (entries_.empty()) return;
   entries_.clear();
   dirty_ = true;
+  ++revision_;
 }
 
 bool SaveRecord::is(const std::string& key, double number) const {
@@ -92,6 +99,14 @@ std::optional<double> SaveRecord::number(const std::string& key) const {
   if (it == entries_.end()) return std::nullopt;
   if (const double* held = std::get_if<double>(&it->second)) return *held;
   return std::nullopt;
+}
+
+std::optional<int> SaveRecord::whole(const std::string& key, int lo, int hi) const { return wholeIn(number(key), lo, hi); }
+
+std::optional<int> wholeIn(std::optional<double> v, int lo, int hi) {
+  // Every int is exact as a double, so the comparisons are exact and the cast below is defined.
+  if (!v || !(*v >= lo && *v <= hi) || std::floor(*v) != *v) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 std::optional<std::string> SaveRecord::text(const std::string& key) const {

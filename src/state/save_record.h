@@ -38,6 +38,9 @@ class SaveRecord {
   bool is(const std::string& key, bool flag) const;
 
   std::optional<double> number(const std::string& key) const;  // empty if unset or another kind
+  // For keys that hold a count, a frame or a place: the whole number in lo..hi, empty if unset, another kind, not
+  // whole or out of range. A damaged record may hold any number; this is the one safe way to make it an int.
+  std::optional<int> whole(const std::string& key, int lo, int hi) const;
   std::optional<std::string> text(const std::string& key) const;
   std::optional<bool> flag(const std::string& key) const;
 
@@ -45,10 +48,16 @@ class SaveRecord {
 
   bool dirty() const { return dirty_; }
   void markClean() { dirty_ = false; }
+  // Counts the changes made: equal counts, equal content.
+  unsigned long long revision() const { return revision_; }
 
  private:
   std::map<std::string, Value> entries_;
   bool dirty_ = false;
+  unsigned long long revision_ = 0;
 };
+
+// The same check for a number copied out of the record.
+std::optional<int> wholeIn(std::optional<double> v, int lo, int hi);
 
 }  // namespace st

@@ -133,6 +133,37 @@ TEST(Content, TheGameRootHasItsScreensAndNamedChildren) {
   EXPECT_TRUE(hasChildOnFrame(*slot, "stick", slot->frameOfLabel("itm10").value_or(0)));
 }
 
+const Placement* childOnFrame(const Symbol& s, const std::string& name, int frame) {
+  for (auto& p : s.children)
+    if (p.name == name && p.onFrame(frame)) return &p;
+  return nullptr;
+}
+
+// The hints controller is bound to the hint button's art class and writes the count under the score.
+TEST(Content, TheHintButtonStandsWithTheHudAndTheHintCountOnTheEndScreen) {
+  const Symbol& root = *content().root;
+  for (int f = 1; f <= root.frames; ++f) {
+    const Placement* btn = childOnFrame(root, "hintBtn", f);
+    ASSERT_EQ(btn != nullptr, f >= 5 && f <= 27) << "hintBtn on frame " << f;
+    if (btn) {
+      EXPECT_EQ(btn->symbol->kind, Symbol::Kind::Button);
+      EXPECT_EQ(btn->symbol->artClass, "HintButton");
+    }
+    const Placement* count = childOnFrame(root, "hintsText", f);
+    ASSERT_EQ(count != nullptr, f == 39) << "hintsText on frame " << f;
+    if (count) {
+      EXPECT_EQ(count->symbol->kind, Symbol::Kind::Text);
+      EXPECT_EQ(count->symbol->initialText, "");
+      EXPECT_EQ(count->symbol->align, "center");
+      const Placement* score = nullptr;
+      for (auto& p : root.children)
+        if (p.symbolId == "scoreMc_319" && p.onFrame(f)) score = &p;
+      ASSERT_TRUE(score);
+      EXPECT_GT(count->y, score->y) << "the hint count stands under the score";
+    }
+  }
+}
+
 TEST(Content, EveryPictureParses) {
   for (auto& [id, s] : content().symbols) {
     if (s->kind != Symbol::Kind::Image) continue;

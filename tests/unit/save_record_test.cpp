@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+
+#include "fixture.h"
+#include "game/automation.h"
+#include "platform/store.h"
 
 namespace st {
 namespace {
@@ -111,6 +122,98 @@ TEST(SaveRecordValues, NumbersThatAreNotFiniteAreRefusedAndTheKeyKept) {
   EXPECT_TRUE(r.is("diskPo1", 67.5));
   EXPECT_FALSE(r.has("fresh"));
   EXPECT_FALSE(r.dirty()) << "nothing changed, so nothing is to be saved";
+}
+
+TEST(SaveRecordValues, WholeNumbersInRangeOnly) {
+  SaveRecord r;
+  r.write("text", "3");
+  r.write("flag", true);
+  const std::pair<double, std::optional<int>> cases[] = {
+      {3, 3},          {1, 1},        {10, 10},      {-0.0, std::nullopt}, {0, std::nullopt},  {11, std::nullopt},
+      {2.5, std::nullopt}, {-1, std::nullopt}, {1e300, std::nullopt}, {-1e300, std::nullopt}, {DBL_MIN, std::nullopt},
+      {5e-324, std::nullopt}, {10.000000000000002, std::nullopt}, {4294967297.0, std::nullopt},
+  };
+  for (const auto& [v, expected] : cases) {
+    r.write("n", v);
+    EXPECT_EQ(r.whole("n", 1, 10), expected) << v;
+  }
+  EXPECT_EQ(r.whole("unset", 1, 10), std::nullopt);
+  EXPECT_EQ(r.whole("text", 1, 10), std::nullopt);
+  EXPECT_EQ(r.whole("flag", 0, 10), std::nullopt);
+  EXPECT_EQ(wholeIn(static_cast<double>(INT_MAX), 0, INT_MAX), INT_MAX);
+  EXPECT_EQ(wholeIn(static_cast<double>(INT_MIN), INT_MIN, 0), INT_MIN);
+  EXPECT_EQ(wholeIn(2147483648.0, 0, INT_MAX), std::nullopt);
+}
+
+// A record may hold any number under any key: each controller that turns one into a count, a frame or a place reads
+// an invalid one as unset and the game plays on. (The clang UBSan build stops at any cast that does not fit.)
+TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
+  static const std::unique_ptr<Library> lib = loadLibrary(ST_CONTENT_DIR);
+  HitMasks hits(rasterHitMask);
+  nlohmann::json start = {{"po", "f"}, {"secs", 40}, {"hand", "empty"}, {"air", false}, {"o2", 2}};
+  for (int n = 1; n <= 10; ++n) start["slot" + std::to_string(n)] = "empty";
+
+  struct Case {
+    const char* key;
+    nlohmann::json also;  // the rest of the record, over the start above
+    const char* script;   // {V} stands for the hostile value
+  };
+  const Case cases[] = {
+      // The counter shows 0 for a count it cannot hold and does not count it on.
+      {"secs", {}, "tick 106\ntap playBtn1\nexpect screen f\nexpect text @scoreMccopy_178.scoreMc \"0 seconds!\"\n"
+                   "tick 40\nexpect record secs {V}\n"},
+      // The air meter counts from its first frame under water.
+      {"o2", {{"po", "j"}, {"air", true}}, "tick 106\ntap playBtn1\nexpect screen j\nexpect frame air_mc 2\ntick\n"
+                                            "expect frame air_mc 3\n"},
+      // A Move takes the held item from where it lies: never in two places.
+      {"slotU", {{"hand", "itm5"}, {"handN", "green gem"}, {"slot5", "itm5"}, {"slot5Item", "green gem"}},
+       "tick 106\ntap playBtn1\nexpect screen f\ntap slot3\nexpect record slot3 \"itm5\"\n"
+       "expect record slot3Item \"green gem\"\nexpect record slot5 \"empty\"\nexpect record hand \"empty\"\n"
+       "expect visible slot5.hilight false\n"},
+      // The hints used: none shown for a count it cannot hold, and a press counts from none.
+      {"hintsUsed", {}, "tick 106\ntap playBtn1\nexpect screen f\nshow end\nexpect text hintsText \"\"\n"},
+      {"hintsUsed", {}, "tick 106\ntap playBtn1\nexpect screen f\ntap hintBtn\nexpect record hintsUsed 1\n"},
+      // The hint's level: a press on the same step starts from the first text.
+      {"hintLevel", {{"hintStep", "1"}},
+       "tick 106\ntap playBtn1\nexpect screen f\ntap hintBtn\nexpect record hintLevel 1\n"
+       "expect info \"The bones in the courtyard look as if they belong somewhere.\"\n"},
+  };
+  const double hostile[] = {1e308, -1e308, 1e300, -1e300, 3e9, -2147483649.0, -1, 2.5, 0.5, DBL_MIN, 5e-324, 1e10};
+
+  for (const Case& c : cases) {
+    for (double v : hostile) {
+      std::ostringstream value;
+      value.precision(17);
+      value << v;
+      SCOPED_TRACE(std::string(c.key) + " = " + value.str());
+      nlohmann::json entries = start;
+      for (auto& [k, x] : c.also.items()) entries[k] = x;
+      entries[c.key] = v;
+      std::map<std::string, Value> record;
+      for (auto& [k, x] : entries.items()) {
+        if (x.is_string()) record[k] = x.get<std::string>();
+        else if (x.is_boolean()) record[k] = x.get<bool>();
+        else record[k] = x.get<double>();
+      }
+      const std::filesystem::path data = test::tempDir("hostile");
+      std::ofstream(data / "saveData.json") << serializeRecord(record);
+
+      // The automation interface prints any number the record holds, exactly (first, before the game changes it).
+      std::string script = std::string("print record ") + c.key + "\n" + c.script;
+      for (std::size_t at; (at = script.find("{V}")) != std::string::npos;) script.replace(at, 3, value.str());
+      std::istringstream in(script);
+      std::ostringstream out, err;
+      RunOptions options;
+      options.dataDir = data;
+      {
+        Automation automation(*lib, hits, nullptr, options, out, err);
+        EXPECT_EQ(automation.run(in), 0) << err.str() << out.str();
+      }
+      const std::string printed = out.str().substr(0, out.str().find('\n'));
+      EXPECT_EQ(std::strtod(printed.c_str(), nullptr), v) << printed;
+      std::filesystem::remove_all(data);
+    }
+  }
 }
 
 }  // namespace

@@ -83,6 +83,15 @@ def structure(content, symbols):
             rel = os.path.relpath(os.path.join(dirpath, name), content)
             if rel.endswith(".svg") and rel not in used and rel != "art/icon.svg":
                 errors.append(f"{rel}: drawn but no symbol shows it")
+    # what a wide window shows round the stage is drawn: each room's background, the views' backdrop, the fades
+    wide = (-160, -120, 1440, 840)
+    covers = [read_json(os.path.join(content, "symbols", "rooms", r + ".json"))["children"][0]["symbol"] for r in ROOMS]
+    for sid in covers + ["viewBackground", "commonFadeOutBlack", "commonFadeInBlack", "shellMenuSky", "shellIntroCourtyard",
+                         "shellEndDawn", "shellSplashSky", "shellBootScreen"]:
+        s = symbols.get(sid, {})
+        box = (s.get("x", 0), s.get("y", 0), s.get("x", 0) + s.get("w", 0), s.get("y", 0) + s.get("h", 0))
+        if box[0] > wide[0] or box[1] > wide[1] or box[2] < wide[2] or box[3] < wide[3]:
+            errors.append(f"{sid}: does not cover what a wide window shows ({box} against {wide})")
     for r in ROOMS:
         kids = read_json(os.path.join(content, "symbols", "rooms", r + ".json"))["children"]
         names = [k.get("name") for k in kids]
@@ -91,6 +100,33 @@ def structure(content, symbols):
         for k in kids:
             if k.get("frames") != [r, r]:
                 errors.append(f"room {r}: {k.get('name', k['symbol'])} stands on {k.get('frames')}")
+    return errors
+
+
+# gates and curtains shut over what they hide: (picture, rectangles in stage space it must cover opaquely)
+COVERS = {
+    "o_door_shut": [(592, 22, 96, 96)],                                            # the up arrow to "s"
+    "s_vines_curtain": [(592, 22, 96, 96), (524, 170, 72, 72), (692, 232, 72, 72), (570, 316, 72, 72)],
+}
+TOOL = os.path.join(HERE, "..", "..", "build", "art-raster")
+
+
+def covers(content, symbols):
+    """Each shut look is opaque over what it covers (rasterized by librsvg through tools/art/raster.c)."""
+    if not os.path.exists(TOOL) or os.path.getmtime(TOOL) < os.path.getmtime(os.path.join(HERE, "raster.c")):
+        os.makedirs(os.path.dirname(TOOL), exist_ok=True)
+        r = subprocess.run(f"cc -O2 -o {TOOL} {os.path.join(HERE, 'raster.c')} "
+                           "$(pkg-config --cflags --libs librsvg-2.0 cairo)", shell=True, capture_output=True, text=True)
+        if r.returncode:
+            return [f"covers not checked: building tools/art/raster.c failed: {r.stderr.strip()[:200]}"]
+    errors = []
+    for sid, rects in COVERS.items():
+        s = symbols[sid]
+        for x, y, w, h in rects:
+            out = subprocess.run([TOOL, "-a", f"{round(x - s['x'])},{round(y - s['y'])},{w},{h}", os.path.join(content, s["svg"])],
+                                 capture_output=True, text=True, check=True).stdout.split()
+            if int(out[-1]) < 252:
+                errors.append(f"{sid}: not opaque over {x},{y},{w},{h} (least alpha {int(out[-1]) / 255:.2f})")
     return errors
 
 
@@ -109,7 +145,7 @@ def main():
     ap.add_argument("--content", default=CONTENT)
     a = ap.parse_args()
     _, symbols = load(a.content)
-    errors = structure(a.content, symbols) + geometry(a.content)
+    errors = structure(a.content, symbols) + covers(a.content, symbols) + geometry(a.content)
     for e in errors:
         print(e)
     print(f"{len(symbols)} symbols: {'ok' if not errors else str(len(errors)) + ' faults'}")

@@ -27,7 +27,7 @@ CAP = 0.7165          # Lato's cap height in em
 GRID = 4              # overlap test resolution, stage units
 ROOMS = "abcdefghijklmnopqrstu"
 # lettering that carries nothing a player needs: the studio's badge, a maker's plate, stencils, ornaments
-DECORATION = {"LANTERN", "REEF", "GAMES", "J. MOSS &#183; GARDEN", "PROPERTY OF", "&#9670;", "The night of the storm",
+DECORATION = {"LANTERN", "REEF", "GAMES", "J. MOSS &#183; GARDEN", "&#9670;", "The night of the storm",
               "tunnel: blocked"}
 # pictures with hit shapes are hotspots under these names (and pickups' pictures); any other picture that
 # takes presses is a cover: a gate, a lock's plate, a backdrop, which keeps presses from what lies under it
@@ -281,6 +281,11 @@ def faults(content):
         for t in targets:
             if t.smaller() < MIN_TARGET - 0.01:
                 found.append(f"{name}: target {t.path} is {t.smaller():.0f} units across (needs {MIN_TARGET})")
+            # a hit area may reach past the stage's edge, but what lies on the stage must still be a target
+            x0, y0, x1, y1 = t.box()
+            beyond = x0 < -0.5 or y0 < -0.5 or x1 > 1280.5 or y1 > 720.5
+            if beyond and min(min(x1, 1280) - max(x0, 0), min(y1, 720) - max(y0, 0)) < MIN_TARGET - 0.01:
+                found.append(f"{name}: target {t.path} lies too far beyond the stage ({x0:.0f},{y0:.0f} .. {x1:.0f},{y1:.0f})")
         cells = [(t, t.cells()) for t in targets]
         for i, (a, ca) in enumerate(cells):
             for b, cb in cells[i + 1:]:

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Art review: a screenshot of every screen, room and close-up view, and two contact sheets of them.
 # Usage: sh tools/art/review.sh [OUTDIR] [WIDTHxHEIGHT]
-# Builds the game in build/ when needed (CMake and Ninja); the contact sheets need ImageMagick's montage.
+# Builds the game in build/ when needed (CMake and Ninja); the contact sheets are drawn by tools/art/sheet.py.
 set -eu
 cd "$(dirname "$0")/../.."
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -27,9 +27,7 @@ script="$out/review.st"
 } > "$script"
 ./build/sunken-temple --headless --data-dir "$data" --script "$script"
 rm -rf "$data"
-if command -v montage >/dev/null 2>&1; then
-  montage "$out"/room-[a-i].png -tile 3x3 -geometry 640x360+2+2 "$out/sheet-dry.png $size"
-  montage "$out"/room-[j-u].png -tile 4x3 -geometry 640x360+2+2 "$out/sheet-flooded.png $size"
-  montage "$out"/view-*.png "$out"/0*.png "$out"/39-end.png -tile 4x3 -geometry 640x360+2+2 "$out/sheet-screens.png $size"
-fi
+python3 tools/art/sheet.py "$out/sheet-dry.png" 3 "$out"/room-[a-i].png
+python3 tools/art/sheet.py "$out/sheet-flooded.png" 4 "$out"/room-[j-u].png
+python3 tools/art/sheet.py "$out/sheet-screens.png" 4 "$out"/view-*.png "$out"/0*.png "$out"/39-end.png
 echo "screenshots in $out"

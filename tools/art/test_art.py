@@ -5,6 +5,7 @@
 import filecmp
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -69,7 +70,8 @@ class Pipeline(unittest.TestCase):
                                  {"symbol": "big", "name": "b1", "frames": ["b", "b"], "x": 0, "y": 0},
                                  {"symbol": "big", "name": "b2", "frames": ["b", "b"], "x": 80, "y": 0},
                                  {"symbol": "big", "name": "b3", "frames": ["c", "c"], "x": 0, "y": 0, "scale": 0.5},
-                                 {"symbol": "label", "name": "t", "frames": ["d", "d"]}]}}
+                                 {"symbol": "label", "name": "t", "frames": ["d", "d"]},
+                                 {"symbol": "big", "name": "edge", "frames": ["e", "e"], "x": 1250, "y": 0}]}}
             with open(os.path.join(tmp, "library.json"), "w") as fh:
                 json.dump(lib, fh)
             with open(os.path.join(tmp, "symbols", "s.json"), "w") as fh:
@@ -77,11 +79,31 @@ class Pipeline(unittest.TestCase):
             with open(os.path.join(tmp, "p.svg"), "w") as fh:
                 fh.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10" width="10" height="10"/>')
             found = phone.faults(phone.Content(tmp))
-        self.assertEqual(len(found), 4, found)
+        self.assertEqual(len(found), 5, found)
         self.assertIn("a: target dot is 80 units across", found[0])
         self.assertIn("b: targets b1 and b2 overlap", found[1])
         self.assertIn("c: target b3 is 45 units across", found[2])
         self.assertIn("d: lettering", found[3])
+        self.assertIn("e: target edge lies too far beyond the stage", found[4])
+
+    @unittest.skipUnless(shutil.which("cc") and shutil.which("pkg-config"), "needs a C compiler and librsvg")
+    def test_item_pictures_share_one_scale(self):
+        sys.path.insert(0, os.path.join(HERE, "hud"))
+        import items
+        tool = os.path.join(HERE, "..", "..", "build", "art-raster")
+        os.makedirs(os.path.dirname(tool), exist_ok=True)
+        subprocess.run(f"cc -O2 -o {tool} {os.path.join(HERE, 'raster.c')} $(pkg-config --cflags --libs librsvg-2.0 cairo)",
+                       shell=True, check=True)
+        pictures = [os.path.join(CONTENT, "art", "items", f"itm{n}.svg") for n in range(1, 26)]
+        out = subprocess.run([tool, "-b"] + pictures, capture_output=True, text=True, check=True).stdout
+        for n, line in enumerate(out.splitlines(), 1):
+            x, y, w, h = map(int, line.split()[1:])
+            want = 59 if n == 10 else items.SIZE.get(n, items.ICON_SIZE)
+            with self.subTest(item=n):
+                self.assertLessEqual(abs(max(w, h) - want), 2, f"item {n} fills {w} x {h}")
+                if n != 10:
+                    self.assertLessEqual(abs(x + w / 2 - 36), 3, f"item {n} is off centre")
+                    self.assertLessEqual(abs(y + h / 2 - 36), 3, f"item {n} is off centre")
 
     def test_content_passes_the_check(self):
         r = subprocess.run([sys.executable, "-B", os.path.join(HERE, "check.py"), "--content", CONTENT],

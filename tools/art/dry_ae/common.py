@@ -9,6 +9,8 @@ import random  # noqa: F401
 from kit import *  # noqa: F401,F403
 from kit import out
 from kit.stone import *  # noqa: F401,F403
+from kit import wide
+from kit.symbols import button_sym, clip_sym, image_sym, place, text_sym  # noqa: F401  (place: for the rooms)
 
 SYMBOLS = {}
 
@@ -16,8 +18,15 @@ def image(sid, rel, box, body, defs=None, hit="alpha"):
     """An image symbol drawn in stage coordinates inside box (x, y, w, h)."""
     x, y, w, h = box
     out.write("art/" + rel, doc(w, h, body, defs.text() if defs else "", x, y))
-    SYMBOLS[sid] = {"kind": "image", "svg": f"art/{rel}", "x": x, "y": y, "w": w, "h": h, "hit": hit}
+    SYMBOLS[sid] = image_sym(f"art/{rel}", x, y, w, h, hit)
     return sid
+
+
+def wide_bg(sid, rel, body, d, kind="stone", **kw):
+    """A room's background drawn over the whole area a wide window shows (kit.wide)."""
+    body, extra = getattr(wide, kind)(body, "", **kw)
+    d.raw(extra)
+    return image(sid, rel, wide.BOX, body, d, hit="bounds")
 
 
 def pressed(sid, rel, box, body, defs=None, hit="alpha", dy=3):
@@ -26,47 +35,18 @@ def pressed(sid, rel, box, body, defs=None, hit="alpha", dy=3):
 
 
 def button(sid, up, down=None, hit=None):
-    s = {"kind": "button", "up": up}
-    if down:
-        s["down"] = down
-    if hit is not None:
-        s["hit"] = hit
-    SYMBOLS[sid] = s
+    SYMBOLS[sid] = button_sym(up, down, hit)
     return sid
 
 
 def clip(sid, children, frames=1, labels=None, stops=None):
-    s = {"kind": "clip", "frames": frames}
-    if labels:
-        s["labels"] = labels
-    if stops:
-        s["stops"] = stops
-    s["children"] = children
-    SYMBOLS[sid] = s
+    SYMBOLS[sid] = clip_sym(children, frames, labels, stops)
     return sid
 
 
 def text(sid, w, h, size, color, weight="black", align="center", valign="middle", shadow=None, txt=""):
-    s = {"kind": "text", "w": w, "h": h, "size": size, "color": color, "align": align, "font": "Lato",
-         "weight": weight, "text": txt, "valign": valign}
-    if shadow:
-        s["shadow"] = shadow
-    SYMBOLS[sid] = s
+    SYMBOLS[sid] = text_sym(w, h, size, color, align, valign, weight, shadow, txt)
     return sid
-
-
-def place(symbol, name=None, x=0, y=0, frames=None, **kw):
-    p = {"symbol": symbol}
-    if name:
-        p["name"] = name
-    if frames is not None:
-        p["frames"] = list(frames)
-    if x:
-        p["x"] = x
-    if y:
-        p["y"] = y
-    p.update(kw)
-    return p
 
 
 def write_json(rel, data):

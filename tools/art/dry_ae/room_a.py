@@ -155,7 +155,7 @@ def background():
     out.append(torch_bracket(d, 250, 200))
     out.append(torch_bracket(d, 1030, 200))
     out.append(vignette_strips(d))
-    return image("a_bg", "rooms/a/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("a_bg", "rooms/a/bg.svg", "".join(out), d, seed="a", sky=(60, "#0e1520"))
 
 
 def toolbox_body(d, open_=False):
@@ -371,7 +371,7 @@ def build():
         place("Item_2_183", x=600, y=360, frames=fr),
         place("toolboxMc_125", "toolbox", frames=fr),
         place("vine2cut_235", "vines1", frames=fr),
-        place("upArrowBtn_224", x=640, y=70, frames=fr),
+        place("upArrowBtn_224", x=640, y=50, frames=fr),  # over the sky, clear of the vines
         place("rightArrow_221", x=1216, y=300, frames=fr),
         place("fadeInClip", "fadeina", frames=fr),
         place("fade1copy_227", "fadea", frames=fr),

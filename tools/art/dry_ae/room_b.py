@@ -115,7 +115,7 @@ def background():
     out.append(torch_bracket(d, 1226, 128))
     out.append(glow_discs(780, 220, 300, GLOW, 0.35))
     out.append(vignette_strips(d))
-    return image("b_bg", "rooms/b/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("b_bg", "rooms/b/bg.svg", "".join(out), d, seed="b", sky=(60, "#0e1520"))
 
 
 def shed():
@@ -279,8 +279,8 @@ def crate_front(d, rng):
     for bx in (860, 1136):
         out.append(rect(bx, 390, 24, 158, "#7a5632", stroke=OUTLINE, sw=3))
     paint = "#efe6cf"
-    out.append(anchor(926, 474, 40, paint))
-    out.append(label(1062, 480, "PROPERTY OF", 21, paint, 900, extra=' letter-spacing="1"'))
+    out.append(anchor(906, 474, 30, paint))
+    out.append(label(1052, 480, "PROPERTY OF", 28, paint, 900))  # whose the crate is: a clue, readable on a phone
     for i in range(5):
         out.append(rect(990 + i * 30, 490, 24, 32, "none", stroke=paint, sw=3))
     out.append(rect(860, 390, 300, 158, d.lin([(0, SHADOW, 0.05), (1, SHADOW, 0.4)], 0, 0, 0, 1)))

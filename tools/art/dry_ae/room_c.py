@@ -88,7 +88,7 @@ def background():
     # firelight on the ground round the fire
     out.append(glow_discs(575, 500, 330, GLOW, 0.5))
     out.append(vignette_strips(d))
-    return image("c_bg", "rooms/c/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("c_bg", "rooms/c/bg.svg", "".join(out), d, seed="c", sky=(60, "#0e1520"))
 
 
 def fire():
@@ -224,13 +224,17 @@ def padlock(d, open_=False):
         out.append(rect(972, 140, 36, 22, "#2a2e2c", rx=3, stroke=OUTLINE, sw=2))
         out.append(rect(958, 168, 64, 26, "#3a3e3c", rx=8, stroke=OUTLINE, sw=3))
         out.append(rect(962, 172, 56, 4, "#ffffff", extra=' fill-opacity="0.3"'))
-        out.append(path("M1156,300 l14,0 l0,14", stroke="#2a2e2c", sw=6))
-        out.append(path("M1164,380 L1164,330 Q1164,306 1176,306 Q1188,306 1188,330 L1188,350", stroke=OUTLINE, sw=14))
-        out.append(path("M1164,380 L1164,330 Q1164,306 1176,306 Q1188,306 1188,330 L1188,350", stroke="#c8d0cc",
-                        sw=8))
-        out.append(rect(1146, 372, 50, 168, steel, rx=12, stroke=OUTLINE, sw=3))
+        # the padlock, opened, hung by its shackle on the right door's handle, its shadow on the door
+        hx, hy = 1044, 300
+        out.append(rect(hx - 30, hy + 58, 64, 100, SHADOW, rx=12, extra=' fill-opacity="0.35"'))
+        out.append(path(f"M{hx - 14},{hy + 60} L{hx - 14},{hy + 10} Q{hx - 14},{hy - 12} {hx},{hy - 12} "
+                        f"Q{hx + 14},{hy - 12} {hx + 14},{hy + 10} L{hx + 14},{hy + 24}", stroke=OUTLINE, sw=14))
+        out.append(path(f"M{hx - 14},{hy + 60} L{hx - 14},{hy + 10} Q{hx - 14},{hy - 12} {hx},{hy - 12} "
+                        f"Q{hx + 14},{hy - 12} {hx + 14},{hy + 10} L{hx + 14},{hy + 24}", stroke="#c8d0cc", sw=8))
+        out.append(rect(hx - 36, hy + 50, 64, 100, steel, rx=12, stroke=OUTLINE, sw=3))
+        out.append(rect(hx - 32, hy + 55, 56, 4, "#ffffff", extra=' fill-opacity="0.45"'))
         for k in range(3):
-            out.append(rect(1150, 392 + k * 50, 8, 36, "#2a2e2c", rx=3))
+            out.append(rect(hx - 28 + k * 18, hy + 80, 14, 40, "#2a2e2c", rx=3))
     return "".join(out)
 
 

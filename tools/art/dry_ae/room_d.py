@@ -106,8 +106,9 @@ def background():
     out.append(rect(640, 376, 50, 14, "#d8c8a0", rx=7, stroke=OUTLINE, sw=1.5))
     out.append(torch_bracket(d, 360, 190))
     out.append(torch_bracket(d, 1180, 150))
+    out.append(chest_hollow(d))
     out.append(vignette_strips(d))
-    return image("d_bg", "rooms/d/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("d_bg", "rooms/d/bg.svg", "".join(out), d, seed="d")
 
 
 def cabinet_door(d, open_=False):
@@ -120,7 +121,7 @@ def cabinet_door(d, open_=False):
         out.append(rect(x + 18, y + 18, w - 36, 3, HI, extra=' fill-opacity="0.3"'))
         for hy in (y + 30, y + h - 50):
             out.append(rect(x + w - 10, hy, 12, 22, "#3a3a36", stroke=OUTLINE, sw=1.5))
-        out.append(label(x + w / 2 + 10, y + h - 28, "FINDS", 28, "#f0e0b8", 900, extra=' fill-opacity="0.85"'))
+        out.append(label(x + w / 2, y + 60, "FINDS", 28, "#f0e0b8", 900, extra=' fill-opacity="0.85"'))
         out.append(rect(KEY[0] - 12, KEY[1] - 20, 24, 40, "#b8863b", rx=4, stroke=OUTLINE, sw=2))
     else:
         # the door swung right round on its hinges; its inside face carries the diver's slate
@@ -155,19 +156,32 @@ def cabinet():
     d = Defs()
     g = d.rad([(0, "#ffb0d0"), (0.7, "#f07aa8"), (1, "#c04a7a")], 0.4, 0.35, 0.7)
     kx, ky = KEY
-    gum = (path(f"M{kx - 30},{ky + 6} q-8,-28 14,-34 q18,-14 32,2 q22,4 16,28 q8,22 -16,28 q-20,12 -34,-2 "
+    # the gum is pressed over the lock on the door's face, the key stuck in it pointing up along the door
+    gx = kx + 10
+    gum = (path(f"M{gx - 30},{ky + 6} q-8,-28 14,-34 q18,-14 32,2 q22,4 16,28 q8,22 -16,28 q-20,12 -34,-2 "
                 f"q-20,-4 -12,-22Z", g, OUTLINE, 3)
-           + path(f"M{kx - 14},{ky - 18} q10,-6 22,0", stroke="#ffffff", sw=3, extra=' stroke-opacity="0.6"')
-           + path(f"M{kx - 6},{ky + 4} L{kx - 44},{ky + 4}", stroke=OUTLINE, sw=8)
-           + path(f"M{kx - 6},{ky + 4} L{kx - 44},{ky + 4}", stroke="#c8c8c0", sw=4)
-           + circle(kx - 52, ky + 4, 10, "none", OUTLINE, 8) + circle(kx - 52, ky + 4, 10, "none", "#c8c8c0", 4)
-           + path(f"M{kx - 36},{ky + 2} q-4,-8 6,-12", stroke=g, sw=5))
-    up = image("d_gum", "rooms/d/gum_key.svg", (kx - 66, ky - 40, 110, 80), gum, d)
-    button("d_gumHit", up, None, [{"circle": [kx - 14, ky, 44]}])
+           + path(f"M{gx - 14},{ky - 18} q10,-6 22,0", stroke="#ffffff", sw=3, extra=' stroke-opacity="0.6"')
+           + path(f"M{gx + 2},{ky - 6} L{gx + 22},{ky - 30}", stroke=OUTLINE, sw=8)
+           + path(f"M{gx + 2},{ky - 6} L{gx + 22},{ky - 30}", stroke="#c8c8c0", sw=4)
+           + circle(gx + 28, ky - 38, 10, "none", OUTLINE, 8) + circle(gx + 28, ky - 38, 10, "none", "#c8c8c0", 4)
+           + path(f"M{gx + 4},{ky - 12} q8,-2 10,-12", stroke=g, sw=5))
+    up = image("d_gum", "rooms/d/gum_key.svg", (kx - 36, ky - 56, 100, 96), gum, d)
+    button("d_gumHit", up, None, [{"circle": [kx - 4, ky, 44]}])
     d = Defs()
     image("d_cabinetOpen", "rooms/d/cabinet_open.svg", (916, 116, 208, 288), cabinet_door(d, True), d)
     clip("gumScrape_115", [place("d_cabinetShut", frames=[1, 1]), place("d_gumHit", "hit", frames=[1, 1]),
                            place("d_cabinetOpen", frames=[2, 2])], frames=2)
+
+
+def chest_hollow(d):
+    """The open chest's hollow, lit at the back and dark in its depth, with a folded red cloth on which the gem
+    rests. It lies on the room's background so that the gem, placed under the chest's looks, shows in it; the
+    shut look covers it."""
+    cav = d.lin([(0, "#5a4a38"), (0.4, "#3a2e22"), (1, "#1c130d")], 0, 0, 0, 1)
+    return (poly([(172, 340), (458, 340), (484, 414), (146, 414)], cav, OUTLINE, 3)
+            + poly([(178, 344), (452, 344), (455, 354), (175, 354)], "#8a7a60", extra=' fill-opacity="0.5"')
+            + ellipse(315, 404, 104, 13, "#5a2018", OUTLINE, 2)
+            + ellipse(315, 401, 84, 8, "#a84a36", extra=' fill-opacity="0.7"'))
 
 
 def stone_chest(d, open_=False):
@@ -185,15 +199,17 @@ def stone_chest(d, open_=False):
         out.append(rect(142, 408, 346, 18, "#8a7a60", rx=3, stroke=OUTLINE, sw=3))
         out.append(rect(146, 410, 338, 3, HI, extra=' fill-opacity="0.4"'))
     else:
+        # the lid swung back on two bronze hinges at the rear rim, leaning against the wall behind
+        top = d.lin([(0, "#6a5a44"), (1, "#a09070")], 0, 0, 0, 1)
+        out.append(poly([(180, 262), (452, 256), (462, 338), (170, 342)], top, OUTLINE, 3))
+        out.append(path("M206,284 L428,279 M200,308 L436,303", stroke="#5a4c3a", sw=2, extra=' stroke-opacity="0.6"'))
+        # (the hollow is drawn on the background, under the gem: chest_hollow)
+        for hx in (214, 416):
+            out.append(rect(hx - 11, 330, 22, 20, "#6a4a1e", rx=3, stroke=OUTLINE, sw=2))
+            out.append(circle(hx, 340, 3.5, "#e0b04a", OUTLINE, 1))
         out.append(path("M172,340 L146,420 L156,420 L178,346Z", "#7a6a52", OUTLINE, 2))
         out.append(path("M458,340 L484,420 L474,420 L452,346Z", "#7a6a52", OUTLINE, 2))
         out.append(rect(144, 414, 342, 10, "#a89878", rx=2, stroke=OUTLINE, sw=3))
-        # the lid pushed back, resting askew on the rear rim
-        top = d.lin([(0, "#6a5a44"), (1, "#a09070")], 0, 0, 0, 1)
-        out.append(poly([(178, 286), (466, 278), (478, 322), (168, 328)], top, OUTLINE, 3))
-        out.append(rect(166, 320, 316, 13, "#7a6a52", stroke=OUTLINE, sw=2,
-                        extra=' transform="rotate(-1.2 324 326)"'))
-        out.append(path("M210,298 L440,292", stroke="#5a4c3a", sw=2, extra=' stroke-opacity="0.6"'))
     return "".join(out)
 
 
@@ -201,7 +217,7 @@ def chest2():
     d = Defs()
     image("d_chestShut", "rooms/d/chest_shut.svg", (136, 330, 360, 232), stone_chest(d), d, hit="bounds")
     d = Defs()
-    image("d_chestOpen", "rooms/d/chest_open.svg", (136, 270, 360, 292), stone_chest(d, True), d)
+    image("d_chestOpen", "rooms/d/chest_open.svg", (136, 248, 360, 314), stone_chest(d, True), d)
     clip("chest1copy_303", [place("d_chestShut", frames=[1, 1]), place("d_chestOpen", frames=[2, 2])], frames=2)
     # the three stone disks set in the chest's front
     d = Defs()
@@ -226,12 +242,12 @@ def build():
     fr = ["d", "d"]
     room = [
         place("d_bg", frames=fr),
-        place("Item_5_71", x=806, y=300, frames=fr),
+        place("Item_5_71", x=812, y=292, frames=fr),
         place("gumScrape_115", "cabinet", frames=fr),
         place("Item_3_82", x=315, y=378, frames=fr),
         place("chest1copy_303", "chest2", frames=fr),
         place("_btnPresscopy29_304", "chest2Btn", frames=fr),
-        place("rightArrow_221", x=1216, y=300, frames=fr),
+        place("rightArrow_221", x=1216, y=392, frames=fr),  # under the far torch, on bare wall
         place("downArrowBtn_254", x=640, y=512, frames=fr),
         place("fadeInClip", "fadeind", frames=fr),
         place("fade1copy_227", "fade" + "d", frames=fr),

@@ -127,7 +127,7 @@ def background():
     out.append(torch_bracket(d, 280, 180))
     out.append(torch_bracket(d, 800, 180))
     out.append(vignette_strips(d))
-    return image("e_bg", "rooms/e/bg.svg", (0, 0, 1280, 720), "".join(out), d, hit="bounds")
+    return wide_bg("e_bg", "rooms/e/bg.svg", "".join(out), d, seed="e")
 
 
 def stone_disk(d, x, y, r, animal_rot=0):
@@ -239,7 +239,7 @@ def build():
         place("snakeScare_236", "snake", frames=fr),
         place("rightArrow_221", x=1216, y=300, frames=fr),
         place("leftArrowBtn_234", x=64, y=300, frames=fr),
-        place("downArrowBtn_254", x=640, y=512, frames=fr),
+        place("downArrowBtn_254", x=200, y=512, frames=fr),  # on the bare floor, off the idol's plinth
         place("fadeInClip", "fadeine", frames=fr),
         place("fade1copy_227", "fadee", frames=fr),
     ]

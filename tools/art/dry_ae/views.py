@@ -264,14 +264,19 @@ def chest2_view():
         disks.append(f"v_disk_{name}Mc")
     d = Defs()
     looks = []
-    for k, dy in (("up", 0), ("down", 10)):
+    # a throw lever lying on its side (the disks fill the view above it): an arm on a boss at the left, its red
+    # knob raised, thrown down when pulled
+    for k, ey in (("up", 487), ("down", 529)):
         d = Defs()
-        g = d.lin([(0, "#c8b898"), (1, "#6a5a44")], 0, 0, 0, 1)
+        g = d.lin([(0, "#c8b898"), (1, "#6a5a44")], 0, 0, 1, 1)
+        px, py = 584, 508
         out = (rect(540, 470, 200, 80, "#2e2418", rx=14, stroke=OUTLINE, sw=3)
-               + rect(558, 494, 164, 14, "#0c0805", rx=7)
-               + rect(570, 480 + dy, 140, 30, g, rx=12, stroke=OUTLINE, sw=3)
-               + rect(580, 484 + dy, 120, 5, "#ffffff", extra=' fill-opacity="0.35"')
-               + circle(640, 530, 8, GOLD, OUTLINE, 2))
+               + path(f"M{px + 120},{py - 30} A124,124 0 0 1 {px + 120},{py + 30}", stroke="#0c0805", sw=12)
+               + path(f"M{px},{py} L{px + 120},{ey}", stroke=OUTLINE, sw=16)
+               + path(f"M{px},{py} L{px + 120},{ey}", stroke="#9a9a92", sw=9)
+               + circle(px + 124, ey, 15, "#c8302a", OUTLINE, 3)
+               + circle(px + 119, ey - 5, 4.5, "#ffffff", extra=' fill-opacity="0.45"')
+               + circle(px, py, 20, g, OUTLINE, 3) + circle(px, py, 6, OUTLINE))
         looks.append(image(f"v_chest2_lever_{k}", f"views/chest2/lever_{k}.svg", (536, 466, 208, 88), out, d))
     button("v_chest2_lever", looks[0], looks[1], [{"rect": [540, 466, 200, 84]}])
     kids = [place(s, f"diskmc{i}", C2_X[i - 1], C2_Y) for i, s in enumerate(disks, 1)]

@@ -25,7 +25,9 @@ LIGHT = lighting([(380, 190, 520, 0.75), (900, 190, 520, 0.75), (330, 520, 420, 
 
 
 def background():
-    s = Svg(1280, 720)
+    # the night sky goes on above the walls, the flagstones below them
+    s = Svg(1280, 720).widen("plain", under=rect(-160, -120, 1600, 560, "#101826") + rect(-160, 440, 1600, 520, "#2a1e15"),
+                                        strength=0.85, seam=0.6)
     rng = random.Random("f_bg")
     # night sky over the walls, storm clouds lit by a hidden moon
     sky = s.lin("sky", 0, 0, 0, 1, [(0, "#0d131d"), (0.7, NIGHT), (1, "#2a3346")])

@@ -23,7 +23,7 @@ LIGHT = lighting([(44, 200, 520, 0.8), (1122, 150, 520, 0.8), (1215, 330, 260, 0
 
 
 def background():
-    s = Svg(1280, 720)
+    s = Svg(1280, 720).widen("stone", seed="g", base="#5a4330")
     rng = random.Random("g_bg")
     s.add(masonry(s, 0, 0, 1280, FLOOR_Y, 9, rng, base="#6a4f36", light=LIGHT, cols=(5, 10)))
     # ceiling beams
@@ -84,13 +84,34 @@ def background():
 
 
 def darkness(lit=False):
-    s = Svg(1280, 720)
+    s = Svg(1280, 720).widen("plain", under=rect(-160, -120, 1600, 960, "#040302"), strength=0.5)
     if not lit:
         s.add(rect(0, 0, 1280, 720, "#040302"))
         x0, y0, x1, y1 = DOOR   # only the doorway to the gatehouse shows a little light
         dg = s.lin("dd", 0, 0, 1, 0, [(0, "#0a0604"), (1, "#4a2a12")])
         s.add(path(f"M{x0},{y1} L{x0},{y0 + 60} Q{(x0 + x1) / 2 + 40},{y0 - 40} {x1 + 40},{y0 + 40} L{x1},{y1} Z", dg))
         s.add(poly([(x0, y1), (x1 + 10, y1), (1280, 560), (1040, 560)], "#3a2210", extra=fo(0.6)))
+        # what the doorway's glow and the eye make out: the wall's courses, the floor's edge, and the shapes of
+        # the lectern, the lock box, the note, the crawl-hole and the cold sconces, rimmed on the lit side
+        rim = "#8a5a30"
+        joints = "".join(f"M0,{y} H{x0 - 20}" for y in range(60, FLOOR_Y, 52))
+        s.add(path(joints, stroke="#2a1a10", sw=3, extra=so(0.55)))
+        s.add(path(f"M0,{FLOOR_Y} H{x0}", stroke="#3a2414", sw=3, extra=so(0.6)))
+        lx, ly, lw, lh = LECTERN
+        s.add(path(f"M{lx + 20},{ly + 40} L{lx + lw - 20},{ly + 40} L{lx + lw / 2 + 40},{ly + 190} L{lx + lw / 2 + 30},{ly + lh} "
+                   f"L{lx + lw / 2 - 30},{ly + lh} L{lx + lw / 2 - 40},{ly + 190} Z", "#0e0906", rim, 2, so(0.45)))
+        kx, ky, kw, kh = LOCK
+        s.add(rect(kx + 10, ky + 10, kw - 20, kh - 20, "#0c0805", rx=10, stroke=rim, sw=2, extra=so(0.35)))
+        for cx in COLS:
+            s.add(circle(cx, ROW_WIN, 3, "#e0b04a", extra=fo(0.35)))
+        nx, ny, nw, nh = NOTE
+        s.add(rect(nx + 12, ny + 14, nw - 24, nh - 28, "#3a3024", extra=fo(0.35)))
+        hx, hy, hw, hh = HOLE
+        s.add(path(f"M{hx + 20},{hy + hh - 10} L{hx + 20},{hy + 60} Q{hx + hw / 2},{hy - 10} {hx + hw - 20},{hy + 60} "
+                   f"L{hx + hw - 20},{hy + hh - 10}", stroke=rim, sw=2.5, extra=so(0.35)))
+        for sx, sy in SCONCES:
+            s.add(path(f"M{sx - 14},{sy + 30} L{sx + 14},{sy + 30} L{sx + 8},{sy + 60} L{sx - 8},{sy + 60} Z", "#120c08",
+                       rim, 1.5, so(0.4)))
         for k in range(5):
             s.add(circle(200 + k * 210, 300 + (k % 2) * 60, 1.5, "#6a5040", extra=fo(0.4)))
     return s
@@ -322,10 +343,13 @@ def note():
     s.add(poly([(10, 14), (w - 6, 6), (w - 2, h - 22), (w - 14, h - 12), (w - 30, h - 4), (w - 44, h - 14), (14, h - 2), (4, 40)],
                pg, OUTLINE, 2.5))
     rng = random.Random("note")
-    for k in range(8):     # faint pencil scribble, too faint to read
-        yy = 34 + k * 12
-        d = f"M{18},{yy}" + "".join(f" q4,{rng.uniform(-5, 5):.1f} {rng.uniform(6, 10):.1f},{rng.uniform(-2, 2):.1f}" for _ in range(9))
-        s.add(path(d, stroke="#7d7466", sw=1.3, extra=so(0.45)))
+    # the clue in a hurried pencil hand (the info line reads it out too): big enough to read on a phone
+    for text_, yy in (("VESAW", 66), ("???", 104)):
+        s.add(label(w / 2 + 2, yy, text_, 28, "#3a3024", 700, extra=f' transform="rotate(-5 {w / 2} {yy})"'))
+    for k in range(3):     # and a faint scribble under it
+        yy = 118 + k * 9
+        d = f"M{20},{yy}" + "".join(f" q4,{rng.uniform(-4, 4):.1f} {rng.uniform(6, 9):.1f},{rng.uniform(-2, 2):.1f}" for _ in range(8))
+        s.add(path(d, stroke="#7d7466", sw=1.2, extra=so(0.4)))
     s.add(circle(w / 2 + 4, 16, 6, "#6b6b6b", OUTLINE, 2))
     s.add(circle(w / 2 + 2, 14, 2, "#d0d0d0"))
     return s

@@ -23,7 +23,7 @@ def arch_path(x, y, w, h, spring):
 
 
 def background():
-    s = Svg(1280, 720)
+    s = Svg(1280, 720).widen("stone", seed="h", base="#5a4330")
     rng = random.Random("h_bg")
     s.add(masonry(s, 0, 0, 1280, FLOOR_Y, 10, rng, base="#6a4f36", light=LIGHT, cols=(5, 10)))
     # floor

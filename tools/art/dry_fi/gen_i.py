@@ -25,7 +25,7 @@ def cave_path(dx=0, dy=0):
 
 
 def background():
-    s = Svg(1280, 720)
+    s = Svg(1280, 720).widen("stone", seed="i", base="#5a4330")
     rng = random.Random("i_bg")
     s.add(masonry(s, 0, 0, 1280, 720, 14, rng, base="#62492f", light=LIGHT, cols=(5, 10)))
     # the cavern: rock, the tunnel the river comes from, the water, the aqueduct
@@ -120,6 +120,21 @@ def river_dark():
     x, y, w, h = CAVE
     s = Svg(w, h)
     s.add(path(cave_path(-x, -y), "#020101"))
+    # the dark is not empty: the aqueduct's deck and the sluice box against it, the river's faint shimmer, a
+    # few glints of wet stone, rimmed where the doorway's little light reaches
+    rim = "#7a4a24"
+    a0, a1 = AQ_Y[0] - y, AQ_Y[1] - y
+    s.add(rect(6, a0, w - 12, a1 - a0, "#0a0605", stroke=rim, sw=2, extra=so(0.35)))
+    for px in range(60, w, 120):
+        s.add(path(f"M{px},{a1} L{px - 14},{h - 80} M{px + 40},{a1} L{px + 54},{h - 80}", stroke=rim, sw=2, extra=so(0.22)))
+    sx, sy, sw_, sh = SLUICE
+    s.add(rect(sx - x + 6, sy - y + 6, sw_ - 12, sh - 12, "#0c0806", rx=6, stroke=rim, sw=2, extra=so(0.4)))
+    for k in range(4):
+        yy = h - 70 + k * 16
+        s.add(path(f"M{40 + k * 30},{yy} Q{w / 2},{yy - 8} {w - 40 - k * 30},{yy}", stroke="#2f5a66", sw=2, extra=so(0.3 - k * 0.05)))
+    rng = random.Random("i_glints")
+    for _ in range(12):
+        s.add(circle(rng.uniform(30, w - 30), rng.uniform(60, h - 100), rng.uniform(1, 2), "#c8a070", extra=fo(0.35)))
     return s
 
 

@@ -26,7 +26,6 @@ class Lib:
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else out.CONTENT
     lib = Lib()
     meter.build(lib)

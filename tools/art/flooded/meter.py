@@ -114,11 +114,12 @@ def tint():
 def caustics():
     rng = random.Random(42)
     defs = lin("fade", [(0, "#ffffff", 1), (1, "#ffffff", 0)])
-    body = caustic_net(rng, 0, 0, 1400, 150, n=90, opacity=0.2, width=2)
-    body += caustic_net(rng, 0, 120, 1400, 330, n=60, opacity=0.1, width=1.5)
-    for x in (120, 470, 880, 1210):
+    # 1720 wide: moving by 40 it still covers all a wide window shows (-160 .. 1440)
+    body = caustic_net(rng, 0, 0, 1720, 150, n=110, opacity=0.2, width=2)
+    body += caustic_net(rng, 0, 120, 1720, 330, n=74, opacity=0.1, width=1.5)
+    for x in (120, 470, 880, 1210, 1530):
         body += poly([(x, 0), (x + 70, 0), (x + 150, 380), (x + 40, 380)], CAUSTIC, extra='fill-opacity="0.05"')
-    return doc(1400, 380, body, defs)
+    return doc(1720, 380, body, defs)
 
 
 def bubble_cluster(seed, w, h, n):
@@ -170,7 +171,7 @@ def build(lib):
     S["air_bar_red"] = img("bar_red.svg", 0, 0, BAR[2], BAR[3])
     S["air_lamp"] = img("lamp.svg", -20, -20, 40, 40)
     S["air_tint"] = img("tint.svg", 0, 0, 1280, 720)
-    S["air_caustics"] = img("caustics.svg", 0, 0, 1400, 380)
+    S["air_caustics"] = img("caustics.svg", 0, 0, 1720, 380)
     S["air_bubbles1"] = img("bubbles1.svg", -30, -60, 60, 120)
     S["air_bubbles2"] = img("bubbles2.svg", -25, -50, 50, 100)
     S["air_breath"] = img("breath.svg", 0, 0, 70, 300)
@@ -190,8 +191,8 @@ def build(lib):
 
     S["waterFilter_298"] = {"kind": "clip", "frames": 160, "children": [
         {"symbol": "air_tint"},
-        {"symbol": "air_caustics", "frames": [1, 80], "x": -60, "tween": {"x": [-60, -20]}},
-        {"symbol": "air_caustics", "frames": [81, 160], "x": -20, "tween": {"x": [-20, -60]}},
+        {"symbol": "air_caustics", "frames": [1, 80], "x": -220, "tween": {"x": [-220, -180]}},
+        {"symbol": "air_caustics", "frames": [81, 160], "x": -180, "tween": {"x": [-180, -220]}},
         {"symbol": "air_rise_b", "name": "bubble3", "x": 330, "y": 530},
         {"symbol": "air_rise_a", "name": "bubble5", "x": 780, "y": 512, "scale": 0.8},
         {"symbol": "air_rise_a", "name": "bubble2", "x": 1150, "y": 520}]}

@@ -1,6 +1,7 @@
 """Pieces used in more than one flooded room: the bronze pull levers, pipes, the room helper."""
 from kit import *  # noqa: F401,F403
 from kit.water import *  # noqa: F401,F403
+from kit.symbols import image_sym, place
 
 
 class Room:
@@ -10,17 +11,11 @@ class Room:
     def image(self, sid, fname, text, x=0, y=0, w=1280, h=720, hit="none"):
         rel = f"art/rooms/{self.label}/{fname}"
         self.lib.file(rel, text)
-        self.lib.symbols[sid] = {"kind": "image", "svg": rel, "x": x, "y": y, "w": w, "h": h, "hit": hit}
+        self.lib.symbols[sid] = image_sym(rel, x, y, w, h, hit)
         return sid
 
     def place(self, symbol, name=None, x=0, y=0, **kw):
-        p = {"symbol": symbol}
-        if name:
-            p["name"] = name
-        p["frames"] = [self.label, self.label]
-        p["x"], p["y"] = x, y
-        p.update(kw)
-        self.children.append(p)
+        self.children.append(place(symbol, name, x, y, [self.label, self.label], **kw))
 
     ARROWS = {"up": ("upArrowBtn_224", 640, 70), "down": ("downArrowBtn_254", 640, 512),
               "left": ("leftArrowBtn_234", 64, 300), "right": ("rightArrow_221", 1216, 300)}

@@ -3,6 +3,7 @@ import random
 
 from kit import *  # noqa: F401,F403
 from kit.water import *  # noqa: F401,F403
+from kit import wide
 from parts import Room, pipe_v, pipe_h
 
 FLOOR = 470
@@ -95,7 +96,7 @@ def j_bg():
     b.append(weeds(rng, 1240, 560, 5, (140, 280)))
     b.append(weeds(rng, 760, 560, 3, (60, 120), 20))
     common_top(rng, b, fish_at=((1010, 110, True), (330, 150, False)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def j_breach(down):
@@ -136,7 +137,7 @@ def j_breach(down):
 
 def room_j(lib):
     r = Room(lib, "j")
-    r.image("j_bg", "bg.svg", j_bg())
+    r.image("j_bg", "bg.svg", j_bg(), *wide.BOX)
     r.image("j_breach_up", "breach.svg", j_breach(False), 950, 150, 210, 290, "alpha")
     r.image("j_breach_down", "breach_down.svg", j_breach(True), 950, 150, 210, 290, "alpha")
     lib.symbols["j_breach_btn"] = {"kind": "button", "up": "j_breach_up", "down": "j_breach_down",
@@ -184,13 +185,14 @@ def k_bg():
     b.append(weeds(rng, 60, 560, 6, (120, 260)))
     b.append(weeds(rng, 1230, 560, 6, (100, 240)))
     b.append(weeds(rng, 560, 520, 3, (50, 110), 25))
+    b.append(bell(1010, 490, 1.4))          # the bell hall: its bell lies where it fell
     common_top(rng, b, fish_at=((920, 460, True), (300, 80, False)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def room_k(lib):
     r = Room(lib, "k")
-    r.image("k_bg", "bg.svg", k_bg())
+    r.image("k_bg", "bg.svg", k_bg(), *wide.BOX)
     r.place("k_bg")
     r.place("Item_12_62", x=860, y=318)
     r.place("leverMC4copy3_296", x=420, y=336)
@@ -251,12 +253,12 @@ def l_bg():
     b.append(weeds(rng, 50, 560, 6, (140, 260)))
     b.append(weeds(rng, 1240, 560, 6, (120, 250)))
     common_top(rng, b, fish_at=((330, 200, False), (960, 90, True)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def room_l(lib):
     r = Room(lib, "l")
-    r.image("l_bg", "bg.svg", l_bg())
+    r.image("l_bg", "bg.svg", l_bg(), *wide.BOX)
     r.place("l_bg")
     r.place("Item_9_85", x=640, y=306)
     r.arrow("left")
@@ -297,7 +299,7 @@ def m_bg():
     b.append(weeds(rng, 120, 560, 5, (120, 240)))
     b.append(weeds(rng, 1180, 560, 6, (120, 260)))
     common_top(rng, b, fish_at=((250, 150, False), (1080, 120, True)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def m_gate(raised):
@@ -333,7 +335,7 @@ def m_gate(raised):
 
 def room_m(lib):
     r = Room(lib, "m")
-    r.image("m_bg", "bg.svg", m_bg())
+    r.image("m_bg", "bg.svg", m_bg(), *wide.BOX)
     gx, gy = GATE_X - 10, GATE_Y - 10
     r.image("m_gate_shut", "gate_shut.svg", m_gate(False), gx, gy, 420, 440, "bounds")
     r.image("m_gate_raised", "gate_raised.svg", m_gate(True), gx, gy, 420, 440, "alpha")
@@ -440,12 +442,12 @@ def n_bg():
     b.append(weeds(rng, 1180, 560, 6, (140, 260)))
     b.append(weeds(rng, 640, 560, 3, (50, 100), 30))
     common_top(rng, b, fish_at=((640, 440, True), (1100, 40, False)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def room_n(lib):
     r = Room(lib, "n")
-    r.image("n_bg", "bg.svg", n_bg())
+    r.image("n_bg", "bg.svg", n_bg(), *wide.BOX)
     r.place("n_bg")
     r.place("Symbol25_302")
     r.arrow("right")
@@ -497,7 +499,7 @@ def o_bg():
     b.append(weeds(rng, 60, 570, 5, (120, 260)))
     b.append(bubbles_static(rng, 980, 300, 6))
     common_top(rng, b, floor_y=560, fish_at=((1060, 250, True), (300, 300, False)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def gear_svg(teeth, r, col="#4f9a6e", hi="#a9e0b8"):
@@ -563,7 +565,7 @@ def o_door():
 
 def room_o(lib):
     r = Room(lib, "o")
-    r.image("o_bg", "bg.svg", o_bg())
+    r.image("o_bg", "bg.svg", o_bg(), *wide.BOX)
     size, door = o_door()
     half = size / 2
     r.image("o_door_shut", "door.svg", door, DOOR_CX - half, DOOR_CY - half, size, size, "alpha")

@@ -4,6 +4,7 @@ import random
 
 from kit import *  # noqa: F401,F403
 from kit.water import *  # noqa: F401,F403
+from kit import wide
 from parts import Room, pipe_v, pipe_h
 from rooms_jo import common_top, murk_fade_defs, FLOOR
 
@@ -44,17 +45,19 @@ def p_bg():
     b.append(caustic_net(rng, 180, 480, 1100, 560, n=40, opacity=0.14))
     for x, y0, y1 in ((190, 0, 470), (400, 0, 540), (820, 0, 540), (1030, 0, 470)):
         b.append(pillar(x, y0, y1, 60))
+    b.append(relief(325, 290, "turtle", 1.3))   # the pool hall's walls carry the sea's creatures
+    b.append(relief(955, 290, "fish", 1.3))
     b.append(school(rng, 640, 520, 6, 0.5, True, 0.5))
     b.append(weeds(rng, 110, 470, 4, (80, 180)))
     b.append(weeds(rng, 1170, 470, 4, (80, 180)))
     b.append(weeds(rng, 640, 566, 4, (60, 120), 80))
     common_top(rng, b, floor_y=430, fish_at=((300, 300, False), (900, 130, True)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def room_p(lib):
     r = Room(lib, "p")
-    r.image("p_bg", "bg.svg", p_bg())
+    r.image("p_bg", "bg.svg", p_bg(), *wide.BOX)
     r.place("p_bg")
     r.arrow("right")
     r.arrow("up")
@@ -95,16 +98,17 @@ def q_bg():
     b.append(f'<g transform="translate(0 452) rotate(-6 560 38)">{"".join(g)}</g>')
     b.append(rect(180, 520, 760, 16, ABYSS, extra='fill-opacity="0.35" rx="8"'))
     b.append(rubble(rng, 880, 1020, 540, 6, 30))
+    b.append(anchor(1010, 420, 1.4))       # the colonnade's wreck: an anchor brought down with the roof
     b.append(weeds(rng, 160, 560, 4, (100, 200)))
     b.append(weeds(rng, 1120, 560, 5, (100, 220)))
     b.append(weeds(rng, 560, 470, 3, (50, 110), 30))
     common_top(rng, b, fish_at=((420, 180, False), (1000, 200, True)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def room_q(lib):
     r = Room(lib, "q")
-    r.image("q_bg", "bg.svg", q_bg())
+    r.image("q_bg", "bg.svg", q_bg(), *wide.BOX)
     r.place("q_bg")
     r.arrow("right")
     r.arrow("left")
@@ -188,12 +192,12 @@ def r_bg():
     b.append(weeds(rng, 1200, 560, 6, (140, 260)))
     b.append(weeds(rng, 880, 540, 3, (50, 100), 30))
     common_top(rng, b, fish_at=((150, 120, False), (1150, 380, True)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def room_r(lib):
     r = Room(lib, "r")
-    r.image("r_bg", "bg.svg", r_bg())
+    r.image("r_bg", "bg.svg", r_bg(), *wide.BOX)
     r.place("r_bg")
     r.place("Item_19_192", x=995, y=386)
     r.arrow("down")
@@ -274,7 +278,7 @@ def s_bg():
     b.append(caustic_net(rng, 300, 480, 980, 570, n=50, opacity=0.25))
     b.append(particles(rng, 70))
     b.append(water_vignette())
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def vine_strand(rng, x, y0, length, w, col, sway):
@@ -339,7 +343,7 @@ def s_cut():
 
 def room_s(lib):
     r = Room(lib, "s")
-    r.image("s_bg", "bg.svg", s_bg())
+    r.image("s_bg", "bg.svg", s_bg(), *wide.BOX)
     cx, cy, cw, ch = CURTAIN
     r.image("s_vines_curtain", "vines.svg", s_curtain(), cx, cy, cw, ch, "bounds")
     r.image("s_vines_cut", "vines_cut.svg", s_cut(), cx - 30, cy, cw + 60, ch, "none")
@@ -394,14 +398,15 @@ def t_bg():
     b.append(poly([(540, 480), (740, 480), (770, 566), (510, 566)], ABYSS, extra='fill-opacity="0.8"'))
     b.append(stairs(520, 760, 566, 548, 732, 484, 4, "#2f5a5a", "#173337"))
     b.append(weeds(rng, 60, 560, 6, (120, 260)))
+    b.append(clam(1130, 530, 1.3))          # the urn hall's giant clam
     b.append(weeds(rng, 1220, 560, 6, (120, 260)))
     common_top(rng, b, fish_at=((330, 160, False), (1000, 120, True)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def room_t(lib):
     r = Room(lib, "t")
-    r.image("t_bg", "bg.svg", t_bg())
+    r.image("t_bg", "bg.svg", t_bg(), *wide.BOX)
     r.place("t_bg")
     r.place("leverMC4copy4_305", x=640, y=300)
     r.arrow("down")
@@ -444,7 +449,7 @@ def u_bg():
     b.append(weeds(rng, 40, 560, 5, (120, 240)))
     b.append(weeds(rng, 1240, 560, 5, (120, 240)))
     common_top(rng, b, fish_at=((250, 460, False), (640, 60, True)))
-    return doc(1280, 720, "".join(b), defs)
+    return wide.doc_wide("water", "".join(b), defs)
 
 
 def u_crack(down):
@@ -583,11 +588,11 @@ def box_lever(pulled, pressed=False):
 def room_u(lib):
     r = Room(lib, "u")
     dy = BOX_DY
-    r.image("u_bg", "bg.svg", u_bg())
+    r.image("u_bg", "bg.svg", u_bg(), *wide.BOX)
     r.image("u_crack_up", "crack.svg", u_crack(False), 900, 0, 240, 150, "alpha")
     r.image("u_crack_down", "crack_down.svg", u_crack(True), 900, 0, 240, 150, "alpha")
     lib.symbols["u_crack_btn"] = {"kind": "button", "up": "u_crack_up", "down": "u_crack_down",
-                                  "hit": [{"ellipse": [1020, 52, 112, 56]}]}
+                                  "hit": [{"ellipse": [1020, 58, 112, 56]}]}
     lib.symbols["_btnPresscopy27_294"] = {"kind": "clip", "frames": 1,
                                           "children": [{"symbol": "u_crack_btn", "name": "btn1"}]}
     # the little box

@@ -2,6 +2,7 @@
 import math
 import random
 
+from kit import wide
 from kit import (BRONZE, DARK_STONE, GLOW, GOLD, HIGHLIGHT, LIT_STONE, OUTLINE, RIM, SHADOW, STONE, f, lin, pts,
                     rad, rotate_pts, spiral_path, star4, doc)
 
@@ -110,18 +111,17 @@ def clear():
 
 def view_background():
     rng = random.Random(92)
-    # one radial fill gives both the lit middle and the dark vignette corners
-    defs = (rad("base", [(0, "#7a5a3c"), (0.45, "#4e3626"), (0.75, "#2a1d14"), (1, "#0c0805")], 640, 330, 740, user=True,
-                transform="translate(640 330) scale(1 0.8) translate(-640 -330)")
-            + rad("blob", [(0, HIGHLIGHT, 0.22), (1, HIGHLIGHT, 0)], 0.5, 0.5, 0.5)
-            + rad("dark", [(0, SHADOW, 0.35), (1, SHADOW, 0)], 0.5, 0.5, 0.5)
-            + rad("vig", [(0, "#000", 0), (0.55, "#000", 0.05), (0.8, "#000", 0.45), (1, "#000", 0.85)], 640, 330, 760,
-                  user=True, transform="translate(640 330) scale(1 0.75) translate(-640 -330)")
-            + rad("torch", [(0, GLOW, 0.3), (0.5, GLOW, 0.1), (1, GLOW, 0)], 0.5, 0.5, 0.5)
+    # the lit middle as stacked translucent ellipses and the dark edges as four linear strips: a full-screen
+    # radial gradient costs librsvg several times as much, more so at scales that are not whole numbers
+    defs = (lin("vl", [(0, "#000", 0.8), (1, "#000", 0)], 0, 0, 1, 0) + lin("vr", [(0, "#000", 0), (1, "#000", 0.8)], 0, 0, 1, 0)
+            + lin("vt", [(0, "#000", 0.6), (1, "#000", 0)], 0, 0, 0, 1) + lin("vb", [(0, "#000", 0), (1, "#000", 0.7)], 0, 0, 0, 1)
             + lin("frame", [(0, "#c39a64"), (0.5, "#7a5a3c"), (1, "#3b2a1e")], 0, 40, 0, 570, user=True)
             + lin("panel", [(0, "#120c08", 0.05), (1, "#120c08", 0.35)], 0, 0, 0, 1)
             + rad("boss", [(0, "#fff0b0"), (0.4, GOLD), (1, "#6a4a1e")], 0.38, 0.35, 0.7))
-    body = '<rect width="1280" height="720" fill="url(#base)"/>'
+    body = '<rect width="1280" height="720" fill="#2a1d14"/>'
+    for k in range(5):
+        t = 1 - k / 5
+        body += f'<ellipse cx="640" cy="330" rx="{f(640 * t)}" ry="{f(420 * t)}" fill="#7a5a3c" fill-opacity="0.2"/>'
     # out-of-focus masonry: broad soft courses of stone and wide, faint seams
     course_y = [0, 118, 236, 354, 472, 590, 720]
     for i in range(len(course_y) - 1):
@@ -139,10 +139,15 @@ def view_background():
                  f'<path d="M0,{y1 + 10} L1280,{y1 + 10}" stroke="{HIGHLIGHT}" stroke-opacity="0.05" stroke-width="8"/>')
     for _ in range(5):
         cx, cy, r = rng.uniform(160, 1120), rng.uniform(100, 520), rng.uniform(90, 170)
-        body += f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.7)}" fill="url(#{"blob" if rng.random() < 0.6 else "dark"})"/>'
-    body += ('<ellipse cx="140" cy="110" rx="300" ry="240" fill="url(#torch)"/>'
-             '<ellipse cx="1140" cy="110" rx="300" ry="240" fill="url(#torch)"/>'
-             '<rect width="1280" height="720" fill="url(#vig)"/>')
+        # soft patches of light and shade as stacked translucent ellipses (radial gradients cost far more)
+        c, a = (HIGHLIGHT, 0.06) if rng.random() < 0.6 else (SHADOW, 0.1)
+        body += "".join(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r * t)}" ry="{f(r * 0.7 * t)}" fill="{c}" fill-opacity="{a}"/>'
+                        for t in (1, 0.7, 0.4))
+    body += "".join(f'<ellipse cx="{x}" cy="110" rx="{f(300 * t)}" ry="{f(240 * t)}" fill="{GLOW}" fill-opacity="0.06"/>'
+                    for x in (140, 1140) for t in (1, 0.75, 0.5, 0.25))
+    body += (
+             '<rect width="300" height="720" fill="url(#vl)"/><rect x="980" width="300" height="720" fill="url(#vr)"/>'
+             '<rect width="1280" height="160" fill="url(#vt)"/><rect y="520" width="1280" height="200" fill="url(#vb)"/>')
     # the carved frame round the content (80, 60, 1120, 500)
     fx, fy, fw, fh = 62, 42, 1156, 524
     body += (f'<rect x="{fx + 4}" y="{fy + 6}" width="{fw}" height="{fh}" rx="18" fill="none" stroke="#000" stroke-opacity="0.4" stroke-width="18"/>'
@@ -157,7 +162,7 @@ def view_background():
         body += (f'<circle cx="{f(cx + 1.5)}" cy="{f(cy + 2.5)}" r="13" fill="#000" fill-opacity="0.45"/>'
                  f'<circle cx="{f(cx)}" cy="{f(cy)}" r="13" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="3"/>'
                  f'<path d="{spiral_path(cx, cy, 0.5, 8, 1.6)}" fill="none" stroke="#6a4a1e" stroke-width="1.6" stroke-linecap="round"/>')
-    return doc(1280, 720, body, defs)
+    return wide.doc_wide("plain", body, defs, under='<rect x="-160" y="-120" width="1600" height="960" fill="#0c0805"/>', strength=0.4)
 
 
 # --- the HUD strip -------------------------------------------------------------------------------
@@ -167,6 +172,7 @@ def strip(L):
     show (L.X0..L.X1, wider than the stage on wide screens); drawn in stage x and strip y."""
     x0, x1, H = L.X0, L.X1, 148
     W = x1 - x0
+    below = 120  # a tall window shows the band's foot below the stage
     rng = random.Random(178)
     defs = (lin("band", [(0, "#4a3526"), (0.12, DARK_STONE), (0.6, "#2a1d14"), (1, SHADOW)], 0, 0, 0, 1)
             + lin("ledge", [(0, HIGHLIGHT), (0.4, LIT_STONE), (1, STONE)], 0, 0, 0, 1)
@@ -219,7 +225,8 @@ def strip(L):
     for bx in between:
         for dy in (-30, 30):
             body += f'<polygon points="{star4(bx, cy + dy, 5, 0.3)}" fill="{GOLD}" fill-opacity="0.45"/>'
-    return doc(W, H, body, defs, x0, 0)
+    body += f'<rect x="{x0}" y="{H}" width="{W}" height="{below}" fill="{SHADOW}"/>'
+    return doc(W, H + below, body, defs, x0, 0)
 
 
 def _tile(defs_id, down=False, lit=True):

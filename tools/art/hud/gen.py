@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import controls  # noqa: E402
 import items  # noqa: E402
 from kit import out  # noqa: E402
+from kit.symbols import button_sym, image_sym  # noqa: E402
 from kit import GOLD, OUTLINE, doc, rad, star4  # noqa: E402
 
 # class, item number, kind of the `itm` child; the coconut lies in the garden but fills a place as "itm1"
@@ -59,6 +60,8 @@ def pickup_svg(draw, n, down=False):
     """An item as it lies in a room: contact shadow, the picture, and a gold glint that says "take me"."""
     rx, ry = SHADOW.get(n, (25, 6))
     d, b = draw("i")
+    if draw is items.ITEMS.get(n):
+        b = items.fitted(n, b)
     lift = 0 if down else 2
     defs = d + rad("sh", [(0, "#000", 0.55), (0.6, "#000", 0.3), (1, "#000", 0)], 0.5, 0.5, 0.5)
     defs += rad("gl", [(0, "#fff6d0", 0.9), (0.4, GOLD, 0.35), (1, GOLD, 0)], 0.5, 0.5, 0.5)
@@ -72,7 +75,6 @@ def pickup_svg(draw, n, down=False):
 
 def main():
     ap = argparse.ArgumentParser()
-    here = os.path.dirname(os.path.abspath(__file__))
     ap.add_argument("--content", default=out.CONTENT)
     a = ap.parse_args()
     C = a.content
@@ -90,7 +92,7 @@ def main():
     itm = {}
 
     def image(table, sid, svgrel, x, y, w, h, hit):
-        table[sid] = {"kind": "image", "svg": svgrel, "x": x, "y": y, "w": w, "h": h, "hit": hit}
+        table[sid] = image_sym(svgrel, x, y, w, h, hit)
 
     # --- arrows ---------------------------------------------------------------------------------
     for direction, cls in (("right", "rightArrow_221"), ("left", "leftArrowBtn_234"), ("up", "upArrowBtn_224"),
@@ -105,10 +107,11 @@ def main():
         hud[cls] = {"kind": "clip", "frames": 1, "children": [{"symbol": f"commonArrow{cap}Btn", "name": "btn1"}]}
 
     # --- fades ----------------------------------------------------------------------------------
-    write("art/common/fade_out.svg", controls.black(1280, 720, "#070504"))
-    write("art/common/fade_in.svg", controls.black(1280, 720, "#000000"))
-    image(hud, "commonFadeOutBlack", "art/common/fade_out.svg", 0, 0, 1280, 720, "none")
-    image(hud, "commonFadeInBlack", "art/common/fade_in.svg", 0, 0, 1280, 720, "none")
+    # the fades cover all a wide window shows
+    write("art/common/fade_out.svg", controls.black(1600, 960, "#070504"))
+    write("art/common/fade_in.svg", controls.black(1600, 960, "#000000"))
+    image(hud, "commonFadeOutBlack", "art/common/fade_out.svg", -160, -120, 1600, 960, "none")
+    image(hud, "commonFadeInBlack", "art/common/fade_in.svg", -160, -120, 1600, 960, "none")
     hud["fade1copy_227"] = {"kind": "clip", "frames": 3,
                             "children": [{"symbol": "commonFadeOutBlack", "frames": [2, 3]}]}
     hud["fadeInClip"] = {"kind": "clip", "frames": 10, "stops": [10],
@@ -126,13 +129,13 @@ def main():
     hud["commonBlockerBtn"] = {"kind": "button", "up": "commonClear", "hit": [{"rect": [0, 0, 1280, 720]}]}
     hud["bgBlock_9"] = {"kind": "clip", "frames": 1, "children": [{"symbol": "commonBlockerBtn", "name": "blocker"}]}
     write("art/common/view_bg.svg", controls.view_background())
-    image(hud, "viewBackground", "art/common/view_bg.svg", 0, 0, 1280, 720, "bounds")
+    image(hud, "viewBackground", "art/common/view_bg.svg", -160, -120, 1600, 960, [{"rect": [0, 0, 1280, 720]}])
 
     # --- HUD strip ------------------------------------------------------------------------------
     L = Layout
     write("art/hud/strip.svg", controls.strip(L))
     # the band takes presses only over the stage: beyond it nothing may be tapped
-    image(hud, "hudStripBg", "art/hud/strip.svg", L.X0, 0, L.X1 - L.X0, 148, [{"rect": [0, 0, 1280, 148]}])
+    image(hud, "hudStripBg", "art/hud/strip.svg", L.X0, 0, L.X1 - L.X0, 268, [{"rect": [0, 0, 1280, 148]}])
     hud["hudInfoText"] = {"kind": "text", "w": L.INFO[2], "h": L.INFO[3], "size": L.TEXT_SIZE, "color": "#f6e8c8", "shadow": "#0e0906",
                           "align": "center", "valign": "middle", "font": "Lato", "weight": "bold", "text": ""}
     hud["infoTextMc_174"] = {"kind": "clip", "frames": 2, "children": [{"symbol": "hudInfoText", "name": "infoTxt"}]}
@@ -155,8 +158,7 @@ def main():
     for state in ("up", "down"):
         write(f"art/hud/hint_{state}.svg", controls.hint_button(state == "down"))
         image(hud, f"hudHint{state.capitalize()}", f"art/hud/hint_{state}.svg", 0, 0, 84, 84, "bounds")
-    hud["hudHintBtn"] = {"kind": "button", "class": "HintButton", "up": "hudHintUp", "down": "hudHintDown",
-                         "hit": [{"rect": [0, 0, 84, 84]}]}
+    hud["hudHintBtn"] = button_sym("hudHintUp", "hudHintDown", [{"rect": [0, 0, 84, 84]}], art_class="HintButton")
 
     # --- inventory places and the torch icon ----------------------------------------------------
     write("art/hud/slot.svg", controls.slot_tile())
@@ -205,6 +207,7 @@ def main():
     # --- items ----------------------------------------------------------------------------------
     for n in range(1, 26):
         d, b = items.ITEMS[n]("a")
+        b = items.fitted(n, b)
         write(f"art/items/itm{n}.svg", doc(72, 72, b, d))
         image(itm, f"itemPic{n}", f"art/items/itm{n}.svg", 6, 6, 72, 72, "none")
     for cls, n, kind in PICKUPS:

@@ -533,3 +533,29 @@ ITEMS = {
     18: scarab_gold, 19: scarab_gold, 20: scarab_turquoise, 21: scarab_gold, 22: scarab_turquoise,
     23: scarab_gold, 24: scarab_gold, 25: scarab_turquoise,
 }
+
+
+# One visual scale for every item: each picture is fitted so that its larger side is ICON_SIZE of the 72 x 72
+# icon, centred. The stick (10) keeps its size: the lit torch's flame is drawn onto its own shape.
+ICON_SIZE = 60
+# the three stone disks keep their order of size (the sockets they fit are small, medium and large)
+SIZE = {6: 46, 7: 53}
+# item: the box its picture fills in the 72 x 72 icon as drawn (x, y, w, h), measured with art-raster -b
+DRAWN = {
+    1: (14, 9, 54, 56), 2: (3, 3, 66, 66), 3: (7, 13, 58, 50), 4: (6, 14, 60, 47), 5: (6, 6, 60, 60),
+    6: (17, 16, 38, 42), 7: (10, 9, 52, 56), 8: (4, 2, 64, 69), 9: (10, 8, 50, 58), 10: (14, 11, 47, 59),
+    11: (13, 7, 46, 59), 12: (13, 7, 46, 59), 13: (13, 7, 46, 59), 14: (3, 4, 68, 58), 15: (10, 4, 52, 68),
+    16: (1, 9, 59, 61), 17: (5, 2, 58, 65), 18: (4, 6, 64, 64), 19: (4, 6, 64, 64), 20: (4, 6, 64, 64),
+    21: (4, 6, 64, 64), 22: (4, 6, 64, 64), 23: (4, 6, 64, 64), 24: (4, 6, 64, 64), 25: (4, 6, 64, 64),
+}
+
+
+def fitted(n, body):
+    """The body of item n's picture, scaled about its centre to the one icon size."""
+    if n == 10 or n not in DRAWN:
+        return body
+    x, y, w, h = DRAWN[n]
+    k = SIZE.get(n, ICON_SIZE) / max(w, h)
+    cx, cy = x + w / 2, y + h / 2
+    return f'<g transform="translate(36,36) scale({k:.3f}) translate({-cx:.1f},{-cy:.1f})">{body}</g>'
+

@@ -5,7 +5,7 @@ far more to rasterize than either.
 """
 from .palette import GLOW, HIGH, SHADOW
 from .shapes import circle, path, rect
-from .svg import f, g
+from .svg import f
 
 __all__ = ["hex2rgb", "rgb2hex", "mix", "vary", "shade", "lighting", "glow_discs", "glow_pool", "glow_grad",
            "flame_path", "flame", "vignette_strips", "vignette_radial"]

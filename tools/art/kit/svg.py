@@ -105,6 +105,12 @@ class Svg:
         self.defs = []
         self.body = []
         self._ids = set()
+        self._wide = None
+
+    def widen(self, kind="stone", **kw):
+        """Draw this full-screen picture over the wide area (kit.wide: "stone", "water" or "plain")."""
+        self._wide = (kind, kw)
+        return self
 
     def add(self, s):
         self.body.append(s)
@@ -126,7 +132,13 @@ class Svg:
         return f"url(#{gid})"
 
     def text(self):
-        return doc(self.w, self.h, "".join(self.body), "".join(self.defs))
+        body, defs = "".join(self.body), "".join(self.defs)
+        if self._wide is None:
+            return doc(self.w, self.h, body, defs)
+        from . import wide
+        kind, kw = self._wide
+        body, defs = getattr(wide, kind)(body, defs, **kw)
+        return doc(wide.W, wide.H, body, defs, wide.X0, wide.Y0)
 
     def save(self, rel):
         from . import out

@@ -3,7 +3,7 @@ import math
 
 from .light import mix, vary
 from .palette import ABYSS, BRONZE, CAUSTIC, WATER
-from .shapes import circle, ellipse, path, poly, rect
+from .shapes import circle, ellipse, path, poly, rect  # noqa: F401
 from .svg import f, lin
 
 
@@ -268,3 +268,77 @@ def chain(x, y0, y1, link=14, col="#6b5a3a"):
         y += link - 2
         i += 1
     return "".join(out)
+
+
+# --------------------------------------------------------------------------- landmarks: one per hall
+
+def bell(cx, cy, s=1.0):
+    """A bronze temple bell fallen on its side, half in the sand, green with verdigris."""
+    k = lambda v: f(v * s)  # noqa: E731
+    t = f'transform="translate({f(cx)} {f(cy)}) rotate(-72)"'
+    body = (f'<g {t}>'
+            + path(f"M{k(-40)} {k(50)}Q{k(-44)} {k(-30)} 0 {k(-50)}Q{k(44)} {k(-30)} {k(40)} {k(50)}"
+                   f"Q{k(56)} {k(62)} {k(44)} {k(66)}H{k(-44)}Q{k(-56)} {k(62)} {k(-40)} {k(50)}Z", "url(#bronzev)",
+                   extra=f'stroke="{ABYSS}" stroke-width="3"')
+            + path(f"M{k(-34)} {k(30)}H{k(34)}M{k(-38)} {k(44)}H{k(38)}", extra='stroke="#5d3f18" stroke-width="3"')
+            + ellipse(0, k(-54), k(10), k(6), "none", extra=f'stroke="#8a6a2a" stroke-width="{f(5 * s)}"')
+            + ellipse(k(-14), k(0), k(10), k(26), "#3f9c86", extra='fill-opacity="0.45"')
+            + "</g>")
+    sand = ellipse(cx + 10 * s, cy + 34 * s, 74 * s, 14 * s, "#6e6a52", extra='fill-opacity="0.9"')
+    return ellipse(cx, cy + 30 * s, 80 * s, 14 * s, ABYSS, extra='fill-opacity="0.4"') + body + sand
+
+
+def relief(cx, cy, kind, s=1.0):
+    """A carving sunk in the wall: a turtle or a fish, lit from above (light upper edge, dark lower)."""
+    if kind == "turtle":
+        d = (f"M{f(cx - 60 * s)} {f(cy)}Q{f(cx - 56 * s)} {f(cy - 44 * s)} {f(cx)} {f(cy - 48 * s)}"
+             f"Q{f(cx + 56 * s)} {f(cy - 44 * s)} {f(cx + 60 * s)} {f(cy)}Q{f(cx + 50 * s)} {f(cy + 36 * s)} {f(cx)} "
+             f"{f(cy + 38 * s)}Q{f(cx - 50 * s)} {f(cy + 36 * s)} {f(cx - 60 * s)} {f(cy)}Z"
+             f"M{f(cx + 60 * s)} {f(cy - 6 * s)}Q{f(cx + 92 * s)} {f(cy - 12 * s)} {f(cx + 86 * s)} {f(cy + 8 * s)}"
+             f"Q{f(cx + 76 * s)} {f(cy + 16 * s)} {f(cx + 58 * s)} {f(cy + 8 * s)}"
+             + "".join(f"M{f(cx + dx * s)} {f(cy + dy * s)}l{f(ex * s)} {f(ey * s)}"
+                       for dx, dy, ex, ey in ((-40, -30, -26, -22), (30, -32, 22, -24), (-40, 30, -26, 22), (30, 32, 22, 22)))
+             + f"M{f(cx - 30 * s)} {f(cy)}H{f(cx + 30 * s)}M{f(cx)} {f(cy - 36 * s)}V{f(cy + 30 * s)}")
+    else:
+        d = (f"M{f(cx - 70 * s)} {f(cy)}Q{f(cx - 20 * s)} {f(cy - 44 * s)} {f(cx + 40 * s)} {f(cy - 8 * s)}"
+             f"L{f(cx + 74 * s)} {f(cy - 30 * s)}L{f(cx + 66 * s)} {f(cy)}L{f(cx + 74 * s)} {f(cy + 30 * s)}"
+             f"L{f(cx + 40 * s)} {f(cy + 8 * s)}Q{f(cx - 20 * s)} {f(cy + 44 * s)} {f(cx - 70 * s)} {f(cy)}Z"
+             f"M{f(cx - 44 * s)} {f(cy - 6 * s)}a{f(5 * s)} {f(5 * s)} 0 1 0 0.1 0"
+             + "".join(f"M{f(cx + dx * s)} {f(cy - 22 * s)}q{f(10 * s)} {f(22 * s)} 0 {f(44 * s)}" for dx in (-20, 0, 20)))
+    return (path(d, extra=f'stroke="{ABYSS}" stroke-opacity="0.55" stroke-width="5" stroke-linejoin="round" '
+                 f'transform="translate(0 3)"')
+            + path(d, extra=f'stroke="{CAUSTIC}" stroke-opacity="0.45" stroke-width="3.5" stroke-linejoin="round"'))
+
+
+def anchor(cx, cy, s=1.0):
+    """An old iron anchor leaning in the sand, its ring and a length of chain."""
+    rust, dark = "#5a4a3a", "#2a2018"
+    d = (f"M{f(cx)} {f(cy - 110 * s)}V{f(cy + 40 * s)}"
+         f"M{f(cx - 34 * s)} {f(cy - 80 * s)}H{f(cx + 34 * s)}"
+         f"M{f(cx - 70 * s)} {f(cy + 6 * s)}Q{f(cx - 60 * s)} {f(cy + 52 * s)} {f(cx)} {f(cy + 50 * s)}"
+         f"Q{f(cx + 60 * s)} {f(cy + 52 * s)} {f(cx + 70 * s)} {f(cy + 6 * s)}")
+    t = f'transform="rotate(14 {f(cx)} {f(cy + 40 * s)})"'
+    return (f'<g {t}>'
+            + path(d, extra=f'stroke="{dark}" stroke-width="{f(16 * s)}" stroke-linecap="round"')
+            + path(d, extra=f'stroke="{rust}" stroke-width="{f(10 * s)}" stroke-linecap="round"')
+            + poly([(cx - 78 * s, cy - 4 * s), (cx - 62 * s, cy + 10 * s), (cx - 84 * s, cy + 18 * s)], dark)
+            + poly([(cx + 78 * s, cy - 4 * s), (cx + 62 * s, cy + 10 * s), (cx + 84 * s, cy + 18 * s)], dark)
+            + ellipse(cx, cy - 124 * s, 14 * s, 14 * s, "none", extra=f'stroke="{rust}" stroke-width="{f(6 * s)}"')
+            + "</g>"
+            + chain(cx + 30 * s, cy - 116 * s, cy + 50 * s, 12, "#4a3e30")
+            + ellipse(cx, cy + 52 * s, 90 * s, 12 * s, "#6e6a52", extra='fill-opacity="0.9"'))
+
+
+def clam(cx, cy, s=1.0):
+    """A giant clam open on the sand with a pearl catching the light."""
+    shell = "".join(f"M{f(cx)} {f(cy)}L{f(cx + 70 * s * __import__('math').cos(a))} {f(cy - 50 * s * __import__('math').sin(a))}"
+                    for a in [i * 3.1416 / 8 for i in range(1, 8)])
+    return (ellipse(cx, cy + 8 * s, 80 * s, 14 * s, ABYSS, extra='fill-opacity="0.4"')
+            + path(f"M{f(cx - 72 * s)} {f(cy)}Q{f(cx)} {f(cy - 110 * s)} {f(cx + 72 * s)} {f(cy)}Z", "#8fa8a0",
+                   extra=f'stroke="{ABYSS}" stroke-width="3"')
+            + path(shell, extra='stroke="#4f6f6a" stroke-width="3"')
+            + path(f"M{f(cx - 72 * s)} {f(cy)}Q{f(cx)} {f(cy + 36 * s)} {f(cx + 72 * s)} {f(cy)}Z", "#6f8a84",
+                   extra=f'stroke="{ABYSS}" stroke-width="3"')
+            + ellipse(cx, cy - 2 * s, 50 * s, 9 * s, "#c9a8b8", extra='fill-opacity="0.8"')
+            + circle(cx, cy - 8 * s, 10 * s, "#f4f0ea", extra=f'stroke="{ABYSS}" stroke-width="1.5"')
+            + circle(cx - 3 * s, cy - 11 * s, 3 * s, "#ffffff"))

@@ -8,11 +8,27 @@ import math
 import random
 
 from kit import *  # noqa: F401,F403
-from kit import out
+from kit import out, wide
 
 
 def write(name, w, h, body, defs=""):
     return out.write("art/shell/" + name, doc(w, h, body, defs))
+
+
+def write_wide(name, body, defs="", shade="#05080f"):
+    """A full screen drawn over the wide area a wide window shows (kit.wide), its margins darkened."""
+    return out.write("art/shell/" + name, wide.doc_wide("plain", body, defs, under="", shade=shade))
+
+
+def band(fill, y, h, top=None, bottom=None):
+    """A band of the screen's sky or sea across the wide area: a vertical gradient looks on the stage as it did
+    over 1280; above the stage its top colour goes on, below it its bottom colour."""
+    out_ = f'<rect x="-160" y="{f(y)}" width="1600" height="{f(h)}" fill="{fill}"/>'
+    if top is not None and y <= 0:
+        out_ = f'<rect x="-160" y="-120" width="1600" height="{f(120 + y)}" fill="{top}"/>' + out_
+    if bottom is not None and y + h >= 720:
+        out_ += f'<rect x="-160" y="{f(y + h)}" width="1600" height="{f(840 - y - h)}" fill="{bottom}"/>'
+    return out_
 
 
 # ---------------------------------------------------------------- shared pieces
@@ -147,7 +163,8 @@ def sea_glints(rnd, y0, y1, n, color, alpha, x0=0, x1=1280, centre=None, spread=
 
 def boot():
     defs = (MARK_DEFS + rad("bootBg", [(0, "#14262e", None), (0.7, "#0a1318", None), (1, "#05090c", None)], r=0.75))
-    b = [f'<rect width="1280" height="720" fill="url(#bootBg)"/>',
+    b = ['<rect x="-160" y="-120" width="1600" height="960" fill="#05090c"/>',
+         f'<rect width="1280" height="720" fill="url(#bootBg)"/>',
          lantern_mark(640, 300, 110),
          f'<text x="640" y="472" font-family="Lato" font-weight="900" font-size="40" letter-spacing="12" '
          f'text-anchor="middle" fill="{HIGHLIGHT}">LANTERN REEF</text>',
@@ -158,7 +175,7 @@ def boot():
     b.append(f'<rect x="540" y="586" width="46" height="4" rx="2" fill="{TORCH}" fill-opacity="0.8"/>')
     b.append(f'<text x="640" y="626" font-family="Lato" font-size="16" letter-spacing="6" text-anchor="middle" '
              f'fill="#8aa4aa" fill-opacity="0.8">LOADING</text>')
-    write("boot.svg", 1280, 720, "\n".join(b), defs)
+    write_wide("boot.svg", "\n".join(b), defs)
 
 
 # ---------------------------------------------------------------- splash
@@ -172,7 +189,7 @@ def splash():
     defs = (lin("spSky", [(0, "#05080f", None), (0.55, "#101a2a", None), (1, "#1d3140", None)]) +
             rad("spMoon", [(0, "#e8f1f4", 0.9), (0.08, "#c9dce2", 0.5), (0.3, "#5d7a8a", 0.12), (1, "#2a3e4e", 0)]) +
             lin("spFarSea", [(0, "#183c48", None), (1, "#0b2630", None)]))
-    b = ['<rect width="1280" height="720" fill="url(#spSky)"/>',
+    b = [band("url(#spSky)", 0, 720, "#05080f", "#1d3140"),
          '<ellipse cx="940" cy="130" rx="420" ry="300" fill="url(#spMoon)"/>',
          '<circle cx="940" cy="130" r="26" fill="#eef5f2" fill-opacity="0.85"/>']
     b.append(cloud_band(rnd, 60, 160, 16, "#0a1019", 0.55))
@@ -184,8 +201,8 @@ def splash():
     b.append(f'<path d="M1010,{W} L1010,{W - 22} L1030,{W - 22} L1030,{W - 40} L1050,{W - 40} L1050,{W - 58} '
              f'L1064,{W - 58} L1070,{W - 76} L1076,{W - 58} L1090,{W - 58} L1090,{W - 40} L1110,{W - 40} '
              f'L1110,{W - 22} L1130,{W - 22} L1130,{W} Z" fill="#0a121b"/>')
-    b.append(f'<rect y="{W - 4}" width="1280" height="{720 - W + 4}" fill="url(#spFarSea)"/>')
-    write("splash_sky.svg", 1280, 720, "\n".join(b), defs)
+    b.append(band("url(#spFarSea)", W - 4, 720 - W + 4, bottom="#0b2630"))
+    write_wide("splash_sky.svg", "\n".join(b), defs)
 
     # foreground water that hides the title until it rises
     defs = (lin("spWater", [(0, "#145e6a", None), (0.08, "#0e4452", None), (0.5, "#0a2c38", None), (1, "#06161d", None)]) +
@@ -240,7 +257,7 @@ def menu():
     defs = (lin("mSky", [(0, "#060a12", None), (0.5, "#111b2b", None), (1, "#1f2f40", None)]) +
             lin("mSea", [(0, "#16414c", None), (0.4, "#0d2c38", None), (1, "#06161d", None)]) +
             rad("mHaze", [(0, "#4a6478", 0.35), (1, "#4a6478", 0)]))
-    b = ['<rect width="1280" height="720" fill="url(#mSky)"/>',
+    b = [band("url(#mSky)", 0, 720, "#060a12", "#1f2f40"),
          '<ellipse cx="640" cy="420" rx="760" ry="220" fill="url(#mHaze)"/>']
     b.append(cloud_band(rnd, -40, 200, 22, "#05080e", 0.6))
     b.append(cloud_band(rnd, 100, 200, 18, "#2a3a4e", 0.28))
@@ -249,10 +266,20 @@ def menu():
     for i in range(5):
         x = 60 + i * 270 + rnd.uniform(-40, 40)
         b.append(f'<path d="M{x},{250} L{x + 110},{250} L{x + 30},{470} L{x - 80},{470} Z" fill="#3a5064" fill-opacity="0.14"/>')
-    b.append('<rect y="462" width="1280" height="258" fill="url(#mSea)"/>')
+    b.append(band("url(#mSea)", 462, 258, bottom="#06161d"))
     b.append('<line x1="0" y1="462" x2="1280" y2="462" stroke="#5f8a94" stroke-opacity="0.45" stroke-width="2"/>')
     b.append(sea_glints(rnd, 470, 700, 120, "#9fe3d6", 0.14))
-    write("menu_sky.svg", 1280, 720, "\n".join(b), defs)
+    # beyond the stage the island's jungle goes on in dark bushes down to the ground (the temple, the plaza and
+    # the nearer jungle are drawn over the stage alone, in menu_temple.svg)
+    for x0 in (-160, 1280):
+        b.append(f'<rect x="{x0}" y="560" width="160" height="280" fill="#0c1410"/>')
+        for k in range(6):
+            cx = x0 + rnd.uniform(10, 150)
+            cy = rnd.uniform(470, 700)
+            r = rnd.uniform(50, 90)
+            b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.6)}" fill="{"#0f1d14" if k % 2 else "#14261a"}"/>')
+    b.append('<rect x="0" y="716" width="1280" height="124" fill="#120c08"/>')   # the plaza's near edge
+    write_wide("menu_sky.svg", "\n".join(b), defs)
 
     # the temple, its rock and the wet forecourt, torch-lit; transparent above
     rnd = random.Random(12)
@@ -491,16 +518,16 @@ def intro():
             rad("iLight", [(0, TORCH, 0.55), (0.45, "#e8762a", 0.16), (1, "#e8762a", 0)]) +
             lin("iTank", [(0, "#e0b04a", None), (0.5, "#b8863b", None), (1, "#6e5238", None)], 0, 0, 1, 0) +
             rad("vign", [(0, "#000000", 0), (0.6, "#000000", 0), (1, "#05070a", 0.8)], r=0.75))
-    b = ['<rect width="1280" height="720" fill="url(#iSky)"/>']
+    b = [band("url(#iSky)", 0, 720, "#070b12", "#1a2430")]
     b.append(cloud_band(rnd, -20, 180, 16, "#05080e", 0.6))
     # courtyard wall with the collapsed tunnel mouth on the left
-    b.append('<rect y="230" width="1280" height="330" fill="url(#iWall)"/>')
+    b.append(band("url(#iWall)", 230, 330))
     for r in range(7):
         y = 230 + r * 47
         b.append(f'<line x1="0" y1="{y}" x2="1280" y2="{y}" stroke="{SHADOW}" stroke-width="2"/>')
         for x in range((r % 2) * 40, 1280, 80):
             b.append(f'<line x1="{x}" y1="{y}" x2="{x}" y2="{y + 47}" stroke="{SHADOW}" stroke-width="2"/>')
-    b.append(f'<rect y="222" width="1280" height="14" fill="{STONE}" stroke="{OUTLINE}" stroke-width="3"/>')
+    b.append(f'<rect x="-160" y="222" width="1600" height="14" fill="{STONE}" stroke="{OUTLINE}" stroke-width="3"/>')
     # tunnel arch filled with fallen rubble
     b.append(f'<path d="M120,560 L120,380 Q240,250 360,380 L360,560 Z" fill="#0d0906" stroke="{OUTLINE}" stroke-width="4"/>')
     b.append(f'<path d="M104,560 L104,376 Q240,228 376,376 L376,560" fill="none" stroke="{LIT_STONE}" stroke-width="10" stroke-opacity="0.7"/>')
@@ -523,7 +550,7 @@ def intro():
     b.append(torch(430, 330, 1.1))
     b.append('<ellipse cx="430" cy="330" rx="330" ry="300" fill="url(#iLight)"/>')
     # floor
-    b.append('<rect y="556" width="1280" height="164" fill="url(#iFloor)"/>')
+    b.append(band("url(#iFloor)", 556, 164, bottom="#120c08"))
     b.append(f'<line x1="0" y1="558" x2="1280" y2="558" stroke="{LIT_STONE}" stroke-opacity="0.5" stroke-width="3"/>')
     for i in range(-10, 12):
         b.append(f'<line x1="{640 + i * 70}" y1="558" x2="{640 + i * 170}" y2="720" stroke="{SHADOW}" stroke-width="2"/>')
@@ -539,7 +566,7 @@ def intro():
              f'fill="#9fe3d6" fill-opacity="0.35" stroke="#0b2e3a" stroke-width="2"/>')
     b.append(f'<path d="M290,662 Q262,656 268,680" fill="none" stroke="{OUTLINE}" stroke-width="6" stroke-linecap="round"/>')
     b.append('<rect width="1280" height="720" fill="url(#vign)"/>')
-    write("intro_bg.svg", 1280, 720, "\n".join(b), defs)
+    write_wide("intro_bg.svg", "\n".join(b), defs, shade=SHADOW)
 
     # the field-journal page with the story
     defs = (lin("pp", [(0, "#efe0bb", None), (1, "#d8c291", None)]) +
@@ -593,7 +620,7 @@ def end():
             lin("eIsle", [(0, "#3a2a30", None), (1, "#1a1418", None)]) +
             lin("eBoat", [(0, "#a8804f", None), (1, "#5b3b22", None)]))
     HZ = 470
-    b = ['<rect width="1280" height="720" fill="url(#eSky)"/>']
+    b = [band("url(#eSky)", 0, 720, "#2a3f66", "#ffd08a")]
     b.append(f'<circle cx="1040" cy="{HZ}" r="380" fill="url(#eSun)"/>')
     b.append(f'<circle cx="1040" cy="{HZ + 6}" r="52" fill="#fff3d0"/>')
     for _ in range(14):
@@ -615,7 +642,7 @@ def end():
     b.append(palm(30, HZ - 46, 150, 40, rnd, "#1e1618", "#241a1e"))
     b.append(palm(390, HZ - 20, 120, -30, rnd, "#1e1618", "#241a1e"))
     # sea
-    b.append(f'<rect y="{HZ}" width="1280" height="{720 - HZ}" fill="url(#eSea)"/>')
+    b.append(band("url(#eSea)", HZ, 720 - HZ, bottom="#0b2e3a"))
     b.append(sea_glints(rnd, HZ + 4, 710, 90, "#ffe2a0", 0.45, centre=1040, spread=70))
     b.append(sea_glints(rnd, HZ + 4, 710, 80, "#9fe3d6", 0.2))
     b.append(f'<ellipse cx="200" cy="{HZ + 8}" rx="260" ry="10" fill="#1a1418" fill-opacity="0.35"/>')
@@ -623,7 +650,7 @@ def end():
     for gx, gy, s in ((1050, 170, 1.0), (1110, 140, 0.7), (990, 206, 0.6)):
         b.append(f'<path d="M{gx - 18 * s},{gy} Q{gx - 9 * s},{gy - 10 * s} {gx},{gy} Q{gx + 9 * s},{gy - 10 * s} {gx + 18 * s},{gy}" '
                  f'fill="none" stroke="#3a2a30" stroke-width="3" stroke-linecap="round"/>')
-    write("end_bg.svg", 1280, 720, "\n".join(b), defs)
+    write_wide("end_bg.svg", "\n".join(b), defs)
 
     # the stone tablet behind the texts of the end screen
     defs = (lin("et", [(0, "#1c130d", 0.78), (1, "#1c130d", 0.62)]) +
@@ -711,8 +738,8 @@ def main():
     splash()
     title()
     menu()
-    rain("rain_far.svg", 1280, 240, 150, 5, alpha=(0.1, 0.22), width=(0.8, 1.3), length=(14, 28))
-    rain("rain_near.svg", 1280, 360, 70, 6, alpha=(0.22, 0.42), width=(1.4, 2.2), length=(36, 64))
+    rain("rain_far.svg", 1600, 240, 188, 5, alpha=(0.1, 0.22), width=(0.8, 1.3), length=(14, 28))
+    rain("rain_near.svg", 1600, 360, 88, 6, alpha=(0.22, 0.42), width=(1.4, 2.2), length=(36, 64))
     flash()
     torch_glow()
     for key, label in (("play", "PLAY"), ("newgame", "NEW GAME"), ("moregames", "MORE GAMES"),

@@ -9,6 +9,8 @@ import json
 import os
 
 from kit import out
+from kit.symbols import button_sym, clip_sym, image_sym
+from kit.symbols import place as kit_place
 
 ART = "art/shell/"
 
@@ -16,37 +18,21 @@ symbols = {}
 
 
 def image(id_, svg, w, h, x=0, y=0, hit="none"):
-    symbols[id_] = {"kind": "image", "svg": ART + svg, "x": x, "y": y, "w": w, "h": h, "hit": hit}
+    symbols[id_] = image_sym(ART + svg, x, y, w, h, hit)
 
 
 def button(id_, up, down, hit=None):
-    s = {"kind": "button", "up": up, "down": down}
-    if hit:
-        s["hit"] = hit
-    symbols[id_] = s
+    symbols[id_] = button_sym(up, down, hit)
 
 
 def clip(id_, frames, children, stops=None, labels=None):
-    s = {"kind": "clip", "frames": frames}
-    if labels:
-        s["labels"] = labels
-    if stops:
-        s["stops"] = stops
-    s["children"] = children
-    symbols[id_] = s
+    symbols[id_] = clip_sym(children, frames, labels, stops)
 
 
 def place(symbol, x=0, y=0, frames=None, name=None, tween=None, **kw):
-    p = {"symbol": symbol}
-    if name:
-        p["name"] = name
-    if frames:
-        p["frames"] = list(frames)
-    p["x"], p["y"] = x, y
-    p.update(kw)
     if tween:
-        p["tween"] = tween
-    return p
+        kw["tween"] = tween
+    return kit_place(symbol, name, x, y, frames or None, **kw)
 
 
 def keyframes(symbol, x, y, keys, **kw):
@@ -78,8 +64,8 @@ def keyframes(symbol, x, y, keys, **kw):
 
 # ---------------------------------------------------------------- pictures
 
-image("shellBootScreen", "boot.svg", 1280, 720)
-image("shellSplashSky", "splash_sky.svg", 1280, 720)
+image("shellBootScreen", "boot.svg", 1600, 960, -160, -120)
+image("shellSplashSky", "splash_sky.svg", 1600, 960, -160, -120)
 image("shellSplashWater", "splash_water.svg", 1280, 276)
 image("shellSplashReflection", "splash_reflection.svg", 760, 130, -380, 0)
 image("shellSplashSubtitle", "splash_subtitle.svg", 760, 40, -380, -20)
@@ -89,15 +75,15 @@ image("shellTitleGlow", "title_glow.svg", 1000, 460, -500, -230)
 image("shellSparkle", "sparkle.svg", 80, 80, -40, -40)
 image("shellBtnOutline", "btn_outline.svg", 300, 80, -150, -40)
 image("shellFlourish", "flourish.svg", 600, 24, -300, -12)
-image("shellMenuSky", "menu_sky.svg", 1280, 720)
+image("shellMenuSky", "menu_sky.svg", 1600, 960, -160, -120)
 image("shellMenuTemple", "menu_temple.svg", 1280, 720)
-image("shellRainFar", "rain_far.svg", 1280, 960)
-image("shellRainNear", "rain_near.svg", 1280, 1440)
+image("shellRainFar", "rain_far.svg", 1600, 960, -160)
+image("shellRainNear", "rain_near.svg", 1600, 1440, -160)
 image("shellLightning", "lightning.svg", 1280, 480)
 image("shellTorchGlow", "torch_glow.svg", 240, 240, -120, -120)
-image("shellIntroCourtyard", "intro_bg.svg", 1280, 720)
+image("shellIntroCourtyard", "intro_bg.svg", 1600, 960, -160, -120)
 image("shellJournal", "journal.svg", 760, 600)
-image("shellEndDawn", "end_bg.svg", 1280, 720)
+image("shellEndDawn", "end_bg.svg", 1600, 960, -160, -120)
 image("shellEndPanel", "end_panel.svg", 560, 420)
 image("shellEndBoat", "end_boat.svg", 290, 210)
 image("shellEndGlitter1", "end_glitter1.svg", 1280, 250)

@@ -1,0 +1,147 @@
+// Boot: the first screens' files fetched into the wasm's file system (the C++
+// content loader reads them there unchanged), the fonts and the stored record read, then the game's main. Also
+// the service worker registered once the game is up, and the test hooks, window.sunkenTemple. The boot's steps
+// leave performance marks (st-files, st-wasm, st-main, st-ready) for benchmarks.
+'use strict';
+(() => {
+  const FONT_WEIGHTS = { 'Lato-Regular': '400', 'Lato-Bold': '700', 'Lato-Black': '900' };
+  let booted, bootFailed;
+  let fillContent = null;  // writes the content into a module's file system (set once the files are fetched)
+  const ready = new Promise((resolve, reject) => { booted = resolve; bootFailed = reject; });
+  ready.catch(() => {});  // the page shows the failure; a test awaiting it sees the rejection
+
+  function fail(message) {
+    const e = document.getElementById('boot-error');
+    if (e) { e.textContent = 'Sunken Temple could not start: ' + message; e.hidden = false; }
+    bootFailed(new Error(message));
+  }
+
+  async function fetchBytes(path) {
+    const r = await fetch(path);
+    if (!r.ok) throw new Error(path + ': ' + r.status + ' ' + r.statusText);
+    return new Uint8Array(await r.arrayBuffer());
+  }
+
+  function loadFonts(paths) {
+    return Promise.all(paths.map((path) => {
+      const name = path.replace(/^.*\/|\.woff2$/g, '');
+      const face = new FontFace('Lato', 'url(' + path + ')', { weight: FONT_WEIGHTS[name] || '400' });
+      document.fonts.add(face);
+      return face.load();
+    }));
+  }
+
+  function writeFile(FS, path, bytes) {
+    const parts = path.split('/');
+    let dir = '';
+    for (const p of parts.slice(0, -1)) {
+      dir += '/' + p;
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    }
+    FS.writeFile('/' + path, bytes);
+  }
+
+  async function boot() {
+    const canvas = document.getElementById('stage');
+    StWeb.canvas = canvas;
+    // The wasm downloads and compiles while the content arrives.
+    const instance = SunkenTemple({ print: (line) => console.log(line), printErr: (line) => console.warn(line) });
+    const manifest = JSON.parse(new TextDecoder().decode(await fetchBytes('asset-manifest.json')));
+    const all = manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/'));
+    // What the C++ loader reads; pictures and sounds the browser fetches itself, by address, when drawn or played.
+    const read = all.filter((p) => p.endsWith('.json') || p === 'content/masks.bin');
+    const library = JSON.parse(new TextDecoder().decode(await fetchBytes('content/library.json')));
+    StWeb.page.start(canvas, library.stage);
+    const [files] = await Promise.all([
+      Promise.all(read.map(async (p) => [p, await fetchBytes(p)])),
+      loadFonts(all.filter((p) => p.endsWith('.woff2'))),
+      StWeb.storage.open(),
+    ]);
+    performance.mark('st-files');
+    const module = await instance;
+    // The loader checks that every file it names exists; those the browser fetches by address stand there empty.
+    const fetched = new Set(read);
+    const empty = all.filter((p) => !fetched.has(p)).concat((library.fonts || []).map((f) => 'content/' + f));
+    fillContent = (FS) => {
+      for (const [p, bytes] of files) writeFile(FS, p, bytes);
+      for (const p of empty) writeFile(FS, p, new Uint8Array(0));
+    };
+    fillContent(module.FS);
+    StWeb.module = module;
+    performance.mark('st-wasm');
+    StWeb.onBooted = (ok, message) => {
+      if (!ok) { fail(message); return; }
+      performance.mark('st-main');
+      StWeb.page.resize();
+      StWeb.pictures.whenComplete().then(() => {
+        performance.mark('st-ready');
+        document.body.classList.add('running');
+        booted();
+      });
+    };
+    module.callMain([]);
+  }
+
+  function status() {
+    const s = StWeb.module ? JSON.parse(StWeb.fromC(StWeb.module._st_status())) : {};
+    return {
+      screen: s.screen === undefined ? null : s.screen,
+      audio: StWeb.sound.state(),
+      sounds: s.sounds || [],
+      saving: !!s.saving && StWeb.storage.saving(),
+      presented: StWeb.pictures.presented,
+      bitmaps: StWeb.pictures.stats(),
+    };
+  }
+
+  // The script runner's module (the automation interface), fetched the first time a script is run.
+  let scripts = null;
+  function scriptRunner() {
+    if (!scripts) {
+      scripts = (async () => {
+        await new Promise((resolve, reject) => {
+          const s = document.createElement('script');
+          s.src = 'sunken-temple-scripts.js';
+          s.onload = resolve;
+          s.onerror = () => reject(new Error('the script runner did not load'));
+          document.head.appendChild(s);
+        });
+        const m = await SunkenTempleScripts({ print: (line) => console.log(line), printErr: (line) => console.warn(line) });
+        fillContent(m.FS);
+        m.callMain([]);
+        return m;
+      })();
+      scripts.catch(() => { scripts = null; });
+    }
+    return scripts;
+  }
+
+  // The automation interface on a game of its own: the player's game and record are not touched.
+  async function runScript(text) {
+    await ready;
+    const m = await scriptRunner();
+    const p = StWeb.toC(text, m);
+    const result = JSON.parse(StWeb.fromC(m._st_run_script(p), m));
+    m._free(p);
+    result.screenshots = await StWeb.pictures.renderShots();
+    return result;
+  }
+
+  // The offline copy (every room and the music) is made once the player has started playing (the first touch) or
+  // a while after the first screens are up, so that its downloads never hold up the splash and the menu.
+  let offline = false;
+  function makeOfflineCopy() {
+    if (offline) return;
+    offline = true;
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('sunken-temple: no offline copy: ' + e));
+    }
+  }
+  ready.then(() => {
+    window.addEventListener('pointerdown', makeOfflineCopy, { once: true, capture: true });
+    setTimeout(makeOfflineCopy, 8000);
+  }, () => {});
+
+  window.sunkenTemple = { ready, runScript, status };
+  window.addEventListener('DOMContentLoaded', () => boot().catch((e) => fail(e && e.message || String(e))));
+})();

@@ -1,0 +1,163 @@
+// The page around the stage: one finger's pointer events into the game through the letterbox, the canvas kept
+// at the screen's device pixels, the lost-foreground notice, the browser's own gestures and menus held off, the
+// portrait hint, and the small save menu (export / import) in a corner outside the stage.
+'use strict';
+StWeb.page = (() => {
+  let stage = { width: 1280, height: 720 };
+  let active = null;  // the one pointer the game follows
+
+  function send(kind, e) {
+    if (!StWeb.module) return;
+    const c = StWeb.canvas, r = c.getBoundingClientRect();
+    const x = (e.clientX - r.left) * c.width / Math.max(r.width, 1);
+    const y = (e.clientY - r.top) * c.height / Math.max(r.height, 1);
+    StWeb.module._st_pointer(kind, x, y);
+  }
+
+  function wireInput(c) {
+    c.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      StWeb.sound.unlock();
+      if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      active = e.pointerId;
+      try { c.setPointerCapture(e.pointerId); } catch (err) { /* released already */ }
+      send(0, e);
+    });
+    c.addEventListener('pointermove', (e) => {
+      if (e.pointerId === active || (active === null && e.pointerType === 'mouse')) send(1, e);
+    });
+    c.addEventListener('pointerup', (e) => {
+      if (e.pointerId !== active) return;
+      active = null;
+      send(2, e);
+    });
+    // The system took the touch (a gesture, a call): let go far off the stage, so it counts as no click.
+    c.addEventListener('pointercancel', (e) => {
+      if (e.pointerId !== active) return;
+      active = null;
+      if (StWeb.module) StWeb.module._st_pointer(2, -1e6, -1e6);
+    });
+    window.addEventListener('keydown', () => StWeb.sound.unlock());
+    for (const type of ['contextmenu', 'selectstart', 'dragstart', 'dblclick', 'gesturestart']) {
+      document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+    }
+    // A second finger must not pinch-zoom the page either.
+    document.addEventListener('touchmove', (e) => { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
+  }
+
+  // Where the stage sits in the canvas, in CSS pixels (as the game's letterbox places it).
+  function stageBox() {
+    const r = StWeb.canvas.getBoundingClientRect();
+    const s = Math.min(r.width / stage.width, r.height / stage.height);
+    return { x: r.left + (r.width - stage.width * s) / 2, y: r.top + (r.height - stage.height * s) / 2,
+      w: stage.width * s, h: stage.height * s, r };
+  }
+
+  // The gear sits in a bar beside or above the stage when there is room, never over the game's controls.
+  function placeGear() {
+    const gear = document.getElementById('gear');
+    if (!gear) return;
+    const b = stageBox(), size = 40;
+    let left, top;
+    if (b.x - b.r.left >= size + 8) { left = b.r.left + (b.x - b.r.left - size) / 2; top = b.r.top + 8; }
+    else if (b.y - b.r.top >= size + 8) { left = b.r.left + 8; top = b.r.top + (b.y - b.r.top - size) / 2; }
+    else if (b.r.bottom - (b.y + b.h) >= size + 8) { left = b.r.left + 8; top = b.y + b.h + 4; }
+    else { left = b.r.left + 4; top = b.r.bottom - size - 4; }
+    gear.style.left = left + 'px';
+    gear.style.top = top + 'px';
+    gear.classList.toggle('over-stage', !(b.x - b.r.left >= size + 8 || b.y - b.r.top >= size + 8 ||
+      b.r.bottom - (b.y + b.h) >= size + 8));
+    document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
+  }
+
+  function resize(entry) {
+    const c = StWeb.canvas;
+    let w, h;
+    const box = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    if (box) { w = box.inlineSize; h = box.blockSize; }
+    else {
+      const r = c.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+      w = Math.round(r.width * dpr); h = Math.round(r.height * dpr);
+    }
+    w = Math.max(1, w); h = Math.max(1, h);
+    if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
+    // About ten screens of bitmaps at this size (the screen shown and those reachable next), within what a
+    // phone can spare.
+    StWeb.pictures.setBudget(Math.min(120 << 20, Math.max(48 << 20, 10 * w * h * 4)));
+    if (StWeb.module) StWeb.module._st_resize(w, h);
+    placeGear();
+  }
+
+  function wireResize(c) {
+    if (typeof ResizeObserver !== 'undefined') {
+      const ro = new ResizeObserver((entries) => resize(entries[0]));
+      try { ro.observe(c, { box: 'device-pixel-content-box' }); } catch (e) { ro.observe(c); }
+    }
+    window.addEventListener('resize', () => resize());
+    window.addEventListener('orientationchange', () => resize());
+    resize();
+  }
+
+  // Hidden (another app, the tab switcher, a locked screen) or being left: the game's deactivation, and the
+  // record's last write made once more while the page still may.
+  function wireVisibility() {
+    const away = () => {
+      if (StWeb.module) StWeb.module._st_deactivate();
+      StWeb.storage.flush();
+    };
+    document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') away(); });
+    window.addEventListener('pagehide', away);
+  }
+
+  function say(text) {
+    const m = document.getElementById('menu-message');
+    if (m) m.textContent = text;
+  }
+
+  function exportSave() {
+    const bytes = StWeb.fromC(StWeb.module._st_export());
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/json' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = 'sunken-temple-save.json';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    say('Your progress was saved to the file sunken-temple-save.json.');
+  }
+
+  async function importSave(file) {
+    if (!file) return;
+    if (file.size > (1 << 20)) { say('That file is too big to be a Sunken Temple save.'); return; }
+    const text = await file.text();
+    const p = StWeb.toC(text);
+    const why = StWeb.fromC(StWeb.module._st_import(p));
+    StWeb.module._free(p);
+    if (why) say('That file is not a Sunken Temple save we can use (' + why + '). Your progress is unchanged.');
+    else { say('Save imported: the game starts again from it.'); closeMenu(); }
+  }
+
+  function closeMenu() { document.getElementById('menu').hidden = true; }
+
+  function wireMenu() {
+    const gear = document.getElementById('gear'), menu = document.getElementById('menu');
+    const file = document.getElementById('import-file');
+    gear.addEventListener('click', () => { say(''); menu.hidden = !menu.hidden; });
+    document.getElementById('export').addEventListener('click', exportSave);
+    document.getElementById('import').addEventListener('click', () => file.click());
+    document.getElementById('menu-close').addEventListener('click', closeMenu);
+    file.addEventListener('change', () => { importSave(file.files[0]); file.value = ''; });
+  }
+
+  return {
+    start(canvas, stageSize) {
+      stage = stageSize || stage;
+      wireInput(canvas);
+      wireResize(canvas);
+      wireVisibility();
+      wireMenu();
+    },
+    resize,
+  };
+})();

@@ -1,0 +1,264 @@
+// Pictures drawn by the browser: each SVG rasterized at the exact pixel scale it is drawn at into an ImageBitmap,
+// kept within a memory budget, made ahead for the screens a player can reach next and never on the frame path
+// (a picture not ready is drawn from its nearest ready scale, or left out, and the frame is drawn again when it
+// arrives). The display list is composited like the desktop's: transforms, alpha, Lato text, letterbox.
+'use strict';
+StWeb.pictures = (() => {
+  const defs = [];               // id -> {url, x, y, w, h} for pictures, {text: style} for text fields
+  const cache = new Map();       // "id@bucket" -> {bitmap, bytes, lastUse, id, bucket}
+  const byId = new Map();        // id -> Set of buckets cached
+  const wanted = new Map();      // "id@bucket" -> {id, bucket, urgent}: waiting to be rasterized
+  const svgs = new Map();        // url -> Promise of a decoded HTMLImageElement
+  let running = 0;
+  let bytes = 0;
+  let budget = 96 << 20;
+  let frame = 0;                 // draws so far; an entry used on the latest draw is never dropped
+  let redraw = false;
+  let presented = 0;
+  let complete = false;          // the latest main draw had a bitmap for every picture
+  const shots = [];              // screenshot requests of a script being run
+  const MAX_RUNNING = 4;
+
+  const bucketOf = (scale) => Math.round(Math.min(Math.max(scale, 1 / 128), 16) * 128);
+  const sizeOf = (def, bucket) => [
+    Math.max(1, Math.min(4096, Math.round(def.w * bucket / 128))),
+    Math.max(1, Math.min(4096, Math.round(def.h * bucket / 128))),
+  ];
+  const keyOf = (id, bucket) => id + '@' + bucket;
+
+  function svg(url) {
+    let p = svgs.get(url);
+    if (!p) {
+      const img = new Image();
+      img.decoding = 'async';
+      img.src = url;
+      p = img.decode().then(() => img);
+      p.catch(() => svgs.delete(url));  // tried again next time it is wanted
+      svgs.set(url, p);
+    }
+    return p;
+  }
+
+  // The browser draws the vector picture at the target size itself, so the bitmap is as sharp as the screen.
+  async function rasterize(id, bucket) {
+    const def = defs[id];
+    const [w, h] = sizeOf(def, bucket);
+    const img = await svg(def.url);
+    const c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h)
+      : Object.assign(document.createElement('canvas'), { width: w, height: h });
+    c.getContext('2d').drawImage(img, 0, 0, w, h);
+    return c.transferToImageBitmap ? c.transferToImageBitmap() : createImageBitmap(c);
+  }
+
+  function put(id, bucket, bitmap) {
+    const [w, h] = sizeOf(defs[id], bucket);
+    const entry = { bitmap, bytes: w * h * 4, lastUse: frame, id, bucket };
+    cache.set(keyOf(id, bucket), entry);
+    if (!byId.has(id)) byId.set(id, new Set());
+    byId.get(id).add(bucket);
+    bytes += entry.bytes;
+    trim();
+  }
+
+  // Least recently drawn first; what the latest frame drew stays.
+  function trim() {
+    if (bytes <= budget) return;
+    const old = [...cache.values()].filter((e) => e.lastUse < frame).sort((a, b) => a.lastUse - b.lastUse);
+    for (const e of old) {
+      if (bytes <= budget) break;
+      cache.delete(keyOf(e.id, e.bucket));
+      byId.get(e.id).delete(e.bucket);
+      bytes -= e.bytes;
+      e.bitmap.close();
+    }
+  }
+
+  // What a frame needs now is drawn at once, a few at a time; what is made ahead waits for the page to be idle
+  // and goes one at a time, so that rasterizing (on the page's thread) never holds up a frame for long.
+  let idleAsked = false;
+  const whenIdle = window.requestIdleCallback || ((f) => setTimeout(f, 16));
+  function start(next) {
+    const key = keyOf(next.id, next.bucket);
+    wanted.delete(key);
+    if (cache.has(key)) return;
+    running++;
+    rasterize(next.id, next.bucket).then((bitmap) => {
+      put(next.id, next.bucket, bitmap);
+      redraw = true;
+    }, (e) => console.warn('sunken-temple: cannot draw ' + defs[next.id].url + ': ' + e))
+      .finally(() => { running--; pump(); });
+  }
+  function pump() {
+    while (running < MAX_RUNNING && wanted.size) {
+      let next = null;
+      for (const w of wanted.values()) if (w.urgent) { next = w; break; }
+      if (!next) {
+        if (running > 0 || idleAsked) return;
+        idleAsked = true;
+        whenIdle(() => {
+          idleAsked = false;
+          if (running === 0 && wanted.size) start(wanted.values().next().value);
+          pump();
+        }, { timeout: 250 });
+        return;
+      }
+      start(next);
+    }
+  }
+
+  function want(id, bucket, urgent) {
+    const key = keyOf(id, bucket);
+    if (cache.has(key)) return;
+    const w = wanted.get(key);
+    if (w) { w.urgent = w.urgent || urgent; return; }
+    wanted.set(key, { id, bucket, urgent });
+    pump();
+  }
+
+  // The exact bitmap, else the nearest scale there is (asking for the exact one), else null.
+  const askedThisFrame = new Set();
+  function lookup(id, bucket) {
+    const exact = cache.get(keyOf(id, bucket));
+    if (exact) { exact.lastUse = frame; return exact; }
+    askedThisFrame.add(keyOf(id, bucket));
+    want(id, bucket, true);
+    const have = byId.get(id);
+    let best = null;
+    if (have) for (const b of have) if (best === null || Math.abs(b - bucket) < Math.abs(best - bucket)) best = b;
+    if (best === null) return null;
+    const e = cache.get(keyOf(id, best));
+    e.lastUse = frame;
+    return e;
+  }
+
+  const mul = (p, q) => [p[0] * q[0] + p[2] * q[1], p[1] * q[0] + p[3] * q[1], p[0] * q[2] + p[2] * q[3],
+    p[1] * q[2] + p[3] * q[3], p[0] * q[4] + p[2] * q[5] + p[4], p[1] * q[4] + p[3] * q[5] + p[5]];
+  const WEIGHTS = { normal: 400, bold: 700, black: 900 };
+
+  // As pango lays out one line: the box is the advance width by the font's ascent + descent, whole units.
+  function drawText(ctx, style, item, m) {
+    ctx.setTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+    ctx.font = (WEIGHTS[style.weight] || 400) + ' ' + style.size + 'px "' + style.font + '"';
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    const t = ctx.measureText(item.text);
+    const asc = t.fontBoundingBoxAscent, desc = t.fontBoundingBoxDescent;
+    const tw = Math.ceil(t.width), th = Math.ceil(asc + desc);
+    let x = style.x, y = style.y;
+    if (style.align === 'center') x += (style.w - tw) / 2;
+    else if (style.align === 'right') x += style.w - tw;
+    if (style.valign === 'middle') y += (style.h - th) / 2;
+    else if (style.valign === 'bottom') y += style.h - th;
+    if (style.shadow) {
+      ctx.globalAlpha = item.alpha * 0.85;
+      ctx.fillStyle = style.shadow;
+      ctx.fillText(item.text, x + 2, y + 2 + asc);
+    }
+    ctx.globalAlpha = item.alpha;
+    ctx.fillStyle = style.color;
+    ctx.fillText(item.text, x, y + asc);
+  }
+
+  // Draws a list letterboxed into w x h pixels; `get(id, bucket)` gives a bitmap entry or null. Returns how many
+  // pictures were left out for want of any bitmap.
+  function compose(ctx, items, w, h, lb, visible, get) {
+    let missing = 0;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, w, h);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(visible.x, visible.y, visible.w, visible.h);
+    ctx.clip();
+    const base = [lb.scale, 0, 0, lb.scale, lb.ox, lb.oy];
+    for (const item of items) {
+      const def = defs[item.id];
+      if (!def) continue;
+      const m = mul(base, item.m);
+      if (item.text !== null) {
+        if (def.text) drawText(ctx, def.text, item, m);
+        continue;
+      }
+      const bucket = bucketOf(lb.scale * item.rasterScale);
+      const e = get(item.id, bucket);
+      if (!e) { missing++; continue; }
+      const p = mul(m, [def.w / e.bitmap.width, 0, 0, def.h / e.bitmap.height, def.x, def.y]);
+      const unscaled = Math.abs(p[0] - 1) < 2e-3 && Math.abs(p[3] - 1) < 2e-3 && Math.abs(p[1]) < 1e-6 &&
+        Math.abs(p[2]) < 1e-6;
+      if (unscaled) {
+        // One bitmap pixel per canvas pixel: on whole pixels, so the copy is exact.
+        ctx.setTransform(1, 0, 0, 1, Math.round(p[4]), Math.round(p[5]));
+        ctx.imageSmoothingEnabled = false;
+      } else {
+        ctx.setTransform(p[0], p[1], p[2], p[3], p[4], p[5]);
+        ctx.imageSmoothingEnabled = true;
+        ctx.imageSmoothingQuality = 'high';
+      }
+      ctx.globalAlpha = item.alpha >= 0.999 ? 1 : item.alpha;
+      ctx.drawImage(e.bitmap, 0, 0);
+    }
+    ctx.restore();
+    return missing;
+  }
+
+  let mainCtx = null;
+  let onComplete = null;
+
+  return {
+    registerPicture(id, url, x, y, w, h) { defs[id] = { url, x, y, w, h }; },
+    registerText(id, style) { defs[id] = { text: style }; },
+    setBudget(b) { budget = b; trim(); },
+    takeRedraw() { const r = redraw; redraw = false; return r; },
+    drawMain(items, w, h, lb, visible) {
+      const canvas = StWeb.canvas;
+      if (!mainCtx) mainCtx = canvas.getContext('2d', { alpha: false });
+      frame++;
+      askedThisFrame.clear();
+      const missing = compose(mainCtx, items, w, h, lb, visible, lookup);
+      // A scale an animation has moved past is no longer worth drawing: only this frame's wishes stay urgent.
+      for (const [key, wish] of wanted) if (wish.urgent && !askedThisFrame.has(key)) wanted.delete(key);
+      presented++;
+      complete = missing === 0;
+      if (complete && onComplete) { const f = onComplete; onComplete = null; f(); }
+    },
+    // Resolves once a frame has been drawn with every picture in it (some maybe from a nearby scale).
+    whenComplete() { return complete ? Promise.resolve() : new Promise((r) => { onComplete = r; }); },
+    prefetch(ids, scale) {
+      const bucket = bucketOf(scale);
+      for (const [key, w] of wanted) if (!w.urgent) wanted.delete(key);  // the old screens' wishes are stale
+      for (const id of ids) if (defs[id] && !defs[id].text) want(id, bucket, false);
+    },
+    // Screenshots of a script: the lists are kept as the script takes them and drawn afterwards.
+    capture(name, items, w, h, lb, visible) { shots.push({ name, items, w, h, lb, visible }); },
+    async renderShots() {
+      const taken = shots.splice(0);
+      const out = {};
+      for (const s of taken) {
+        // Exact bitmaps only, made for the shot (the cache's may be dropped while it waits).
+        const own = new Map();
+        await Promise.all(s.items.filter((i) => i.text === null && defs[i.id]).map(async (i) => {
+          const bucket = bucketOf(s.lb.scale * i.rasterScale);
+          const key = keyOf(i.id, bucket);
+          if (own.has(key)) return;
+          own.set(key, null);
+          own.set(key, { bitmap: await rasterize(i.id, bucket), bucket });
+        }));
+        const c = new OffscreenCanvas(s.w, s.h);
+        compose(c.getContext('2d', { alpha: false }), s.items, s.w, s.h, s.lb, s.visible,
+          (id, bucket) => own.get(keyOf(id, bucket)));
+        for (const e of own.values()) e.bitmap.close();
+        const blob = await c.convertToBlob({ type: 'image/png' });
+        out[s.name] = await new Promise((resolve, reject) => {
+          const r = new FileReader();
+          r.onload = () => resolve(r.result);
+          r.onerror = () => reject(r.error);
+          r.readAsDataURL(blob);
+        });
+      }
+      return out;
+    },
+    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + running, presented }; },
+    get presented() { return presented; },
+  };
+})();

@@ -1,0 +1,126 @@
+// Sound: music streams through one <audio> element per channel (never decoded whole), effects play from
+// WebAudio buffers decoded once. Browsers let nothing sound before the player's first touch, so what the game
+// started before it (the menu track) starts at that touch; the game's own music flag is never touched here.
+'use strict';
+StWeb.sound = (() => {
+  const channels = new Map();  // id -> {audio} for music, {source, stopped} for effects
+  const buffers = new Map();   // url -> Promise of an AudioBuffer
+  const blocked = new Set();   // music channels the browser has not let play yet
+  let ctx = null;
+  let unlocked = false;
+  const MUSIC_LOOPS = 9999;
+
+  function context() {
+    if (!ctx) {
+      const AC = window.AudioContext || window.webkitAudioContext;
+      if (AC) ctx = new AC();
+    }
+    return ctx;
+  }
+  const ended = (id) => StWeb.module && StWeb.module._st_sound_ended(id);
+
+  function startMusic(id, ch) {
+    ch.audio.play().then(() => blocked.delete(id), (e) => {
+      if (!channels.has(id)) return;
+      if (e && e.name === 'NotAllowedError') blocked.add(id);
+      else console.warn('sunken-temple: cannot play music: ' + e);
+    });
+  }
+
+  function playMusic(id, url, startMs, loops) {
+    const audio = new Audio();
+    // Before the first touch nothing may sound: no use fetching the track yet (it would hold up the first screens).
+    audio.preload = unlocked ? 'auto' : 'none';
+    const ch = { audio, left: loops };
+    // A start position as a media fragment: honoured from the first byte, before the length is known.
+    audio.src = startMs > 0 ? url + '#t=' + (startMs / 1000) : url;
+    audio.loop = loops >= MUSIC_LOOPS;
+    audio.addEventListener('ended', () => {
+      if (channels.get(id) !== ch) return;
+      if (--ch.left > 0) { audio.currentTime = 0; startMusic(id, ch); return; }
+      channels.delete(id);
+      ended(id);
+    });
+    channels.set(id, ch);
+    startMusic(id, ch);
+  }
+
+  function buffer(url) {
+    let p = buffers.get(url);
+    if (!p) {
+      p = fetch(url).then((r) => {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.arrayBuffer();
+      }).then((data) => new Promise((res, rej) => context().decodeAudioData(data, res, rej)));
+      p.catch(() => buffers.delete(url));
+      buffers.set(url, p);
+    }
+    return p;
+  }
+
+  function playEffect(id, url, startMs, loops) {
+    const ch = { stopped: false, source: null };
+    channels.set(id, ch);
+    const asked = performance.now();
+    if (!context()) return;
+    buffer(url).then((buf) => {
+      if (ch.stopped) return;
+      // Late by however long the decoding took: start that much further in, as if it had sounded from the ask.
+      const late = (performance.now() - asked) / 1000;
+      const offset = startMs / 1000 + late;
+      const total = buf.duration * loops;
+      if (offset >= total) { channels.delete(id); ended(id); return; }
+      const src = ctx.createBufferSource();
+      src.buffer = buf;
+      src.loop = loops > 1;
+      src.connect(ctx.destination);
+      src.onended = () => {
+        if (ch.stopped) return;
+        channels.delete(id);
+        ended(id);
+      };
+      src.start(0, offset % buf.duration, total - offset);
+      ch.source = src;
+    }, (e) => console.warn('sunken-temple: cannot play ' + url + ': ' + e));
+  }
+
+  return {
+    play(id, url, startMs, loops) {
+      if (loops >= MUSIC_LOOPS) playMusic(id, url, startMs, loops);
+      else playEffect(id, url, startMs, loops);
+    },
+    stop(id) {
+      const ch = channels.get(id);
+      if (!ch) return;
+      channels.delete(id);
+      blocked.delete(id);
+      if (ch.audio) {
+        ch.audio.pause();
+        ch.audio.removeAttribute('src');
+        ch.audio.load();
+      } else {
+        ch.stopped = true;
+        if (ch.source) try { ch.source.stop(); } catch (e) { /* never started */ }
+      }
+    },
+    // The player's first touch (or key): the one moment browsers let sound start.
+    unlock() {
+      unlocked = true;
+      const c = context();
+      if (c && c.state !== 'running') c.resume().catch(() => {});
+      for (const id of [...blocked]) {
+        const ch = channels.get(id);
+        if (!ch) continue;
+        ch.audio.preload = 'auto';
+        startMusic(id, ch);
+      }
+    },
+    state() { return ctx ? ctx.state : 'suspended'; },
+    // What the page is actually sounding (for tests): music elements not paused.
+    audible() {
+      let n = 0;
+      for (const ch of channels.values()) if (ch.audio ? !ch.audio.paused : ch.source) n++;
+      return n;
+    },
+  };
+})();

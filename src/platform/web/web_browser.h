@@ -1,0 +1,16 @@
+#pragma once
+// Links from the game open in a new browsing context without a way back to the game's page (noopener).
+#include "platform/services.h"
+
+namespace st {
+
+class WebBrowser : public Browser {
+ public:
+  bool open(const std::string& url, const std::string& windowName) override;
+  const std::vector<Opened>& opened() const override { return opened_; }
+
+ private:
+  std::vector<Opened> opened_;
+};
+
+}  // namespace st

@@ -1,0 +1,64 @@
+// The desktop build's headless game (the reference answers) and the page's test hooks.
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { REPO } from './server.mjs';
+
+export const DESKTOP = process.env.ST_DESKTOP_BIN || path.join(REPO, 'build/sunken-temple');
+
+// Plays a script with `sunken-temple --headless` from a fresh data directory, in a folder of its own (where its
+// screenshots land). Resolves to {status, output, errors, shots: {name: PNG bytes}}.
+export function runHeadless(scriptFile) {
+  if (!fs.existsSync(DESKTOP)) throw new Error(`no desktop build at ${DESKTOP}: build it first (or set ST_DESKTOP_BIN)`);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'st-headless-'));
+  return new Promise((resolve) => {
+    execFile(DESKTOP, ['--headless', '--script', path.resolve(scriptFile), '--data-dir', path.join(dir, 'data')],
+      { cwd: dir, maxBuffer: 64 << 20 }, (err, stdout, stderr) => {
+        const shots = {};
+        for (const f of fs.readdirSync(dir)) if (f.endsWith('.png')) shots[f] = fs.readFileSync(path.join(dir, f));
+        fs.rmSync(dir, { recursive: true, force: true });
+        resolve({ status: err ? (typeof err.code === 'number' ? err.code : -1) : 0, output: stdout, errors: stderr, shots });
+      });
+  });
+}
+
+// Runs tasks with at most `limit` at a time, keeping their order in the results.
+export async function pool(items, limit, fn) {
+  const out = new Array(items.length);
+  let next = 0;
+  await Promise.all(Array.from({ length: Math.min(limit, items.length) }, async () => {
+    while (next < items.length) {
+      const i = next++;
+      out[i] = await fn(items[i], i);
+    }
+  }));
+  return out;
+}
+
+// Opens the page and waits for the game's first frame.
+export async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.sunkenTemple && window.sunkenTemple.ready, null, { timeout: 30000 });
+  await page.evaluate(() => window.sunkenTemple.ready);
+}
+
+export function status(page) {
+  return page.evaluate(() => window.sunkenTemple.status());
+}
+
+// Waits until the page's status satisfies a test (given the status), failing with the last status seen.
+export async function waitStatus(page, test, what, timeout = 15000) {
+  const until = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await status(page);
+    if (test(last)) return last;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}; status ${JSON.stringify(last)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+export function runScriptInPage(page, text) {
+  return page.evaluate((t) => window.sunkenTemple.runScript(t), text);
+}

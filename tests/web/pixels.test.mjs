@@ -1,0 +1,56 @@
+// The browser's own compositor against the desktop's: the screenshots a script takes in the page and in the
+// headless desktop game, for the same states, must look the same within a tolerance.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, collectErrors } from './lib/browser.mjs';
+import { startServer } from './lib/server.mjs';
+import { openGame, runHeadless, runScriptInPage } from './lib/game.mjs';
+import { decodePng, fromDataUrl, compare } from './lib/png.mjs';
+
+const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts/pixels.st');
+// Per picture: the mean absolute difference per channel (0..255), the share of pixels where a channel differs by
+// more than 32, and the worst 32x32 block's mean difference. Measured here: means 0.8-1.2, shares 0.06-0.45 %,
+// worst blocks 14-31 (the text fields sit about a pixel apart from pango's, and the title's gradient lettering
+// shades a little differently); a missing, misplaced or wrongly scaled picture goes far beyond.
+const TOLERANCE = { meanAbs: 2.5, farShare: 0.01, worstBlock: 40 };
+
+test('the browser draws what the desktop draws', async (t) => {
+  const want = runHeadless(SCRIPT);
+  const server = await startServer();
+  const browser = await launch();
+  t.after(async () => { await browser.close(); await server.stop(); });
+  const page = await browser.newPage();
+  const errors = collectErrors(page);
+  await openGame(page, server.url);
+  const got = await runScriptInPage(page, fs.readFileSync(SCRIPT, 'utf8'));
+  const desktop = await want;
+  assert.equal(desktop.status, 0, desktop.errors);
+  assert.equal(got.status, 0, got.errors);
+  assert.equal(got.output, desktop.output);
+  const names = Object.keys(desktop.shots).sort();
+  assert.deepEqual(Object.keys(got.screenshots).sort(), names);
+  const out = process.env.ST_PIXELS_OUT;  // where to keep the browser's pictures for a look, if wanted
+  const rows = [];
+  for (const name of names) {
+    const ref = decodePng(desktop.shots[name]);
+    const mine = fromDataUrl(got.screenshots[name]);
+    if (out) {
+      fs.mkdirSync(out, { recursive: true });
+      fs.writeFileSync(path.join(out, 'browser-' + name), Buffer.from(got.screenshots[name].split(',')[1], 'base64'));
+      fs.writeFileSync(path.join(out, 'desktop-' + name), desktop.shots[name]);
+    }
+    rows.push({ name, size: `${ref.width}x${ref.height}`, ...compare(mine, ref) });
+  }
+  for (const r of rows)
+    console.log(`${r.name.padEnd(18)} ${r.size.padEnd(10)} mean |d| ${r.meanAbs.toFixed(2).padStart(5)}  ` +
+      `>32: ${(100 * r.farShare).toFixed(2).padStart(5)} %  worst 32x32 block mean |d| ${r.worstBlock.toFixed(1)}`);
+  for (const r of rows) {
+    assert.ok(r.meanAbs <= TOLERANCE.meanAbs, `${r.name}: mean difference ${r.meanAbs.toFixed(2)}`);
+    assert.ok(r.farShare <= TOLERANCE.farShare, `${r.name}: ${(100 * r.farShare).toFixed(2)} % of pixels far off`);
+    assert.ok(r.worstBlock <= TOLERANCE.worstBlock, `${r.name}: a block differs by ${r.worstBlock.toFixed(1)} on average`);
+  }
+  assert.deepEqual(errors, [], 'no console error or uncaught exception');
+});

@@ -1,0 +1,251 @@
+// A player on a phone: real touch events in mobile emulation (844x390 at DPR 3), from boot to a room with an
+// item in hand; a reload resumes there; a browser killed right after a move keeps the move; the music starts
+// at the first touch and stops when the page goes away; a reload without network still starts the game; and no
+// console error or unhandled rejection anywhere.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { browserPids, freshProfile, launchPersistent, PHONE, watchContext } from './lib/browser.mjs';
+import { startServer } from './lib/server.mjs';
+import { openGame, runHeadless, status, waitStatus } from './lib/game.mjs';
+
+// Stage points (1280x720 units) of what the player touches; the first subtest checks them in the desktop game.
+const AT = {
+  play: [640, 340], begin: [850, 660], downArrowF: [640, 510], stickC: [700, 520], leftArrowC: [70, 300],
+  rightArrowB: [1210, 300], slot1: [225, 670],
+};
+
+// Remembers every media element the page plays, to tell whether the music really sounds.
+function trackMedia() {
+  const seen = new Set();
+  const play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function (...args) { seen.add(this); return play.apply(this, args); };
+  window.__stMusic = () => [...seen].map((m) => ({ src: m.currentSrc || m.src, paused: m.paused, time: m.currentTime }));
+}
+
+async function touch(page, [sx, sy]) {
+  // Through the letterbox of the canvas the game draws on: the stage fitted into it, centred.
+  const box = await page.evaluate(() => {
+    const canvases = [...document.querySelectorAll('canvas')];
+    const c = canvases.sort((a, b) => b.clientWidth * b.clientHeight - a.clientWidth * a.clientHeight)[0];
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const scale = Math.min(box.w / 1280, box.h / 720);
+  await page.touchscreen.tap(box.x + (box.w - 1280 * scale) / 2 + sx * scale, box.y + (box.h - 720 * scale) / 2 + sy * scale);
+}
+
+const screenIs = (name) => (s) => String(s.screen) === name;
+
+async function toMenu(page) {
+  const seen = [];
+  await waitStatus(page, (s) => {
+    if (seen[seen.length - 1] !== String(s.screen)) seen.push(String(s.screen));
+    return s.screen === 'menuz';
+  }, 'the menu');
+  await page.waitForTimeout(1500);  // the buttons are revealed one by one
+  return seen;
+}
+
+// The newest save record the page keeps in localStorage: the desktop's record bytes (JSON with a checksum),
+// found as they are or inside the page's own wrapper (a "bytes" field, a generation "gen").
+function storedRecord(page) {
+  return page.evaluate(() => {
+    let best = null;
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
+      try {
+        let v = JSON.parse(localStorage.getItem(key));
+        const gen = v && Number.isFinite(v.gen) ? v.gen : -1;
+        if (v && typeof v.bytes === 'string') v = JSON.parse(v.bytes);
+        if (v && v.entries && v.checksum && !/damaged|backup/.test(key) && (!best || gen > best.gen))
+          best = { gen, key, entries: v.entries };
+      } catch { /* not a record */ }
+    }
+    return best && best.entries;
+  });
+}
+
+// The newest record the page's IndexedDB holds (any database, any store: records are found by their shape).
+function durableRecord(page) {
+  return page.evaluate(async () => {
+    let best = null;
+    for (const { name, version } of await indexedDB.databases()) {
+      const db = await new Promise((ok, fail) => {
+        const r = indexedDB.open(name, version);
+        r.onsuccess = () => ok(r.result);
+        r.onerror = () => fail(r.error);
+      });
+      for (const store of db.objectStoreNames) {
+        const all = await new Promise((ok) => {
+          const tx = db.transaction(store, 'readonly');
+          const keys = tx.objectStore(store).getAllKeys(), values = tx.objectStore(store).getAll();
+          tx.oncomplete = () => ok(keys.result.map((k, i) => [String(k), values.result[i]]));
+        });
+        for (const [key, value] of all) {
+          try {
+            let v = typeof value === 'string' ? JSON.parse(value) : value;
+            const gen = v && Number.isFinite(v.gen) ? v.gen : -1;
+            if (v && typeof v.bytes === 'string') v = JSON.parse(v.bytes);
+            if (v && v.entries && v.checksum && !/damaged|backup/.test(key) && (!best || gen > best.gen))
+              best = { gen, entries: v.entries };
+          } catch { /* not a record */ }
+        }
+      }
+      db.close();
+    }
+    return best && best.entries;
+  });
+}
+
+async function musicPlaying(page, file) {
+  const before = await page.evaluate(() => window.__stMusic());
+  await page.waitForTimeout(700);
+  const after = await page.evaluate(() => window.__stMusic());
+  return after.some((m, i) => m.src.endsWith(file) && !m.paused && before[i] && m.time > before[i].time);
+}
+
+test('a phone player by touch', async (t) => {
+  const server = await startServer();
+  const profile = freshProfile();
+  const errors = [];
+  let context;
+  const open = async () => {
+    context = await launchPersistent(profile, PHONE);
+    watchContext(context, errors);
+    await context.addInitScript(trackMedia);
+    const page = context.pages()[0] || await context.newPage();
+    return page;
+  };
+  t.after(async () => {
+    await context?.close().catch(() => {});
+    await server.stop();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  await t.test('the points touched do in the desktop game what this test expects', async () => {
+    const at = (name) => `down ${AT[name].join(' ')}\nup ${AT[name].join(' ')}\n`;
+    const script = 'tick 78\ntick 28\ntick 40\n' + at('play') + 'expect screen intro\n' + at('begin') +
+      'expect screen f\n' + at('downArrowF') + 'tick\nexpect screen c\n' + at('stickC') + 'expect record itm10 1\n' +
+      at('leftArrowC') + 'tick\nexpect screen b\n' + at('slot1') + 'expect record hand "itm10"\n' + at('rightArrowB') +
+      'tick\nexpect screen c\n';
+    const file = `${profile}.coordinates.st`;
+    fs.writeFileSync(file, script);
+    const r = await runHeadless(file);
+    fs.rmSync(file);
+    assert.equal(r.status, 0, r.errors);
+  });
+
+  let page = await open();
+  await t.test('boot, splash, menu; the first touch starts the sound', async () => {
+    await openGame(page, server.url);
+    const seen = await toMenu(page);
+    assert.ok(seen.indexOf('menuz') > 0, `the splash comes before the menu: ${seen}`);
+    await touch(page, AT.play);
+    const s = await waitStatus(page, screenIs('intro'), 'the intro');
+    assert.equal(s.audio, 'running');
+    assert.deepEqual(s.sounds, ['SoundIdM']);
+    assert.ok(await musicPlaying(page, 'menu.mp3'), `the menu track plays: ${JSON.stringify(await page.evaluate(() => window.__stMusic()))}`);
+  });
+
+  await t.test('Begin, two rooms, an item taken and selected', async () => {
+    await touch(page, AT.begin);
+    await waitStatus(page, screenIs('f'), 'the courtyard');
+    await touch(page, AT.downArrowF);
+    await waitStatus(page, screenIs('c'), 'room c');
+    await touch(page, AT.stickC);
+    await page.waitForTimeout(300);
+    await touch(page, AT.leftArrowC);
+    await waitStatus(page, screenIs('b'), 'room b');
+    await touch(page, AT.slot1);
+    await page.waitForTimeout(300);
+    const s = await status(page);
+    assert.equal(s.saving, true, 'progress is being saved');
+    const r = await storedRecord(page);
+    assert.deepEqual(r && [r.po, r.slot1, r.hand], ['b', 'itm10', 'itm10'], 'the record: room b, the stick in hand');
+  });
+
+  await t.test('a reload resumes in the same room with the same inventory', async () => {
+    await page.reload();
+    await page.evaluate(() => window.sunkenTemple.ready);
+    await toMenu(page);
+    await touch(page, AT.play);
+    await waitStatus(page, screenIs('b'), 'room b after Play');
+    const r = await storedRecord(page);
+    assert.deepEqual(r && [r.po, r.slot1], ['b', 'itm10'], 'the record: room b, the stick in slot 1');
+  });
+
+  await t.test('the browser killed right after a move keeps the move', async () => {
+    const tapped = Date.now();
+    await touch(page, AT.rightArrowB);
+    await waitStatus(page, screenIs('c'), 'room c');
+    const shown = Date.now();
+    // Killed as soon as the move is in the durable store (the page's synchronous copy may die with the browser).
+    for (let r; !(r = await durableRecord(page)) || r.po !== 'c';) {
+      if (Date.now() - tapped > 5000) assert.fail(`the move never reached IndexedDB: ${JSON.stringify(r && r.po)}`);
+    }
+    console.log(`the move was in IndexedDB ${Date.now() - tapped} ms after the touch, ${Date.now() - shown} ms after ` +
+      'the new room was seen');
+    const pids = browserPids();
+    assert.equal(pids.length, 1, `one browser process of ours: ${pids}`);
+    process.kill(pids[0], 'SIGKILL');
+    await new Promise((resolve) => context.once('close', resolve));
+    page = await open();
+    await openGame(page, server.url);
+    await toMenu(page);
+    await touch(page, AT.play);
+    await waitStatus(page, screenIs('c'), 'room c after the relaunch');
+  });
+
+  await t.test('losing the page stops the music', async () => {
+    // Headless Chromium makes no page hidden by switching tabs or minimizing; leaving the page does fire
+    // visibilitychange and pagehide for real. A listener added after the page's own reads the state they left.
+    await waitStatus(page, (s) => s.sounds.includes('SoundId'), 'the game track');
+    assert.ok(await musicPlaying(page, 'game.mp3'), 'the game track plays');
+    await page.evaluate(() => {
+      const log = (type) => {
+        const entry = { type, visibility: document.visibilityState, sounds: window.sunkenTemple.status().sounds,
+          playing: window.__stMusic().filter((m) => !m.paused).map((m) => m.src) };
+        sessionStorage.setItem('st-test-leaving', JSON.stringify([
+          ...JSON.parse(sessionStorage.getItem('st-test-leaving') || '[]'), entry]));
+      };
+      document.addEventListener('visibilitychange', () => log('visibilitychange'));
+      window.addEventListener('pagehide', () => log('pagehide'));
+    });
+    // To another document of the same site, where the log can be read back.
+    await page.goto(server.url + 'asset-manifest.json');
+    const entries = JSON.parse(await page.evaluate(() => sessionStorage.getItem('st-test-leaving')) || '[]');
+    console.log('leaving the page fired:', entries.map((e) => `${e.type} (${e.visibility})`).join(', '));
+    assert.ok(entries.length > 0, 'leaving the page fired visibilitychange or pagehide');
+    for (const e of entries) {
+      assert.deepEqual(e.sounds, [], `no sound after ${e.type}`);
+      assert.deepEqual(e.playing, [], `no music element playing after ${e.type}`);
+    }
+  });
+
+  await t.test('offline, a reload still starts the game', async () => {
+    await openGame(page, server.url);
+    // Once the service worker of this build has every file of the manifest cached.
+    await page.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      if (!reg.active || !navigator.serviceWorker.controller) return false;
+      const manifest = await (await fetch('asset-manifest.json', { cache: 'no-store' })).json();
+      for (const name of await caches.keys()) {
+        if (!name.includes(manifest.version)) continue;
+        const cache = await caches.open(name);
+        const have = await Promise.all([...manifest.first, ...manifest.rest].map((f) => cache.match(f)));
+        if (have.every(Boolean)) return true;
+      }
+      return false;
+    }, null, { timeout: 30000, polling: 250 });
+    await context.setOffline(true);
+    await page.reload();
+    await page.evaluate(() => window.sunkenTemple.ready);
+    await toMenu(page);
+    await touch(page, AT.play);
+    await waitStatus(page, screenIs('c'), 'room c offline');
+    await context.setOffline(false);
+  });
+
+  assert.deepEqual(errors, [], 'no console error or uncaught exception anywhere');
+});

@@ -1,0 +1,156 @@
+// What each picture costs librsvg to rasterize, at the display scales a player meets (the game rasterizes every
+// picture once per scale, in the background, with the same library).
+//
+//   cc -O2 -o build/art-raster tools/art/raster.c $(pkg-config --cflags --libs librsvg-2.0 cairo)
+//   build/art-raster [-s 1,1.5,2] [-n 3] [-l 60] FILE.svg ...   # one row per picture: ms at each scale
+//   build/art-raster -p OUT.png -s 0.5 FILE.svg                  # the picture itself, at one scale
+//   build/art-raster -b FILE.svg ...                             # the box its opaque pixels fill (x y w h)
+//   build/art-raster -a X,Y,W,H FILE.svg                         # the least alpha (0-255) inside that box
+//
+// A row's time is the best of -n runs (one core, no other work). With -l, rows over the limit at scale 1.5
+// are marked and the exit status is 1. tools/art/raster.sh builds it and runs it over content/art.
+#include <librsvg/rsvg.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static double now_ms(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Rasterizes the picture at `scale` into a surface of the scaled size; returns the time taken, or -1.
+static double raster(RsvgHandle* h, double w, double hgt, double scale, cairo_surface_t** keep) {
+  int pw = (int)(w * scale + 0.5), ph = (int)(hgt * scale + 0.5);
+  double t0 = now_ms();
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  cairo_t* cr = cairo_create(s);
+  RsvgRectangle vp = {0, 0, pw, ph};
+  GError* err = NULL;
+  gboolean ok = rsvg_handle_render_document(h, cr, &vp, &err);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  double t = now_ms() - t0;
+  if (!ok) {
+    fprintf(stderr, "render: %s\n", err ? err->message : "failed");
+    cairo_surface_destroy(s);
+    return -1;
+  }
+  if (keep) *keep = s;
+  else cairo_surface_destroy(s);
+  return t;
+}
+
+int main(int argc, char** argv) {
+  double scales[8] = {1.0, 1.5, 2.0};
+  int nscales = 3, runs = 3;
+  double limit = 0;
+  const char* png = NULL;
+  int bbox = 0;
+  int area[4] = {0, 0, 0, 0}, alpha = 0;
+  int i = 1;
+  for (; i < argc && argv[i][0] == '-'; i += 2) {
+    if (!strcmp(argv[i], "-b")) {
+      bbox = 1;
+      i--;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    if (!strcmp(argv[i], "-s")) {
+      nscales = 0;
+      for (char* p = strtok(argv[i + 1], ","); p && nscales < 8; p = strtok(NULL, ",")) scales[nscales++] = atof(p);
+    } else if (!strcmp(argv[i], "-n")) {
+      runs = atoi(argv[i + 1]);
+    } else if (!strcmp(argv[i], "-l")) {
+      limit = atof(argv[i + 1]);
+    } else if (!strcmp(argv[i], "-a")) {
+      alpha = sscanf(argv[i + 1], "%d,%d,%d,%d", &area[0], &area[1], &area[2], &area[3]) == 4;
+    } else if (!strcmp(argv[i], "-p")) {
+      png = argv[i + 1];
+    } else {
+      fprintf(stderr, "unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (i >= argc) {
+    fprintf(stderr, "usage: %s [-s SCALES] [-n RUNS] [-l MS] [-p OUT.png] FILE.svg ...\n", argv[0]);
+    return 2;
+  }
+  int over = 0;
+  if (!png && !bbox && !alpha) {
+    printf("%-52s", "picture (ms, best of runs)");
+    for (int k = 0; k < nscales; k++) printf(" %7.2fx", scales[k]);
+    printf("\n");
+  }
+  for (; i < argc; i++) {
+    GError* err = NULL;
+    RsvgHandle* h = rsvg_handle_new_from_file(argv[i], &err);
+    if (!h) {
+      fprintf(stderr, "%s: %s\n", argv[i], err->message);
+      return 2;
+    }
+    gdouble w = 0, hgt = 0;
+    rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt);
+    if (alpha) {
+      cairo_surface_t* s = NULL;
+      if (raster(h, w, hgt, 1.0, &s) < 0) return 1;
+      const unsigned char* px = cairo_image_surface_get_data(s);
+      int stride = cairo_image_surface_get_stride(s), sw = cairo_image_surface_get_width(s);
+      int sh = cairo_image_surface_get_height(s), least = 255;
+      for (int y = area[1]; y < area[1] + area[3]; y++)
+        for (int x = area[0]; x < area[0] + area[2]; x++) {
+          int a = (x < 0 || y < 0 || x >= sw || y >= sh) ? 0 : px[y * stride + x * 4 + 3];
+          if (a < least) least = a;
+        }
+      printf("%s %d\n", argv[i], least);
+      cairo_surface_destroy(s);
+      g_object_unref(h);
+      continue;
+    }
+    if (bbox) {
+      cairo_surface_t* s = NULL;
+      if (raster(h, w, hgt, 1.0, &s) < 0) return 1;
+      const unsigned char* px = cairo_image_surface_get_data(s);
+      int stride = cairo_image_surface_get_stride(s), sw = cairo_image_surface_get_width(s);
+      int sh = cairo_image_surface_get_height(s), x0 = sw, y0 = sh, x1 = -1, y1 = -1;
+      for (int y = 0; y < sh; y++)
+        for (int x = 0; x < sw; x++)
+          if (px[y * stride + x * 4 + 3] > 128) {  // alpha of a premultiplied ARGB32 pixel (little-endian)
+            if (x < x0) x0 = x;
+            if (x > x1) x1 = x;
+            if (y < y0) y0 = y;
+            if (y > y1) y1 = y;
+          }
+      printf("%s %d %d %d %d\n", argv[i], x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+      cairo_surface_destroy(s);
+      g_object_unref(h);
+      continue;
+    }
+    if (png) {
+      cairo_surface_t* s = NULL;
+      if (raster(h, w, hgt, scales[0], &s) < 0) return 1;
+      cairo_surface_write_to_png(s, png);
+      cairo_surface_destroy(s);
+      g_object_unref(h);
+      continue;
+    }
+    printf("%-52s", argv[i]);
+    int mark = 0;
+    for (int k = 0; k < nscales; k++) {
+      double best = 1e9;
+      for (int r = 0; r < runs; r++) {
+        double t = raster(h, w, hgt, scales[k], NULL);
+        if (t >= 0 && t < best) best = t;
+      }
+      printf(" %8.1f", best);
+      if (limit > 0 && scales[k] == 1.5 && best > limit) mark = 1;
+    }
+    printf("%s\n", mark ? "  over" : "");
+    over |= mark;
+    g_object_unref(h);
+  }
+  return over;
+}

@@ -1,0 +1,406 @@
+#!/usr/bin/python3
+"""Puts the game's content into the web site the browser build serves, beside the page the web build wrote.
+
+    build_site.py --content content --site build-web/site --masks build/st-masks
+
+Writes under the site: content/ (the JSON, the SVG art with its lettering's Lato glyphs embedded, the hit masks,
+Latin WOFF2 subsets of the three Lato weights, the sounds; never the TTFs), icons/ rendered from the game's icon,
+a .br and a .gz twin of every file that compresses, asset-manifest.json (the build's version, and which files the
+first screens need), and the version in sw.js. The same input gives the same bytes.
+"""
+import argparse
+import base64
+import gzip
+import hashlib
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import logging
+import xml.etree.ElementTree as ET
+
+try:
+    import brotli
+    from fontTools import subset as ftsubset
+    from fontTools.ttLib import TTFont
+except ImportError:
+    # Debian packages these for its own Python; a Python from elsewhere on PATH may lack them.
+    if (__name__ == "__main__" and os.path.exists("/usr/bin/python3")
+            and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3")):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
+    raise
+
+# Lato's 'created' date predates what fontTools thinks plausible; that is no fault of ours.
+logging.getLogger("fontTools").setLevel(logging.ERROR)
+
+SVG_NS = "{http://www.w3.org/2000/svg}"
+PLACEHOLDER = "__ST_BUILD_VERSION__"
+WEIGHT_FILES = {400: "Lato-Regular", 700: "Lato-Bold", 900: "Lato-Black"}
+# Files worth a precompressed twin; the rest (MP3, PNG, WOFF2) are compressed already.
+COMPRESSIBLE = {".html", ".js", ".mjs", ".wasm", ".json", ".svg", ".bin", ".css", ".webmanifest", ".txt", ".map"}
+# The page's fonts: Latin (as the usual web "latin" range) plus whatever else the game's texts use.
+LATIN = [*range(0x20, 0x7F), *range(0xA0, 0x100), 0x131, 0x152, 0x153, 0x2BB, 0x2BC, 0x2C6, 0x2DA, 0x2DC,
+         *range(0x2000, 0x2070), 0x2074, 0x20AC, 0x2122, 0x2191, 0x2193, 0x2212, 0x2215, 0xFEFF, 0xFFFD]
+# Symbol files whose pictures the boot, splash and menu draw; everything else follows in the background.
+FIRST_SYMBOL_FILES = ("symbols/root.json", "symbols/shell.json", "symbols/hud.json")
+ICONS = (("icons/icon-192.png", 192, False), ("icons/icon-512.png", 512, False),
+         ("icons/icon-maskable-512.png", 512, True))
+
+
+def css_weight(value):
+    if value is None or value in ("normal", "inherit"):
+        return 400
+    if value == "bold":
+        return 700
+    try:
+        return int(value)
+    except ValueError:
+        return 400
+
+
+def nearest_weight(w):
+    return min(WEIGHT_FILES, key=lambda k: (abs(k - w), k))
+
+
+def svg_lettering(data):
+    """{weight: set of characters} of the Lato texts in an SVG."""
+    root = ET.fromstring(data)
+    parent = {child: p for p in root.iter() for child in p}
+
+    def inherited(el, name):
+        while el is not None:
+            if name in el.attrib:
+                return el.attrib[name]
+            m = re.search(r"(?:^|;)\s*" + name + r"\s*:\s*([^;]+)", el.attrib.get("style", ""))
+            if m:
+                return m.group(1).strip()
+            el = parent.get(el)
+        return None
+
+    used = {}
+    for el in root.iter():
+        if el.tag.replace(SVG_NS, "") not in ("text", "tspan", "textPath"):
+            continue
+        family = inherited(el, "font-family") or ""
+        if "lato" not in family.lower():
+            continue
+        text = (el.text or "") + "".join(c.tail or "" for c in el)
+        weight = nearest_weight(css_weight(inherited(el, "font-weight")))
+        used.setdefault(weight, set()).update(ch for ch in text if not ch.isspace() or ch == " ")
+    return used
+
+
+def woff2_subset(ttf, codepoints):
+    options = ftsubset.Options()
+    options.flavor = "woff2"
+    options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk"]
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6]  # the copyright and the names; the licence ships as its own file
+    options.notdef_outline = True
+    options.hinting = False  # hinting instructions are most of a small subset, and phones draw at 2-3x anyway
+    font = ftsubset.load_font(ttf, options, dontLoadGlyphNames=True)
+    font.recalcTimestamp = False  # the same input must give the same bytes
+    subsetter = ftsubset.Subsetter(options)
+    subsetter.populate(unicodes=sorted(codepoints))
+    subsetter.subset(font)
+    out = io.BytesIO()
+    ftsubset.save_font(font, out, options)
+    return out.getvalue()
+
+
+class Fonts:
+    def __init__(self, content):
+        self.ttf = {w: os.path.join(content, "fonts", name + ".ttf") for w, name in WEIGHT_FILES.items()}
+        self.cmap = {}
+        for w, path in self.ttf.items():
+            with TTFont(path, lazy=True) as font:
+                self.cmap[w] = set(font.getBestCmap())
+        self.missing = {}
+
+    def has_any(self, weight, chars):
+        """Whether Lato draws any of the characters (noting those it lacks)."""
+        for c in chars:
+            if ord(c) not in self.cmap[weight] and not c.isspace():
+                self.missing.setdefault(c, weight)
+        return any(ord(c) in self.cmap[weight] for c in chars)
+
+    def face_css(self, weight, chars):
+        have = {ord(c) for c in chars if ord(c) in self.cmap[weight]}
+        data = base64.b64encode(woff2_subset(self.ttf[weight], have)).decode("ascii")
+        return ('@font-face{font-family:"Lato";font-style:normal;font-weight:%d;'
+                'src:url(data:font/woff2;base64,%s) format("woff2")}' % (weight, data))
+
+
+def _number(v):
+    return ("%.4f" % v).rstrip("0").rstrip(".")
+
+
+def anchor_like_librsvg(text):
+    """Chromium counts the letter spacing after a text's last letter when it centres or right-aligns the text;
+    librsvg does not. Moving such a text by that trailing space puts its letters where the desktop draws them."""
+    def fix(m):
+        tag = m.group(0)
+        ls = re.search(r'\sletter-spacing="([-0-9.]+)"', tag)
+        anchor = re.search(r'\stext-anchor="(middle|end)"', tag)
+        x = re.search(r'\sx="([-0-9.]+)"', tag)
+        if not (ls and anchor and x):
+            return tag
+        shift = float(ls.group(1)) * (0.5 if anchor.group(1) == "middle" else 1.0)
+        return tag[:x.start(1)] + _number(float(x.group(1)) + shift) + tag[x.end(1):]
+    return re.sub(r"<text\b[^>]*>", fix, text)
+
+
+def embed_fonts(data, fonts):
+    """The SVG with a @font-face of exactly the glyphs its Lato texts use, so a browser drawing it as an image
+    (which cannot reach the page's fonts) letters it as librsvg does with the installed Lato."""
+    used = svg_lettering(data)
+    if not used:
+        return data
+    css = "".join(fonts.face_css(w, used[w]) for w in sorted(used) if fonts.has_any(w, used[w]))
+    text = anchor_like_librsvg(data.decode("utf-8"))
+    if not css:
+        return text.encode("utf-8")
+    m = re.search(r"<svg\b[^>]*>", text)
+    if not m or m.group(0).endswith("/>"):
+        raise SystemExit("build_site: no root <svg> element to hold the fonts")
+    return (text[:m.end()] + "<style>" + css + "</style>" + text[m.end():]).encode("utf-8")
+
+
+def game_texts(content):
+    """Every character of the texts in the content's JSON, so the page's fonts can draw them all."""
+    chars = set()
+
+    def walk(v):
+        if isinstance(v, str):
+            chars.update(v)
+        elif isinstance(v, dict):
+            for k, x in v.items():
+                walk(k)
+                walk(x)
+        elif isinstance(v, list):
+            for x in v:
+                walk(x)
+
+    for path in json_files(content):
+        with open(os.path.join(content, path), encoding="utf-8") as f:
+            walk(json.load(f))
+    return {ord(c) for c in chars}
+
+
+def json_files(content):
+    out = []
+    for dirpath, dirnames, filenames in os.walk(content):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if name.endswith(".json"):
+                out.append(os.path.relpath(os.path.join(dirpath, name), content).replace(os.sep, "/"))
+    return out
+
+
+def first_svgs(content):
+    """The art the boot, splash and menu draw: the pictures of the root's, the shell's and the HUD's symbols."""
+    with open(os.path.join(content, "library.json"), encoding="utf-8") as f:
+        library = json.load(f)
+    first = set()
+    for name in library.get("symbolFiles", []):
+        if name not in FIRST_SYMBOL_FILES:
+            continue
+        with open(os.path.join(content, name), encoding="utf-8") as f:
+            for symbol in json.load(f).get("symbols", {}).values():
+                if isinstance(symbol, dict) and isinstance(symbol.get("svg"), str):
+                    first.add(symbol["svg"])
+    return first
+
+
+def write(site, rel, data):
+    path = os.path.join(site, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def maskable_icon(icon_svg):
+    body = re.sub(r"<\?xml[^>]*\?>", "", icon_svg)
+    # The icon's frame (an unfilled outline drawn last) would be cut to odd arcs by the phone's mask.
+    body = re.sub(r"<rect\b[^>]*fill=\"none\"[^>]*/>\s*(</svg>\s*)$", r"\1", body)
+    body = re.sub(r"<svg\b[^>]*?viewBox=\"[^\"]*\"", '<svg x="0" y="0" width="256" height="256" viewBox="8 8 240 240"',
+                  body, count=1)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 256"><defs>'
+            '<linearGradient id="mSky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#17202e"/>'
+            '<stop offset="1" stop-color="#2b3550"/></linearGradient>'
+            '<linearGradient id="mSea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d7a78"/>'
+            '<stop offset="1" stop-color="#06161d"/></linearGradient></defs>'
+            '<rect width="256" height="160" fill="url(#mSky)"/><rect y="152" width="256" height="104" fill="url(#mSea)"/>'
+            + body + "</svg>")
+
+
+def render_icons(content, site):
+    icon = os.path.abspath(os.path.join(content, "art", "icon.svg"))
+    rsvg = shutil.which("rsvg-convert")
+    if not rsvg:
+        raise SystemExit("build_site: rsvg-convert is missing (Debian package librsvg2-bin; sh tools/setup.sh --web)")
+    with open(icon, encoding="utf-8") as f:
+        icon_svg = f.read()
+    with tempfile.TemporaryDirectory() as tmp:
+        for rel, size, maskable in ICONS:
+            source = icon
+            if maskable:
+                # A maskable icon is cropped by the phone to a circle or a rounded square: the art fills the whole
+                # square (its rounded corners filled with its own sky and sea, its frame left out), and the temple
+                # stays well inside the safe circle of 80 %.
+                source = os.path.join(tmp, "maskable.svg")
+                with open(source, "w", encoding="utf-8") as f:
+                    f.write(maskable_icon(icon_svg))
+            out = os.path.join(site, rel)
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            subprocess.run([rsvg, "-w", str(size), "-h", str(size), "-f", "png", "-o", out, source], check=True)
+
+
+def twins(data):
+    out = {}
+    br = brotli.compress(data, quality=11)
+    if len(br) < len(data):
+        out[".br"] = br
+    gz = gzip.compress(data, compresslevel=9, mtime=0)
+    if len(gz) < len(data):
+        out[".gz"] = gz
+    return out
+
+
+def site_files(site):
+    out = []
+    for dirpath, dirnames, filenames in os.walk(site):
+        dirnames.sort()
+        for name in sorted(filenames):
+            out.append(os.path.relpath(os.path.join(dirpath, name), site).replace(os.sep, "/"))
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--content", required=True)
+    ap.add_argument("--site", required=True)
+    ap.add_argument("--masks", required=True, help="the st-masks tool of the desktop build")
+    args = ap.parse_args()
+    content, site = os.path.abspath(args.content), os.path.abspath(args.site)
+    os.makedirs(site, exist_ok=True)
+
+    # What this script wrote last time goes first, so that nothing of an older content lingers in the site.
+    old_version = None
+    manifest_path = os.path.join(site, "asset-manifest.json")
+    if os.path.exists(manifest_path):
+        with open(manifest_path, encoding="utf-8") as f:
+            old_version = json.load(f).get("version")
+    for d in ("content", "icons"):
+        shutil.rmtree(os.path.join(site, d), ignore_errors=True)
+    for rel in site_files(site):
+        if rel.endswith((".br", ".gz")) or rel == "asset-manifest.json":
+            os.remove(os.path.join(site, rel))
+
+    fonts = Fonts(content)
+    for rel in json_files(content):
+        with open(os.path.join(content, rel), "rb") as f:
+            write(site, "content/" + rel, f.read())
+    for dirpath, dirnames, filenames in os.walk(os.path.join(content, "art")):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if name.endswith(".svg"):
+                src = os.path.join(dirpath, name)
+                with open(src, "rb") as f:
+                    write(site, "content/" + os.path.relpath(src, content).replace(os.sep, "/"),
+                          embed_fonts(f.read(), fonts))
+    for c, w in sorted(fonts.missing.items()):
+        print("build_site: Lato has no glyph for U+%04X %r (weight %d): the browser draws it in another font"
+              % (ord(c), c, w), file=sys.stderr)
+
+    page_chars = set(LATIN) | game_texts(content)
+    for w, name in WEIGHT_FILES.items():
+        write(site, "content/fonts/%s.woff2" % name,
+              woff2_subset(fonts.ttf[w], page_chars & fonts.cmap[w]))
+    with open(os.path.join(content, "fonts", "LICENSE-Lato.txt"), "rb") as f:
+        write(site, "content/fonts/LICENSE-Lato.txt", f.read())
+    sounds = os.path.join(content, "sounds")
+    for name in sorted(os.listdir(sounds)):
+        if name.endswith(".mp3"):
+            with open(os.path.join(sounds, name), "rb") as f:
+                write(site, "content/sounds/" + name, f.read())
+
+    masks = os.path.join(site, "content", "masks.bin")
+    subprocess.run([os.path.abspath(args.masks), content, masks], check=True, stdout=subprocess.DEVNULL)
+    render_icons(content, site)
+
+    # The version is the hash of every file as built (sw.js with its placeholder), so any change makes a new one.
+    sw_path = os.path.join(site, "sw.js")
+    sw = None
+    if os.path.exists(sw_path):
+        with open(sw_path, encoding="utf-8") as f:
+            sw = f.read()
+        if PLACEHOLDER not in sw:
+            if not old_version or old_version not in sw:
+                raise SystemExit("build_site: sw.js holds neither %s nor the last build's version" % PLACEHOLDER)
+            sw = sw.replace(old_version, PLACEHOLDER)
+    files = [rel for rel in site_files(site) if rel != "asset-manifest.json"]
+    digest = hashlib.sha256()
+    for rel in files:
+        digest.update(rel.encode("utf-8") + b"\0")
+        if rel == "sw.js":
+            data = sw.encode("utf-8")
+        else:
+            with open(os.path.join(site, rel), "rb") as f:
+                data = f.read()
+        digest.update(hashlib.sha256(data).digest())
+    version = digest.hexdigest()[:16]
+    if sw is not None:
+        write(site, "sw.js", sw.replace(PLACEHOLDER, version).encode("utf-8"))
+
+    first_art = {"content/" + p for p in first_svgs(content)}
+    first, rest = [], []
+    for rel in files:
+        if rel == "sw.js":
+            continue
+        if rel.startswith("content/"):
+            is_first = (rel.endswith((".json", ".woff2")) or rel == "content/masks.bin"
+                        or rel in first_art)
+        else:
+            is_first = not rel.startswith("icons/")  # the page and its code; icons matter only to an install
+        (first if is_first else rest).append(rel)
+    manifest = json.dumps({"version": version, "first": first, "rest": rest}, indent=1) + "\n"
+    write(site, "asset-manifest.json", manifest.encode("utf-8"))
+
+    # Sizes as served: the brotli twin where there is one.
+    table = {}
+    for rel in site_files(site):
+        with open(os.path.join(site, rel), "rb") as f:
+            data = f.read()
+        served = len(data)
+        if os.path.splitext(rel)[1] in COMPRESSIBLE:
+            for ext, twin in twins(data).items():
+                write(site, rel + ext, twin)
+                if ext == ".br":
+                    served = len(twin)
+        table[rel] = (len(data), served)
+    print_sizes(table, first, rest)
+
+
+def print_sizes(table, first, rest):
+    groups = {}
+    for rel, (raw, served) in table.items():
+        group = "/".join(rel.split("/")[:-1][:3]) or rel  # e.g. content/art/rooms
+        g = groups.setdefault(group, [0, 0, 0])
+        g[0] += 1
+        g[1] += raw
+        g[2] += served
+    print("%-32s %6s %12s %12s" % ("site part", "files", "bytes", "served (br)"))
+    for group in sorted(groups):
+        n, raw, served = groups[group]
+        print("%-32s %6d %12d %12d" % (group, n, raw, served))
+    for name, part in (("first screens", first), ("rest", rest), ("whole site", first + rest)):
+        print("%-32s %6d %12d %12d" % (name, len(part), sum(table[r][0] for r in part),
+                                       sum(table[r][1] for r in part)))
+
+
+if __name__ == "__main__":
+    main()
