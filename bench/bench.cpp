@@ -235,11 +235,7 @@ void warmUp(const Library& lib, const std::filesystem::path& data) {
       // As the window plans it for that screen.
       run.scene().root().gotoAndStop(room);
       run.scene().afterAction();
-      std::vector<int> frames;
-      for (auto& l : likelyScreens(run.game())) {
-        auto f = lib.root->frameOfLabel(l);
-        frames.push_back(f ? *f : std::atoi(l.c_str()));
-      }
+      std::vector<int> frames = plannedScreens(run.game(), lib);
       auto views = likelyViews(run.game());
       RasterPlan plan = planRasters(screens, frames, views, scale, lib.stageWidth, lib.stageHeight);
       HitMasks masks;

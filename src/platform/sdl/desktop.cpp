@@ -172,11 +172,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     double plannedScale = 0;
     auto planAround = [&] {
       GameRun& run = session.run();
-      std::vector<int> frames;
-      for (const std::string& label : likelyScreens(run.game())) {
-        auto f = library.root->frameOfLabel(label);
-        frames.push_back(f ? *f : std::atoi(label.c_str()));
-      }
+      std::vector<int> frames = plannedScreens(run.game(), library);
       plan = planRasters(screens, frames, likelyViews(run.game()), compositor.stageScale(), library.stageWidth,
                          library.stageHeight);
       std::vector<RasterKey> wanted;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <cstdlib>
+
+#include "game/next_screens.h"
+#include "navigation/rooms.h"
 #include "platform/cairo/raster_cache.h"
 
 namespace st {
@@ -54,6 +58,17 @@ const std::vector<const Symbol*>& PlanPictures::view(const std::string& label) {
       for (auto& c : v->symbol->children)
         if (c.onFrame(*f) && c.symbol) imagesOf(*c.symbol, images, seen);
   return views_.emplace(label, std::move(images)).first->second;
+}
+
+std::vector<int> plannedScreens(Game& game, const Library& library) {
+  std::string shown = game.root().currentLabel();
+  std::vector<int> frames;
+  for (const std::string& label : likelyScreens(game)) {
+    if (label == "menuz" && rooms::isRoom(shown)) continue;
+    auto f = library.root->frameOfLabel(label);
+    frames.push_back(f ? *f : std::atoi(label.c_str()));
+  }
+  return frames;
 }
 
 RasterPlan planRasters(PlanPictures& pictures, const std::vector<int>& rootFrames,

@@ -37,6 +37,13 @@ class PlanPictures {
   std::map<std::string, std::vector<const Symbol*>> views_;
 };
 
+class Game;
+
+// The root frames to keep ready: the screen shown, then those a player can reach next (likelyScreens), less the
+// menu from a room: that is a step out of the game behind a fade, and its two full-screen rain layers alone would
+// take a third of the budget; it appears within a few ticks.
+std::vector<int> plannedScreens(Game& game, const Library& library);
+
 // `rootFrames`: the screen shown first, then the ones reachable from it; `views`: the views it can open.
 // `stageScale`: output pixels per stage unit.
 RasterPlan planRasters(PlanPictures& pictures, const std::vector<int>& rootFrames,
