@@ -1,7 +1,11 @@
 // sunken-temple: the game in a window, or headless under a script (see docs/automation.md).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -35,12 +39,18 @@ unsigned long long wholeNumber(const std::string& text, const std::string& optio
 }
 
 void usage() {
-  std::cerr << "usage: sunken-temple [--data-dir DIR] [--content DIR]\n"
+  std::cerr << "usage: sunken-temple [--data-dir DIR] [--content DIR] [--window-size WxH] [--record FILE]\n"
+               "       sunken-temple [--data-dir DIR] [--seed N] --script FILE   (played in the window)\n"
                "       sunken-temple --headless [--data-dir DIR] [--seed N] --script FILE|-\n";
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Rasters come and go in megabytes: a fixed threshold has each one mapped and given back whole, where glibc's
+  // sliding one would soon serve them from the heap and keep the freed memory resident.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   bool headless = false;
   std::string script, dataDir, contentDir = findContent();
   st::RunOptions options;
@@ -61,6 +71,20 @@ int main(int argc, char** argv) {
     else if (a == "--seed") options.seed = wholeNumber(value(), a);
     else if (a == "--quit-after") desktop.quitAfterTicks = static_cast<int>(std::min<unsigned long long>(wholeNumber(value(), a), 1u << 30));
     else if (a == "--window-shot") desktop.windowShot = value();
+    else if (a == "--record") desktop.record = value();
+    else if (a == "--stats") desktop.stats = true;
+    else if (a == "--stats-from") desktop.statsFrom = static_cast<int>(std::min<unsigned long long>(wholeNumber(value(), a), 1u << 30));
+    else if (a == "--window-size") {
+      std::string v = value();
+      int w = 0, h = 0;
+      char end = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < 320 || h < 180 || w > 16384 || h > 16384) {
+        std::cerr << "sunken-temple: --window-size takes WIDTHxHEIGHT (at least 320x180), not '" << v << "'\n";
+        return 2;
+      }
+      desktop.width = w;
+      desktop.height = h;
+    }
     else if (a == "--help" || a == "-h") { usage(); return 0; }
     else { usage(); return 2; }
   }
@@ -76,10 +100,15 @@ int main(int argc, char** argv) {
 
   st::registerFonts(library->fonts);  // before any picture with lettering is drawn
   if (!headless) {
-    if (!script.empty()) {
-      std::cerr << "sunken-temple: --script needs --headless\n";
+    if (script == "-") {
+      std::cerr << "sunken-temple: a script played in the window is read from a file\n";
       return 2;
     }
+    if (!script.empty() && !desktop.record.empty()) {
+      std::cerr << "sunken-temple: --record takes what a player does; a script plays without one\n";
+      return 2;
+    }
+    desktop.script = script;
     return st::runDesktop(*library, options, desktop);
   }
   if (script.empty()) {

@@ -191,7 +191,9 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
   Scene& scene = run_->scene();
   if (cmd == "tick") {
     int n = w.size() > 1 ? static_cast<int>(count(w[1], 10'000'000)) : 1;
-    for (int i = 0; i < n; ++i) scene.tick();
+    if (stepping_) pendingTicks_ += n;  // each step runs one of them
+    else
+      for (int i = 0; i < n; ++i) scene.tick();
   } else if (cmd == "tap") {
     need(2);
     tap(w[1], line);
@@ -354,7 +356,43 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
   }
 }
 
+void Automation::begin(std::istream& script) {
+  stepping_ = true;
+  lines_.clear();
+  for (std::string text; std::getline(script, text);) lines_.push_back(text);
+  next_ = 0;
+  line_ = 0;
+  pendingTicks_ = 0;
+}
+
+std::optional<int> Automation::step() {
+  while (pendingTicks_ == 0) {
+    if (next_ >= lines_.size()) return 0;
+    line_ = static_cast<int>(++next_);
+    try {
+      auto words = splitScriptLine(lines_[next_ - 1], &quoted_);
+      if (!words.empty()) execute(words, line_);
+    } catch (const ScriptError& e) {
+      err_ << "line " << line_ << ": " << e.message << "\n";
+      return e.status;
+    } catch (const std::exception& e) {
+      err_ << "line " << line_ << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+  --pendingTicks_;
+  try {
+    run_->scene().tick();
+  } catch (const std::exception& e) {
+    err_ << "line " << line_ << ": " << e.what() << "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
 int Automation::run(std::istream& script) {
+  stepping_ = false;  // a whole script runs its ticks at once, even after one played step by step
+  pendingTicks_ = 0;
   std::string text;
   line_ = 0;
   while (std::getline(script, text)) {

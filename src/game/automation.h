@@ -4,7 +4,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/game_run.h"
 #include "platform/screenshots.h"
@@ -19,6 +21,11 @@ class Automation {
   ~Automation();
   // Runs a script; returns the process exit status (0 all good, 1 an expectation failed, 2 a script error).
   int run(std::istream& script);
+  // The same script played a tick at a time, for a window that draws each tick at the real rate: `begin` reads
+  // it, each `step` runs its lines up to and including the next tick, and gives the exit status once it has ended
+  // (what it prints is exactly what `run` prints).
+  void begin(std::istream& script);
+  std::optional<int> step();
   GameRun& current() { return *run_; }
 
  private:
@@ -37,6 +44,11 @@ class Automation {
   std::ostream& err_;
   std::unique_ptr<GameRun> run_;
   int line_ = 0;
+  // Stepping a script (begin/step): its lines, the next one, and the ticks of a `tick N` still to run.
+  bool stepping_ = false;
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+  long long pendingTicks_ = 0;
   std::vector<bool> quoted_;  // of the words of the line being run
 };
 

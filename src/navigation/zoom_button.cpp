@@ -1,6 +1,9 @@
 // Buttons in the rooms that open a close-up view at its label.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "game/next_screens.h"
 #include "game/registry.h"
 
 namespace st {
@@ -38,5 +41,25 @@ class ZoomButton : public GameController {
 
 const bool registered = bindEachRow<ZoomButton>(kZooms);
 
+// Hidden ones too: a button that appears later (a chest opened) opens its view soon after.
+void zoomButtonsIn(const DisplayObject& obj, std::vector<std::string>& views) {
+  if (obj.removed()) return;
+  for (const Zoom& z : kZooms)
+    if (obj.artClass() == z.artClass && std::find(views.begin(), views.end(), z.view) == views.end())
+      views.push_back(z.view);
+  if (auto* c = dynamic_cast<const Clip*>(&obj))
+    for (auto& ch : c->children()) zoomButtonsIn(*ch, views);
+}
+
 }  // namespace
+
+std::vector<std::string> likelyViews(Game& game) {
+  std::vector<std::string> views;
+  if (Clip* zooms = game.root().childClip("zooms")) {
+    std::string open = zooms->currentLabel();
+    if (!open.empty()) views.push_back(open);
+  }
+  zoomButtonsIn(game.root(), views);
+  return views;
+}
 }  // namespace st

@@ -1,0 +1,31 @@
+#pragma once
+// Which parts of the window a new frame changes: the boxes of what was drawn and what is to be drawn are compared,
+// and only the boxes of drawings that appeared, went, changed or moved in the stacking order are repainted. A
+// still screen gives no damage; a ticking counter gives its own rectangle.
+#include <cstdint>
+#include <vector>
+
+namespace st {
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  long long area() const { return empty() ? 0 : static_cast<long long>(w) * h; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// One drawing of a frame: `identity` stands for everything that decides its pixels (texture, transform, colour);
+// `bounds` are the output pixels it can touch.
+struct DrawnBox {
+  std::uint64_t identity = 0;
+  PixelRect bounds;
+};
+
+// The rectangles to repaint to turn `before` into `after` (bottom first both), merged where they meet. When they
+// would cover most of `output`, the one rectangle `output`.
+std::vector<PixelRect> frameDamage(const std::vector<DrawnBox>& before, const std::vector<DrawnBox>& after,
+                                   const PixelRect& output);
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b);
+
+}  // namespace st

@@ -1,0 +1,261 @@
+#include "platform/sdl/sdl_compositor.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cairo/raster_cache.h"
+
+namespace st {
+
+namespace {
+SDL_Color colour(const std::string& hex, double alpha) {
+  unsigned v = 0xffffff;  // the loader has checked the form: #rrggbb
+  if (hex.size() == 7 && hex[0] == '#') v = static_cast<unsigned>(std::strtoul(hex.c_str() + 1, nullptr, 16));
+  return {Uint8((v >> 16) & 255), Uint8((v >> 8) & 255), Uint8(v & 255),
+          Uint8(std::clamp(std::lround(alpha * 255), 0L, 255L))};
+}
+
+std::uint64_t identityOf(unsigned long long textureId, const Affine& m, const Rect& box, SDL_Color mod) {
+  std::uint64_t h = 1469598103934665603ULL;
+  auto mix = [&](const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+  };
+  mix(&textureId, sizeof textureId);
+  mix(&m, sizeof m);
+  mix(&box, sizeof box);
+  mix(&mod, sizeof mod);
+  return h;
+}
+
+PixelRect pixelBounds(const Affine& m, const Rect& box) {
+  Rect r = m.mapRect(box);
+  // A pixel more each side: linear filtering and antialiased edges reach past the exact box.
+  int l = static_cast<int>(std::floor(r.x)) - 1, t = static_cast<int>(std::floor(r.y)) - 1;
+  int rr = static_cast<int>(std::ceil(r.right())) + 1, b = static_cast<int>(std::ceil(r.bottom())) + 1;
+  return {l, t, rr - l, b - t};
+}
+
+SDL_Rect sdlRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+}  // namespace
+
+SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer)
+    : lib_(library), renderer_(renderer), pictures_(renderer), texts_(renderer) {
+  registerFonts(library.fonts);
+  SDL_RendererInfo info{};
+  direct_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+            SDL_RenderGetWindow(renderer) != nullptr;
+}
+
+SdlCompositor::~SdlCompositor() {
+  if (canvas_) SDL_DestroyTexture(canvas_);
+}
+
+void SdlCompositor::resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  full_ = true;
+}
+
+void SdlCompositor::reset() {
+  pictures_.clear();
+  texts_.clear();
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  full_ = true;
+}
+
+void SdlCompositor::ensureCanvas() {
+  if (canvas_ || direct_ || width_ <= 0 || height_ <= 0) return;
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  full_ = true;
+}
+
+void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats) {
+  Letterbox lb = letterbox();
+  Affine toPixels = lb.stageToPixels();
+  PixelRect visible;
+  {
+    Rect v = lb.visiblePixels(lib_, width_, height_);
+    visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
+  }
+  auto push = [&](SDL_Texture* tex, unsigned long long id, int w, int h, bool opaque, bool uniform, uint32_t pixel,
+                  const PictureTexture* picture, const Affine& m, Rect box, SDL_Color mod) {
+    PixelRect b = intersect(pixelBounds(m, box), visible);
+    if (b.empty() || !tex) return;
+    out.push_back({tex, w, h, opaque, uniform, pixel, picture, m, box, mod, {identityOf(id, m, box, mod), b}});
+  };
+  for (const DrawItem& item : list.items) {
+    Affine m = toPixels * item.world;
+    double scale = lb.scale * item.rasterScale;
+    const Symbol& s = *item.symbol;
+    if (item.isText()) {
+      const TextTexture& t = texts_.get(s, *item.text, scale, frame_);
+      if (!s.shadow.empty()) {
+        Rect shadowBox{t.box.x + 2, t.box.y + 2, t.box.w, t.box.h};
+        push(t.texture, t.id, t.w, t.h, false, false, 0, nullptr, m, shadowBox, colour(s.shadow, item.alpha * 0.85));
+      }
+      push(t.texture, t.id, t.w, t.h, false, false, 0, nullptr, m, t.box, colour(s.color, item.alpha));
+      continue;
+    }
+    RasterKey key{&s, static_cast<int>(RasterCache::bucket(scale))};
+    const PictureTexture* p = pictures_.find(key, frame_);
+    if (!p || p->bucket != key.bucket) stats.missing.push_back({key, p != nullptr});
+    if (!p) continue;
+    // The texture is the drawn part of the raster: its box is that part of the symbol's rectangle.
+    double ux = s.rect.w / p->fullW, uy = s.rect.h / p->fullH;
+    Rect box = p->uniform ? s.rect : Rect{s.rect.x + p->x * ux, s.rect.y + p->y * uy, p->w * ux, p->h * uy};
+    push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, p, m, box, colour("#ffffff", item.alpha));
+  }
+}
+
+void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
+  const Affine& m = p.toPixels;
+  SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
+  SDL_SetTextureAlphaMod(p.texture, p.mod.a);
+  // An opaque texture has no alpha to blend by, but a faded one still blends by its alpha.
+  if (p.opaque) SDL_SetTextureBlendMode(p.texture, p.mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  bool axisAligned = std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
+  if (axisAligned) {
+    double x = m.a * p.box.x + m.tx, y = m.d * p.box.y + m.ty, w = m.a * p.box.w, h = m.d * p.box.h;
+    if (p.uniform) {
+      // A plain picture (a fade) is a filled rectangle: far cheaper than stretching one texel.
+      auto channel = [&](int shift, Uint8 mod) { return Uint8(((p.pixel >> shift) & 255) * mod / 255); };
+      SDL_SetRenderDrawColor(renderer_, channel(16, p.mod.r), channel(8, p.mod.g), channel(0, p.mod.b),
+                             channel(24, p.mod.a));
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_FRect dst{float(x), float(y), float(w), float(h)};
+      SDL_RenderFillRectF(renderer_, &dst);
+      return;
+    }
+    if (std::abs(w - p.texW) < 0.5 && std::abs(h - p.texH) < 0.5) {
+      // One texel per pixel: land on whole pixels and copy, no resampling.
+      SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+      int dx = static_cast<int>(std::lround(x)), dy = static_cast<int>(std::lround(y));
+      const PictureTexture* pic = p.picture;
+      if (!pic || pic->tiles.empty() || pic->opaque) {
+        SDL_Rect dst{dx, dy, p.texW, p.texH};
+        SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
+        return;
+      }
+      // Tile by tile, within the clip: empty ones skipped, opaque ones copied without blending when not faded,
+      // runs of alike tiles in a row drawn as one.
+      constexpr int T = FinishedRaster::kTile;
+      int tx0 = std::max(0, (clip.x - dx) / T), tx1 = std::min(pic->tilesX - 1, (clip.x + clip.w - 1 - dx) / T);
+      int ty0 = std::max(0, (clip.y - dy) / T), ty1 = std::min(pic->tilesY - 1, (clip.y + clip.h - 1 - dy) / T);
+      for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1;) {
+          unsigned char kind = pic->tiles[static_cast<size_t>(ty) * pic->tilesX + tx];
+          int end = tx + 1;
+          while (end <= tx1 && pic->tiles[static_cast<size_t>(ty) * pic->tilesX + end] == kind) ++end;
+          if (kind != FinishedRaster::Empty) {
+            bool blend = kind == FinishedRaster::Mixed || p.mod.a != 255;
+            SDL_SetTextureBlendMode(p.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_Rect src{tx * T, ty * T, std::min(end * T, p.texW) - tx * T, std::min((ty + 1) * T, p.texH) - ty * T};
+            SDL_Rect dst{dx + src.x, dy + src.y, src.w, src.h};
+            SDL_RenderCopy(renderer_, p.texture, &src, &dst);
+          }
+          tx = end;
+        }
+      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_SetTextureScaleMode(p.texture, p.uniform ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      SDL_FRect dst{float(x), float(y), float(w), float(h)};
+      SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+    }
+    return;
+  }
+  // Rotated, skewed or mirrored: two textured triangles under the full transform.
+  SDL_SetTextureScaleMode(p.texture, p.uniform ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  const Rect& b = p.box;
+  Point corners[4] = {m.apply({b.x, b.y}), m.apply({b.right(), b.y}), m.apply({b.right(), b.bottom()}),
+                      m.apply({b.x, b.bottom()})};
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i)
+    v[i] = {{float(corners[i].x), float(corners[i].y)}, p.mod, {uv[i][0], uv[i][1]}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, p.texture, v, 4, indices, 6);
+}
+
+FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete) {
+  FrameStats stats;
+  ++frame_;
+  ensureCanvas();
+  std::vector<Placed> placed;
+  place(list, placed, stats);
+  if (holdIncomplete && presents_ > 0 &&
+      std::any_of(stats.missing.begin(), stats.missing.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
+    stats.held = true;
+    return stats;
+  }
+  std::vector<DrawnBox> boxes;
+  boxes.reserve(placed.size());
+  for (auto& p : placed) boxes.push_back(p.drawn);
+  PixelRect output{0, 0, width_, height_};
+  std::vector<PixelRect> damage;
+  if (full_ || (!canvas_ && !direct_)) damage = {output};
+  else damage = frameDamage(shown_, boxes, output);
+  texts_.trim(frame_);
+  if (damage.empty()) return stats;
+
+  Rect v = letterbox().visiblePixels(lib_, width_, height_);
+  PixelRect visible{int(v.x), int(v.y), int(v.w), int(v.h)};
+  if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+  for (const PixelRect& d : damage) {
+    SDL_Rect clip = sdlRect(d);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    PixelRect inside = intersect(d, visible);
+    if (inside.empty()) continue;
+    SDL_Rect c = sdlRect(inside);
+    SDL_RenderSetClipRect(renderer_, &c);
+    for (const Placed& p : placed)
+      if (!intersect(p.drawn.bounds, inside).empty()) draw(p, inside);
+    stats.repaintedPixels += d.area();
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (direct_) {
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (auto& d : damage) rects.push_back(sdlRect(d));
+    SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), static_cast<int>(rects.size()));
+  } else {
+    if (canvas_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+  ++presents_;
+  stats.presented = true;
+  shown_ = std::move(boxes);
+  full_ = false;
+  return stats;
+}
+
+bool SdlCompositor::writePng(const std::string& file) {
+  if (width_ <= 0 || height_ <= 0) return false;
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+  cairo_surface_flush(surf);
+  if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surf),
+                                cairo_image_surface_get_stride(surf));
+  if (canvas_) SDL_SetRenderTarget(renderer_, nullptr);
+  cairo_surface_mark_dirty(surf);
+  bool ok = rc == 0 && cairo_surface_write_to_png(surf, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surf);
+  return ok;
+}
+
+}  // namespace st

@@ -1,0 +1,88 @@
+#pragma once
+// Composites a display list with the SDL renderer: each picture's raster is a texture (PictureTextures), each text
+// run a texture (TextTextures), drawn under its transform and alpha into a window-sized target texture; only the
+// rectangles that changed are repainted (frameDamage), and a frame with no change presents nothing. Pictures whose
+// raster is not there yet are drawn from the nearest scale there is, or left out, and reported as missing.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display_list.h"
+#include "platform/sdl/frame_damage.h"
+#include "platform/sdl/sdl_pictures.h"
+#include "platform/sdl/sdl_text.h"
+
+namespace st {
+
+struct FrameStats {
+  bool presented = false;
+  bool held = false;  // not drawn: pictures were missing (see holdIncomplete)
+  long long repaintedPixels = 0;
+  struct Missing {
+    RasterKey key;
+    bool standIn;  // drawn from another scale meanwhile (else left out)
+  };
+  std::vector<Missing> missing;  // rasters the frame wanted and had not at their scale
+};
+
+class SdlCompositor {
+ public:
+  SdlCompositor(const Library& library, SDL_Renderer* renderer);
+  ~SdlCompositor();
+  SdlCompositor(const SdlCompositor&) = delete;
+  SdlCompositor& operator=(const SdlCompositor&) = delete;
+
+  // The output's size in pixels; a change (or `invalidate`, when the renderer lost its targets) repaints all.
+  void resize(int width, int height);
+  void invalidate() { full_ = true; }
+  // The renderer lost every texture (a device reset): start again from nothing.
+  void reset();
+  Letterbox letterbox() const { return Letterbox::fit(lib_, width_, height_); }
+  // The pixel scale pictures of the stage are drawn at (rasters for the coming screens are made at it).
+  double stageScale() const { return letterbox().scale; }
+
+  // Draws and presents the list if anything differs from the frame shown. With `holdIncomplete`, a list some of
+  // whose pictures have no raster at any scale yet is not drawn: the frame shown stays (a new screen then appears
+  // whole, in one repaint, instead of piece by piece).
+  FrameStats frame(const DisplayList& list, bool holdIncomplete = false);
+  // What the window shows now, read back from the renderer, as a PNG.
+  bool writePng(const std::string& file);
+
+  PictureTextures& pictures() { return pictures_; }
+  TextTextures& texts() { return texts_; }
+  unsigned long long frameNumber() const { return frame_; }
+  unsigned long long presents() const { return presents_; }
+
+ private:
+  struct Placed {
+    SDL_Texture* texture;
+    int texW, texH;
+    bool opaque;
+    bool uniform;     // one texel for the whole box: drawn as a filled rectangle of this colour
+    uint32_t pixel;
+    const PictureTexture* picture;  // for its tiles; null for text
+    Affine toPixels;  // symbol space -> output pixels
+    Rect box;         // the texture's area in symbol space
+    SDL_Color mod;
+    DrawnBox drawn;
+  };
+  void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
+  void draw(const Placed& p, const PixelRect& clip);
+  void ensureCanvas();
+
+  const Library& lib_;
+  SDL_Renderer* renderer_;
+  PictureTextures pictures_;
+  TextTextures texts_;
+  SDL_Texture* canvas_ = nullptr;
+  // SDL's software renderer draws into the window's own image, which keeps its pixels between frames: frames
+  // are drawn there directly and only the changed rectangles are sent to the screen.
+  bool direct_ = false;
+  int width_ = 0, height_ = 0;
+  bool full_ = true;
+  unsigned long long frame_ = 0, presents_ = 0;
+  std::vector<DrawnBox> shown_;
+};
+
+}  // namespace st

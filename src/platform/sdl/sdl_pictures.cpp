@@ -1,0 +1,83 @@
+#include "platform/sdl/sdl_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace st {
+
+void PictureTextures::add(FinishedRaster raster) {
+  if (!raster.surface) return;
+  if (has(raster.key)) {
+    cairo_surface_destroy(raster.surface);
+    return;
+  }
+  static unsigned long long ids = 0;
+  PictureTexture t;
+  t.w = cairo_image_surface_get_width(raster.surface);
+  t.h = cairo_image_surface_get_height(raster.surface);
+  t.opaque = raster.opaque;
+  t.uniform = raster.uniform;
+  if (t.uniform) t.pixel = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(raster.surface));
+  t.tilesX = raster.tilesX;
+  t.tilesY = raster.tilesY;
+  t.tiles = std::move(raster.tiles);
+  t.x = raster.x;
+  t.y = raster.y;
+  t.fullW = std::max(1, raster.fullW);
+  t.fullH = std::max(1, raster.fullH);
+  t.bucket = raster.key.bucket;
+  t.texture = SDL_CreateTexture(renderer_, raster.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+  if (t.texture) {
+    SDL_UpdateTexture(t.texture, nullptr, cairo_image_surface_get_data(raster.surface),
+                      cairo_image_surface_get_stride(raster.surface));
+    SDL_SetTextureBlendMode(t.texture, raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  cairo_surface_destroy(raster.surface);
+  if (!t.texture) return;
+  t.id = ++ids;
+  t.bytes = static_cast<size_t>(t.w) * t.h * 4;
+  total_ += t.bytes;
+  textures_.emplace(raster.key, t);
+}
+
+const PictureTexture* PictureTextures::find(const RasterKey& key, unsigned long long frame) {
+  auto it = textures_.find(key);
+  if (it == textures_.end()) {
+    // The nearest scale of the same picture stands in meanwhile.
+    auto best = textures_.end();
+    for (auto i = textures_.lower_bound(RasterKey{key.sym, -1}); i != textures_.end() && i->first.sym == key.sym; ++i)
+      if (best == textures_.end() || std::abs(i->first.bucket - key.bucket) < std::abs(best->first.bucket - key.bucket))
+        best = i;
+    it = best;
+  }
+  if (it == textures_.end()) return nullptr;
+  it->second.lastUse = frame;
+  return &it->second;
+}
+
+void PictureTextures::trim(const std::set<RasterKey>& keep, unsigned long long frame) {
+  std::vector<std::pair<unsigned long long, RasterKey>> candidates;
+  for (auto& [k, t] : textures_)
+    if (t.lastUse < frame && !keep.count(k)) candidates.emplace_back(t.lastUse, k);
+  std::sort(candidates.begin(), candidates.end());
+  for (auto& [use, k] : candidates) {
+    // Within the budget, what is neither wanted nor drawn lately goes all the same: memory is the scarce thing.
+    if (total_ <= budget_ && use + kUnusedFrames > frame) break;
+    auto it = textures_.find(k);
+    total_ -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+    ++evicted_;
+  }
+}
+
+void PictureTextures::clear() {
+  for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+  textures_.clear();
+  total_ = 0;
+}
+
+}  // namespace st

@@ -1,0 +1,134 @@
+#include "platform/sdl/sdl_text.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/cairo/raster_cache.h"
+
+namespace st {
+
+namespace {
+unsigned long long nextTextureId() {
+  static unsigned long long id = 1ULL << 62;  // apart from the pictures' ids
+  return ++id;
+}
+
+PangoLayout* layoutFor(cairo_t* cr, const Symbol& s, const std::string& text) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  std::string desc = s.font + (s.weight == "bold" ? " Bold" : s.weight == "black" ? " Black" : "");
+  PangoFontDescription* fd = pango_font_description_from_string(desc.c_str());
+  pango_font_description_set_absolute_size(fd, s.fontSize * PANGO_SCALE);
+  pango_layout_set_font_description(layout, fd);
+  pango_font_description_free(fd);
+  pango_layout_set_text(layout, text.c_str(), -1);
+  return layout;
+}
+}  // namespace
+
+const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, double pixelScale,
+                                     unsigned long long frame) {
+  int bucket = static_cast<int>(RasterCache::bucket(pixelScale));
+  double scale = bucket / 128.0;
+  std::string key = text;
+  key += '\0' + s.font + '\0' + s.weight + '\0' + std::to_string(s.fontSize) + '\0' + s.align + '\0' + s.valign +
+         '\0' + std::to_string(s.rect.x) + ',' + std::to_string(s.rect.y) + ',' + std::to_string(s.rect.w) + ',' +
+         std::to_string(s.rect.h) + '\0' + std::to_string(bucket);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second.lastUse = frame;
+    return it->second;
+  }
+  // Measure in stage units on a context scaled as the text will be drawn, so hinting matches the drawing.
+  cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* pcr = cairo_create(probe);
+  cairo_scale(pcr, scale, scale);
+  PangoLayout* measure = layoutFor(pcr, s, text);
+  int tw = 0, th = 0;
+  pango_layout_get_pixel_size(measure, &tw, &th);
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(measure, &ink, &logical);
+  g_object_unref(measure);
+  cairo_destroy(pcr);
+  cairo_surface_destroy(probe);
+
+  double x = s.rect.x, y = s.rect.y;
+  if (s.align == "center") x += (s.rect.w - tw) / 2.0;
+  else if (s.align == "right") x += s.rect.w - tw;
+  if (s.valign == "middle") y += (s.rect.h - th) / 2.0;
+  else if (s.valign == "bottom") y += s.rect.h - th;
+  // The texture holds the ink and the layout box, with a pixel to spare for antialiasing.
+  double l = std::min(0, ink.x), t = std::min(0, ink.y);
+  double r = std::max(tw, ink.x + ink.width), b = std::max(th, ink.y + ink.height);
+  double pad = 1.0 / scale;
+  // Whole pixels from the layout's origin, so the glyphs land where the cairo compositor puts them.
+  double ox = std::floor((l - pad) * scale), oy = std::floor((t - pad) * scale);
+  int w = std::max(1, static_cast<int>(std::ceil((r + pad) * scale) - ox));
+  int h = std::max(1, static_cast<int>(std::ceil((b + pad) * scale) - oy));
+  w = std::min(w, 4096);
+  h = std::min(h, 4096);
+
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surf);
+  cairo_translate(cr, -ox, -oy);
+  cairo_scale(cr, scale, scale);
+  PangoLayout* layout = layoutFor(cr, s, text);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_move_to(cr, 0, 0);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_flush(surf);
+  // White in straight alpha: the colour is the texture's colour modulation.
+  unsigned char* data = cairo_image_surface_get_data(surf);
+  int stride = cairo_image_surface_get_stride(surf);
+  for (int yy = 0; yy < h; ++yy) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(yy) * stride);
+    for (int xx = 0; xx < w; ++xx) row[xx] = (row[xx] & 0xff000000u) | 0x00ffffffu;
+  }
+  TextTexture tex;
+  tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (tex.texture) {
+    SDL_UpdateTexture(tex.texture, nullptr, data, stride);
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+  }
+  cairo_surface_destroy(surf);
+  tex.id = nextTextureId();
+  tex.w = w;
+  tex.h = h;
+  tex.box = {x + ox / scale, y + oy / scale, w / scale, h / scale};
+  tex.lastUse = frame;
+  return cache_.emplace(std::move(key), tex).first->second;
+}
+
+void TextTextures::trim(unsigned long long frame) {
+  constexpr size_t kKeep = 48;  // texts come back often (the info line's usual lines, the HUD's labels)
+  if (cache_.size() <= kKeep) return;
+  std::vector<std::pair<unsigned long long, std::string>> old;
+  for (auto& [k, t] : cache_)
+    if (t.lastUse < frame) old.emplace_back(t.lastUse, k);
+  std::sort(old.begin(), old.end());
+  for (size_t i = 0; i < old.size() && cache_.size() > kKeep; ++i) {
+    auto it = cache_.find(old[i].second);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    cache_.erase(it);
+  }
+}
+
+void TextTextures::clear() {
+  for (auto& [k, t] : cache_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  cache_.clear();
+}
+
+size_t TextTextures::bytes() const {
+  size_t n = 0;
+  for (auto& [k, t] : cache_) n += static_cast<size_t>(t.w) * t.h * 4;
+  return n;
+}
+
+}  // namespace st
