@@ -7,15 +7,22 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <mutex>
+#include <set>
 
 namespace st {
 
 void registerFonts(const std::vector<std::string>& files) {
-  static std::once_flag once;
-  std::call_once(once, [&] {
-    FcInit();
-    for (auto& f : files) FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(f.c_str()));
-  });
+  // Each file once per process, whichever library names it first (a library without fonts must not keep a
+  // later one's from being known).
+  static std::mutex mu;
+  static std::set<std::string> known;
+  std::lock_guard<std::mutex> lock(mu);
+  if (known.empty()) FcInit();
+  for (auto& f : files)
+    if (known.insert(f).second)
+      FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(f.c_str()));
+  if (known.empty()) known.insert("");  // FcInit has run
 }
 
 // ---------------------------------------------------------------- rasters

@@ -79,7 +79,8 @@ size_t RasterWorkers::queued() const {
 }
 
 FinishedRaster RasterWorkers::make(const RasterKey& key) {
-  FinishedRaster out{key};
+  FinishedRaster out;
+  out.key = key;
   auto t0 = std::chrono::steady_clock::now();
   cairo_surface_t* surf = RasterCache::rasterize(*key.sym, key.bucket / 128.0);
   // cairo keeps premultiplied alpha; textures take straight alpha, so that alpha and colour modulation and the
@@ -188,7 +189,8 @@ void RasterWorkers::work() {
       queue_.pop_front();
       running_.insert(job.key);
     }
-    FinishedRaster result{job.key};
+    FinishedRaster result;
+    result.key = job.key;
     if (job.maskOnly) {
       if (!masks_.has(*job.key.sym)) masks_.put(*job.key.sym, rasterHitMask(*job.key.sym));
     } else {
