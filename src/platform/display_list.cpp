@@ -42,15 +42,15 @@ void collect(const DisplayObject& obj, const Affine& parent, double alpha, doubl
   }
 }
 
-void imagesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const Symbol*>& seen) {
+}  // namespace
+
+void picturesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const Symbol*>& seen) {
   if (!seen.insert(&s).second) return;
   if (s.kind == Symbol::Kind::Image) out.push_back(&s);
-  if (s.up) imagesOf(*s.up, out, seen);
-  if (s.down) imagesOf(*s.down, out, seen);
-  for (auto& p : s.children) imagesOf(*p.symbol, out, seen);
+  if (s.up) picturesOf(*s.up, out, seen);
+  if (s.down) picturesOf(*s.down, out, seen);
+  for (auto& p : s.children) picturesOf(*p.symbol, out, seen);
 }
-
-}  // namespace
 
 DisplayList buildDisplayList(const Scene& scene) {
   DisplayList out;
@@ -103,7 +103,7 @@ const std::vector<const Symbol*>& ScreenPictures::onFrame(int rootFrame) {
   std::set<const Symbol*> seen;
   if (lib_.root)
     for (auto& p : lib_.root->children)
-      if (p.onFrame(rootFrame)) imagesOf(*p.symbol, images, seen);
+      if (p.onFrame(rootFrame)) picturesOf(*p.symbol, images, seen);
   return cache_.emplace(rootFrame, std::move(images)).first->second;
 }
 

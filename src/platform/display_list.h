@@ -4,6 +4,7 @@
 // and composites this list its own way (SDL textures, browser bitmaps on a canvas, cairo for screenshots), so
 // the same list gives the same picture everywhere.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct Letterbox {
   // The output pixels that show the drawn area (clipped to the output).
   Rect visiblePixels(const Library& library, int width, int height) const;
 };
+
+// Adds the pictures a symbol can show (itself, its button looks, its children on all their frames) to `out`,
+// skipping symbols already in `seen`.
+void picturesOf(const Symbol& symbol, std::vector<const Symbol*>& out, std::set<const Symbol*>& seen);
 
 // The pictures that can appear on given frames of the root (with everything inside them, on all their frames),
 // for backends that rasterize ahead of the screens a player can reach next. Cached per frame.

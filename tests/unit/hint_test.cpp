@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "platform/cairo/text_layout.h"
 #include "hud/hint_button.h"
 #include "hud/hint_table.h"
 
@@ -201,12 +202,7 @@ TEST(Hints, TheShippedTableReadsAndEveryTextFitsTheInfoLine) {
   registerFonts(lib->fonts);
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* cr = cairo_create(surf);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  std::string desc = field->font + (field->weight == "bold" ? " Bold" : field->weight == "black" ? " Black" : "");
-  PangoFontDescription* fd = pango_font_description_from_string(desc.c_str());
-  pango_font_description_set_absolute_size(fd, field->fontSize * PANGO_SCALE);
-  pango_layout_set_font_description(layout, fd);
-  pango_font_description_free(fd);
+  PangoLayout* layout = textLayout(cr, *field, "");
   for (const hints::Entry& e : table->entries) {
     EXPECT_TRUE(e.where.size() == 1 ? e.where >= "a" && e.where <= "u" : e.where.rfind("view:", 0) == 0) << e.id;
     for (const std::string& t : e.texts) {

@@ -1,10 +1,10 @@
 #include "platform/cairo/cairo_compositor.h"
 
-#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/cairo/text_layout.h"
 #include "platform/scene.h"
 
 namespace st {
@@ -24,13 +24,7 @@ CairoCompositor::CairoCompositor(const Library& lib, RasterCache& cache) : lib_(
 
 void CairoCompositor::drawText(cairo_t* cr, const DrawItem& item) {
   const Symbol& s = *item.symbol;
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  std::string desc = s.font + (s.weight == "bold" ? " Bold" : s.weight == "black" ? " Black" : "");
-  PangoFontDescription* fd = pango_font_description_from_string(desc.c_str());
-  pango_font_description_set_absolute_size(fd, s.fontSize * PANGO_SCALE);
-  pango_layout_set_font_description(layout, fd);
-  pango_font_description_free(fd);
-  pango_layout_set_text(layout, item.text->c_str(), -1);
+  PangoLayout* layout = textLayout(cr, s, *item.text);
   int tw, th;
   pango_layout_get_pixel_size(layout, &tw, &th);
   double x = s.rect.x, y = s.rect.y;

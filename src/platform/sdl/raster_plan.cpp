@@ -13,14 +13,6 @@ namespace st {
 namespace {
 constexpr const char* kViews = "zooms";
 
-void imagesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const Symbol*>& seen) {
-  if (!seen.insert(&s).second) return;
-  if (s.kind == Symbol::Kind::Image) out.push_back(&s);
-  if (s.up) imagesOf(*s.up, out, seen);
-  if (s.down) imagesOf(*s.down, out, seen);
-  for (auto& p : s.children) imagesOf(*p.symbol, out, seen);
-}
-
 const Placement* viewsOn(const Library& lib, int rootFrame) {
   if (!lib.root) return nullptr;
   for (auto& p : lib.root->children)
@@ -38,12 +30,12 @@ const std::vector<const Symbol*>& PlanPictures::screen(int rootFrame) {
     for (auto& p : lib_.root->children) {
       if (!p.onFrame(rootFrame) || !p.symbol) continue;
       if (p.name != kViews) {
-        imagesOf(*p.symbol, images, seen);
+        picturesOf(*p.symbol, images, seen);
         continue;
       }
       // The views clip with no view open.
       for (auto& c : p.symbol->children)
-        if (c.onFrame(1) && c.symbol) imagesOf(*c.symbol, images, seen);
+        if (c.onFrame(1) && c.symbol) picturesOf(*c.symbol, images, seen);
     }
   return screens_.emplace(rootFrame, std::move(images)).first->second;
 }
@@ -56,7 +48,7 @@ const std::vector<const Symbol*>& PlanPictures::view(const std::string& label) {
   if (const Placement* v = viewsOn(lib_, -1))
     if (auto f = v->symbol->frameOfLabel(label))
       for (auto& c : v->symbol->children)
-        if (c.onFrame(*f) && c.symbol) imagesOf(*c.symbol, images, seen);
+        if (c.onFrame(*f) && c.symbol) picturesOf(*c.symbol, images, seen);
   return views_.emplace(label, std::move(images)).first->second;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cairo/raster_cache.h"
+#include "platform/cairo/text_layout.h"
 
 namespace st {
 
@@ -18,16 +19,6 @@ unsigned long long nextTextureId() {
   return ++id;
 }
 
-PangoLayout* layoutFor(cairo_t* cr, const Symbol& s, const std::string& text) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  std::string desc = s.font + (s.weight == "bold" ? " Bold" : s.weight == "black" ? " Black" : "");
-  PangoFontDescription* fd = pango_font_description_from_string(desc.c_str());
-  pango_font_description_set_absolute_size(fd, s.fontSize * PANGO_SCALE);
-  pango_layout_set_font_description(layout, fd);
-  pango_font_description_free(fd);
-  pango_layout_set_text(layout, text.c_str(), -1);
-  return layout;
-}
 }  // namespace
 
 const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, double pixelScale,
@@ -47,7 +38,7 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* pcr = cairo_create(probe);
   cairo_scale(pcr, scale, scale);
-  PangoLayout* measure = layoutFor(pcr, s, text);
+  PangoLayout* measure = textLayout(pcr, s, text);
   int tw = 0, th = 0;
   pango_layout_get_pixel_size(measure, &tw, &th);
   PangoRectangle ink, logical;
@@ -76,7 +67,7 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   cairo_t* cr = cairo_create(surf);
   cairo_translate(cr, -ox, -oy);
   cairo_scale(cr, scale, scale);
-  PangoLayout* layout = layoutFor(cr, s, text);
+  PangoLayout* layout = textLayout(cr, s, text);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_move_to(cr, 0, 0);
   pango_cairo_show_layout(cr, layout);
