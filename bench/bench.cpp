@@ -86,7 +86,7 @@ void ticksAndCommits(const Library& lib, const std::filesystem::path& data) {
   run.scene().afterAction();
   // Each tick timed alone; a tick that changed the record also committed it, and is left out of the rate.
   const int kTicks = 20000;
-  double quiet = 0, committing = 0;
+  double quiet = 0;
   int quietTicks = 0;
   for (int i = 0; i < kTicks; ++i) {
     auto before = run.game().record().entries();
@@ -96,8 +96,6 @@ void ticksAndCommits(const Library& lib, const std::filesystem::path& data) {
     if (run.game().record().entries() == before) {
       quiet += d;
       ++quietTicks;
-    } else {
-      committing += d;
     }
   }
   std::cout << "ticks: " << fixed(quietTicks / (quiet / 1000.0), 0) << " ticks/s in room f without store commits ("
