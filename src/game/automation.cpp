@@ -356,6 +356,20 @@ void Automation::execute(const std::vector<std::string>& w, int line) {
   }
 }
 
+std::optional<int> Automation::runLine(const std::string& text) {
+  try {
+    auto words = splitScriptLine(text, &quoted_);
+    if (!words.empty()) execute(words, line_);
+  } catch (const ScriptError& e) {
+    err_ << "line " << line_ << ": " << e.message << "\n";
+    return e.status;
+  } catch (const std::exception& e) {
+    err_ << "line " << line_ << ": " << e.what() << "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
 void Automation::begin(std::istream& script) {
   stepping_ = true;
   lines_.clear();
@@ -369,16 +383,7 @@ std::optional<int> Automation::step() {
   while (pendingTicks_ == 0) {
     if (next_ >= lines_.size()) return 0;
     line_ = static_cast<int>(++next_);
-    try {
-      auto words = splitScriptLine(lines_[next_ - 1], &quoted_);
-      if (!words.empty()) execute(words, line_);
-    } catch (const ScriptError& e) {
-      err_ << "line " << line_ << ": " << e.message << "\n";
-      return e.status;
-    } catch (const std::exception& e) {
-      err_ << "line " << line_ << ": " << e.what() << "\n";
-      return 2;
-    }
+    if (auto status = runLine(lines_[next_ - 1])) return status;
   }
   --pendingTicks_;
   try {
@@ -397,17 +402,7 @@ int Automation::run(std::istream& script) {
   line_ = 0;
   while (std::getline(script, text)) {
     ++line_;
-    try {
-      auto words = splitScriptLine(text, &quoted_);
-      if (words.empty()) continue;
-      execute(words, line_);
-    } catch (const ScriptError& e) {
-      err_ << "line " << line_ << ": " << e.message << "\n";
-      return e.status;
-    } catch (const std::exception& e) {
-      err_ << "line " << line_ << ": " << e.what() << "\n";
-      return 2;
-    }
+    if (auto status = runLine(text)) return *status;
   }
   return 0;
 }

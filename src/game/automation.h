@@ -30,6 +30,8 @@ class Automation {
 
  private:
   void execute(const std::vector<std::string>& words, int line);
+  // Runs one line numbered line_; the exit status when it ends the script (an error), nothing otherwise.
+  std::optional<int> runLine(const std::string& text);
   DisplayObject& target(const std::string& spec);
   Point centreOf(const std::string& spec);
   void tap(const std::string& spec, int line);
