@@ -53,6 +53,7 @@ struct WebGame {
 
   int width = 1, height = 1;  // the canvas in device pixels
   unsigned long long shown = 0;
+  unsigned long long revisionSeen = ~0ULL;  // the scene's revision the last display list was built at
   bool forceRedraw = true;
   int prefetchedFor = -1;
   double lastTime = -1, owed = 0;
@@ -97,9 +98,12 @@ struct WebGame {
     }
     if (owed >= tickMs) owed = 0;
     if (run->scene().root().currentFrame() != prefetchedFor) prefetchAround();
+    bool arrived = WebCanvas::pageWantsRedraw();
+    // Screens refresh faster than the game ticks: a frame in which nothing ran and nothing arrived has nothing new.
+    if (run->scene().revision() == revisionSeen && !arrived && !forceRedraw) return;
+    revisionSeen = run->scene().revision();
     DisplayList list = buildDisplayList(run->scene());
     unsigned long long sig = list.signature();
-    bool arrived = WebCanvas::pageWantsRedraw();
     if (sig != shown || forceRedraw || arrived) {
       canvas->draw(list, width, height);
       shown = sig;
