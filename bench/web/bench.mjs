@@ -2,6 +2,7 @@
 // with the CPU slowed 4x), a room rasterized at DPR 3, memory after every room. Prints; asserts nothing.
 //   node bench/web/bench.mjs            (after sh ./web.sh --build; ST_SITE names another site folder)
 //   ST_BENCH_RUNS=5 node bench/web/bench.mjs
+//   ST_BENCH_ONLY=startup node bench/web/bench.mjs   (one part: sizes, startup, rasters or memory)
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -10,6 +11,8 @@ import { SITE, startServer } from '../../tests/web/lib/server.mjs';
 import { status, waitOfflineCopy } from '../../tests/web/lib/game.mjs';
 
 const RUNS = Number(process.env.ST_BENCH_RUNS || 3);
+const ONLY = process.env.ST_BENCH_ONLY || '';
+const part = (name) => !ONLY || ONLY === name;
 const KB = 1024, MB = 1024 * 1024;
 const kb = (n) => `${(n / KB).toFixed(1)} KB`;
 const mb = (n) => `${(n / MB).toFixed(2)} MB`;
@@ -237,29 +240,30 @@ async function memoryAfterRooms(server) {
 const server = await startServer(SITE, { log: true });
 try {
   console.log(`Sunken Temple web bench: ${SITE}, ${RUNS} runs each, median shown\n`);
-  codeSizes();
+  if (part('sizes')) codeSizes();
 
-  console.log('\nStart-up on an 844x390 phone at DPR 3 (headless Chromium; the splash lasts 78 ticks = 2.44 s by design)');
-  const figures = {};
-  for (const throttle of [1, 4]) {
-    const runs = [];
-    for (let i = 0; i < RUNS; i++) runs.push(await startUp(server, throttle));
-    figures[throttle] = runs;
-    const pick = (f) => median(runs.map(f));
-    // The median, and the spread of the runs after it (this machine is shared, so runs vary).
-    const spread = (f) => {
-      const v = runs.map(f).filter((x) => x != null);
-      return v.length > 1 ? `${ms(median(v))} (${Math.round(Math.min(...v))}-${Math.round(Math.max(...v))})` : ms(median(v));
-    };
-    const cpu = throttle > 1 ? `, CPU ${throttle}x slower` : '';
-    const firstTarget = throttle > 1 ? 2000 : 1000;
-    line(`first frame, cold${cpu}`, spread((r) => r.cold.first), `<= ${firstTarget} ms${verdict(pick((r) => r.cold.first), firstTarget)}`);
-    line(`first frame, warm${cpu}`, spread((r) => r.warm.first));
-    line(`first menu frame, cold${cpu}`, spread((r) => r.cold.menu));
-    line(`first menu frame, warm${cpu}`, spread((r) => r.warm.menu));
-    line(`menu interactive (the first tap Play takes), cold${cpu}`, spread((r) => r.cold.menuInteractive));
-    line(`Begin tapped -> the room shown, cold${cpu}`, spread((r) => r.cold.room));
-    line(`Play tapped -> the saved room shown, warm${cpu}`, spread((r) => r.warm.room));
+  if (part('startup')) {
+    console.log('\nStart-up on an 844x390 phone at DPR 3 (headless Chromium; the splash lasts 78 ticks = 2.44 s by design)');
+    const figures = {};
+    for (const throttle of [1, 4]) {
+      const runs = [];
+      for (let i = 0; i < RUNS; i++) runs.push(await startUp(server, throttle));
+      figures[throttle] = runs;
+      const pick = (f) => median(runs.map(f));
+      // The median, and the spread of the runs after it (this machine is shared, so runs vary).
+      const spread = (f) => {
+        const v = runs.map(f).filter((x) => x != null);
+        return v.length > 1 ? `${ms(median(v))} (${Math.round(Math.min(...v))}-${Math.round(Math.max(...v))})` : ms(median(v));
+      };
+      const cpu = throttle > 1 ? `, CPU ${throttle}x slower` : '';
+      const firstTarget = throttle > 1 ? 2000 : 1000;
+      line(`first frame, cold${cpu}`, spread((r) => r.cold.first), `<= ${firstTarget} ms${verdict(pick((r) => r.cold.first), firstTarget)}`);
+      line(`first frame, warm${cpu}`, spread((r) => r.warm.first));
+      line(`first menu frame, cold${cpu}`, spread((r) => r.cold.menu));
+      line(`first menu frame, warm${cpu}`, spread((r) => r.warm.menu));
+      line(`menu interactive (the first tap Play takes), cold${cpu}`, spread((r) => r.cold.menuInteractive));
+      line(`Begin tapped -> the room shown, cold${cpu}`, spread((r) => r.cold.room));
+      line(`Play tapped -> the saved room shown, warm${cpu}`, spread((r) => r.warm.room));
   }
   const r1 = figures[1];
   console.log('\nBytes over the network (response bodies as the server sent them)');
@@ -276,26 +280,32 @@ try {
   const music = ['menu.mp3', 'game.mp3'].map((f) => fs.statSync(path.join(SITE, 'content/sounds', f)).size);
   line('sound files decoded to PCM by the room (input bytes)', `${decoded.length}: ${decoded.map(kb).join(', ') || 'none'}`,
     `no music${decoded.some((n) => music.includes(n)) ? '  (MISSES target: music decoded)' : '  (meets target)'}`);
+  }
 
-  console.log('\nRooms rasterized at DPR 3 (every picture of the room: SVG decoded, drawn at 1.625 px a stage unit, to an ImageBitmap)');
-  const rasters = await rasterRooms(server);
-  const times = Object.values(rasters).map((r) => r.ms);
-  line('median room', ms(median(times)));
-  const [slowRoom, slow] = Object.entries(rasters).sort((a, b) => b[1].ms - a[1].ms)[0];
-  line(`slowest room (${slowRoom}, ${slow.files} pictures)`, ms(slow.ms));
-  line('all rooms\' pictures at DPR 3, if all were kept', mb(Object.values(rasters).reduce((n, r) => n + r.bytes, 0)));
+  if (part('rasters')) {
+    console.log('\nRooms rasterized at DPR 3 (every picture of the room: SVG decoded, drawn at 1.625 px a stage unit, to an ImageBitmap)');
+    const rasters = await rasterRooms(server);
+    const times = Object.values(rasters).map((r) => r.ms);
+    line('median room', ms(median(times)));
+    const [slowRoom, slow] = Object.entries(rasters).sort((a, b) => b[1].ms - a[1].ms)[0];
+    line(`slowest room (${slowRoom}, ${slow.files} pictures)`, ms(slow.ms));
+    line('all rooms\' pictures at DPR 3, if all were kept', mb(Object.values(rasters).reduce((n, r) => n + r.bytes, 0)));
 
-  console.log('\nMemory after every room drawn at DPR 3 by the page\'s compositor');
-  const mem = await memoryAfterRooms(server);
-  if (mem.run.status !== 0) console.log(`  (the walk failed: ${mem.run.errors})`);
-  line('JS heap used (CDP Runtime.getHeapUsage, after GC)', mb(mem.heap.usedSize));
-  const bitmapBytes = mem.status.bitmaps?.bitmapBytes ?? mem.status.bitmapBytes;
-  if (bitmapBytes != null) {
-    line('bitmaps held (the page\'s status())', mb(bitmapBytes), `<= 150 MB${verdict(bitmapBytes, 150 * MB)}`);
-    if (mem.status.bitmaps?.budget) line('the page\'s bitmap budget', mb(mem.status.bitmaps.budget));
+  }
+
+  if (part('memory')) {
+    console.log('\nMemory after every room drawn at DPR 3 by the page\'s compositor');
+    const mem = await memoryAfterRooms(server);
+    if (mem.run.status !== 0) console.log(`  (the walk failed: ${mem.run.errors})`);
+    line('JS heap used (CDP Runtime.getHeapUsage, after GC)', mb(mem.heap.usedSize));
+    const bitmapBytes = mem.status.bitmaps?.bitmapBytes ?? mem.status.bitmapBytes;
+    if (bitmapBytes != null) {
+      line('bitmaps held (the page\'s status())', mb(bitmapBytes), `<= 150 MB${verdict(bitmapBytes, 150 * MB)}`);
+      if (mem.status.bitmaps?.budget) line('the page\'s bitmap budget', mb(mem.status.bitmaps.budget));
   }
   else line('bitmaps held', 'not reported by the page\'s status()');
   if (mem.status.wasmBytes != null) line('wasm memory', mb(mem.status.wasmBytes));
+  }
 } finally {
   await server.stop();
 }

@@ -52,7 +52,14 @@ SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer)
 }
 
 SdlCompositor::~SdlCompositor() {
+  dropBackground();
   if (canvas_) SDL_DestroyTexture(canvas_);
+}
+
+void SdlCompositor::dropBackground() {
+  if (background_) SDL_DestroyTexture(background_);
+  background_ = nullptr;
+  backgroundOf_.clear();
 }
 
 void SdlCompositor::resize(int width, int height) {
@@ -61,6 +68,8 @@ void SdlCompositor::resize(int width, int height) {
   height_ = height;
   if (canvas_) SDL_DestroyTexture(canvas_);
   canvas_ = nullptr;
+  dropBackground();
+  lastStill_ = 0;
   full_ = true;
 }
 
@@ -69,6 +78,8 @@ void SdlCompositor::reset() {
   texts_.clear();
   if (canvas_) SDL_DestroyTexture(canvas_);
   canvas_ = nullptr;
+  dropBackground();
+  lastStill_ = 0;
   full_ = true;
 }
 
@@ -185,6 +196,50 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
   SDL_RenderGeometry(renderer_, p.texture, v, 4, indices, 6);
 }
 
+size_t SdlCompositor::cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes,
+                                       const PixelRect& visible) {
+  auto same = [&](size_t n) {
+    if (n > boxes.size()) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (boxes[i].identity != backgroundOf_[i]) return false;
+    return true;
+  };
+  if (background_ && same(backgroundOf_.size())) return backgroundOf_.size();
+  // The bottom drawings this frame keeps from the one shown; only worth caching when the same ones stayed while
+  // the next one moved in the frame before too (a screen change moves nearly everything once, then stops).
+  size_t still = 0;
+  while (still < boxes.size() && still < shown_.size() && boxes[still].identity == shown_[still].identity) ++still;
+  bool moving = still < boxes.size() && still > 0 && still == lastStill_;
+  lastStill_ = still;
+  dropBackground();
+  if (!moving) return 0;
+  background_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (!background_ || SDL_SetRenderTarget(renderer_, background_) != 0) {
+    dropBackground();
+    SDL_SetRenderTarget(renderer_, canvas_);
+    return 0;
+  }
+  // Drawn exactly as a repaint of the whole output draws them: black, then each drawing within the visible part.
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (!visible.empty()) {
+    SDL_Rect c = sdlRect(visible);
+    SDL_RenderSetClipRect(renderer_, &c);
+    for (size_t i = 0; i < still; ++i)
+      if (!intersect(placed[i].drawn.bounds, visible).empty()) draw(placed[i], visible);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, canvas_);
+  SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(background_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(background_, 255);
+  SDL_SetTextureScaleMode(background_, SDL_ScaleModeNearest);
+  for (size_t i = 0; i < still; ++i) backgroundOf_.push_back(boxes[i].identity);
+  return still;
+}
+
 FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete) {
   FrameStats stats;
   ++frame_;
@@ -209,18 +264,24 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete) {
   Rect v = letterbox().visiblePixels(lib_, width_, height_);
   PixelRect visible{int(v.x), int(v.y), int(v.w), int(v.h)};
   if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+  size_t under = full_ ? 0 : cachedBackground(placed, boxes, visible);
+  if (!under) dropBackground();
   for (const PixelRect& d : damage) {
     SDL_Rect clip = sdlRect(d);
     SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    if (under) {
+      SDL_RenderCopy(renderer_, background_, &clip, &clip);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer_, &clip);
+    }
     PixelRect inside = intersect(d, visible);
     if (inside.empty()) continue;
     SDL_Rect c = sdlRect(inside);
     SDL_RenderSetClipRect(renderer_, &c);
-    for (const Placed& p : placed)
-      if (!intersect(p.drawn.bounds, inside).empty()) draw(p, inside);
+    for (size_t i = under; i < placed.size(); ++i)
+      if (!intersect(placed[i].drawn.bounds, inside).empty()) draw(placed[i], inside);
     stats.repaintedPixels += d.area();
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

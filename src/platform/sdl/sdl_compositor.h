@@ -70,6 +70,11 @@ class SdlCompositor {
   void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
   void draw(const Placed& p, const PixelRect& clip);
   void ensureCanvas();
+  // Keeps `placed[0, under)` composited into `background_` when that part is the same as the cached one or, two
+  // frames running, was the still part beneath a moving drawing; returns how many drawings the cache stands for.
+  size_t cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes,
+                          const PixelRect& visible);
+  void dropBackground();
 
   const Library& lib_;
   SDL_Renderer* renderer_;
@@ -83,6 +88,11 @@ class SdlCompositor {
   bool full_ = true;
   unsigned long long frame_ = 0, presents_ = 0;
   std::vector<DrawnBox> shown_;
+  // The still drawings beneath the lowest one that moves (the menu's rain, say), composited once: a frame that
+  // moves something over a still screen then costs one copy of it plus what lies from the moving one up.
+  SDL_Texture* background_ = nullptr;
+  std::vector<std::uint64_t> backgroundOf_;  // identities of the drawings in it, bottom first
+  size_t lastStill_ = 0;  // how many drawings at the bottom the previous frame kept from the one before
 };
 
 }  // namespace st
