@@ -35,7 +35,7 @@ struct FinishedRaster {
   // The surface in tiles of kTile pixels, row by row: what each holds, so that a compositor can skip the empty
   // ones and copy the opaque ones without blending.
   enum Tile : unsigned char { Empty, Opaque, Mixed };
-  static constexpr int kTile = 64;
+  static constexpr int kTile = 16;
   int tilesX = 0, tilesY = 0;
   std::vector<unsigned char> tiles;
   double milliseconds = 0;

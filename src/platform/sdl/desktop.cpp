@@ -233,8 +233,8 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     if (session.status()) exitCode = *session.status();
     while (running) {
       SDL_Event ev;
-      // Rasters still to upload are taken in slices, without sleeping in between.
-      int wait = arrived.empty() ? millisecondsUntil(nextTick) : 0;
+      // Rasters still to upload and a frame half painted are taken in slices, without sleeping in between.
+      int wait = arrived.empty() && !compositor.painting() ? millisecondsUntil(nextTick) : 0;
       bool any = wait == 0 ? SDL_PollEvent(&ev) : SDL_WaitEventTimeout(&ev, wait);
       ++figures.wakeups;
       auto busyFrom = clock::now();
@@ -342,17 +342,18 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
         }
         planAround();
       }
-      // Upload what the workers made: what the screen lacks first, the rest within a few milliseconds.
+      // Upload what the workers made: what the screen lacks first, until the next tick is due (a large window's
+      // backgrounds take milliseconds each), the rest within a few milliseconds; one at least, so that it goes on.
       for (auto& r : workers.collect()) arrived.push_back(r);
       if (!arrived.empty()) {
         std::stable_partition(arrived.begin(), arrived.end(), [&](const FinishedRaster& r) {
           return std::find(missing.begin(), missing.end(), r.key) != missing.end();
         });
-        auto until = clock::now() + std::chrono::milliseconds(4);
+        auto until = std::min<clock::time_point>(nextTick, clock::now() + std::chrono::milliseconds(4));
         size_t n = 0;
         for (; n < arrived.size(); ++n) {
           bool needed = std::find(missing.begin(), missing.end(), arrived[n].key) != missing.end();
-          if (!needed && clock::now() > until) break;
+          if (n > 0 && clock::now() > (needed ? nextTick : until)) break;
           compositor.pictures().add(arrived[n]);
         }
         arrived.erase(arrived.begin(), arrived.begin() + static_cast<long>(n));
@@ -360,23 +361,28 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       // Right after a screen change, the new screen is shown once its pictures are there (they are being made,
       // the screen within reach usually made already), for at most a few ticks.
       bool hold = static_cast<long long>(figures.ticks) - lastChangeTick < kHoldTicks;
-      FrameStats fs = compositor.frame(buildDisplayList(scene), hold);
-      ++figures.frames;
+      // A frame that takes longer than what is left of the tick is painted on after the tick has run.
+      bool resuming = compositor.painting();
+      FrameStats fs = resuming ? compositor.resume(nextTick) : compositor.frame(buildDisplayList(scene), hold, nextTick);
       figures.repaintedPixels += fs.repaintedPixels;
-      // A picture drawn from another scale gets its own raster once it keeps its scale for a while: a tween
-      // changes the scale every tick, and chasing each one would rasterize without end.
-      std::map<RasterKey, int> steadyNow;
-      missing.clear();
-      for (auto& m : fs.missing) {
-        int frames = steady.count(m.key) ? steady[m.key] + 1 : 1;
-        steadyNow[m.key] = frames;
-        if (!m.standIn || frames == kSteadyFrames) {
-          workers.hurry(m.key);
-          missing.push_back(m.key);
+      if (!resuming) {
+        ++figures.frames;
+        // A picture drawn from another scale gets its own raster once it keeps its scale for a while: a tween
+        // changes the scale every tick, and chasing each one would rasterize without end.
+        std::map<RasterKey, int> steadyNow;
+        missing.clear();
+        for (auto& m : fs.missing) {
+          int frames = steady.count(m.key) ? steady[m.key] + 1 : 1;
+          steadyNow[m.key] = frames;
+          if (!m.standIn || frames == kSteadyFrames) {
+            workers.hurry(m.key);
+            missing.push_back(m.key);
+          }
         }
+        steady = std::move(steadyNow);
       }
-      steady = std::move(steadyNow);
-      compositor.pictures().trim(plan.keep, compositor.frameNumber());
+      // Textures go only between frames: the one being painted draws from them.
+      if (!compositor.painting()) compositor.pictures().trim(plan.keep, compositor.frameNumber());
       double busy = std::chrono::duration<double, std::milli>(clock::now() - busyFrom).count();
       figures.worstIterationMs = std::max(figures.worstIterationMs, busy);
     }

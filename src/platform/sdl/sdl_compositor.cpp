@@ -70,6 +70,7 @@ void SdlCompositor::resize(int width, int height) {
   canvas_ = nullptr;
   dropBackground();
   lastStill_ = 0;
+  painting_.reset();
   full_ = true;
 }
 
@@ -80,6 +81,7 @@ void SdlCompositor::reset() {
   canvas_ = nullptr;
   dropBackground();
   lastStill_ = 0;
+  painting_.reset();
   full_ = true;
 }
 
@@ -213,7 +215,10 @@ size_t SdlCompositor::cachedBackground(const std::vector<Placed>& placed, const 
   lastStill_ = still;
   dropBackground();
   if (!moving) return 0;
-  background_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  // In the window's own format, so that copying it there each frame is a plain copy, not a conversion.
+  Uint32 format = direct_ ? SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_)) : Uint32(SDL_PIXELFORMAT_ARGB8888);
+  if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+  background_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
   if (!background_ || SDL_SetRenderTarget(renderer_, background_) != 0) {
     dropBackground();
     SDL_SetRenderTarget(renderer_, canvas_);
@@ -240,55 +245,86 @@ size_t SdlCompositor::cachedBackground(const std::vector<Placed>& placed, const 
   return still;
 }
 
-FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete) {
+FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Clock::time_point deadline) {
+  if (painting_) return resume(deadline);
   FrameStats stats;
   ++frame_;
   ensureCanvas();
-  std::vector<Placed> placed;
-  place(list, placed, stats);
+  Painting p;
+  place(list, p.placed, stats);
   if (holdIncomplete && presents_ > 0 &&
       std::any_of(stats.missing.begin(), stats.missing.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
     stats.held = true;
     return stats;
   }
-  std::vector<DrawnBox> boxes;
-  boxes.reserve(placed.size());
-  for (auto& p : placed) boxes.push_back(p.drawn);
+  p.boxes.reserve(p.placed.size());
+  for (auto& d : p.placed) p.boxes.push_back(d.drawn);
   PixelRect output{0, 0, width_, height_};
-  std::vector<PixelRect> damage;
-  if (full_ || (!canvas_ && !direct_)) damage = {output};
-  else damage = frameDamage(shown_, boxes, output);
+  if (full_ || (!canvas_ && !direct_)) p.damage = {output};
+  else p.damage = frameDamage(shown_, p.boxes, output);
   texts_.trim(frame_);
-  if (damage.empty()) return stats;
+  if (p.damage.empty()) return stats;
 
   Rect v = letterbox().visiblePixels(lib_, width_, height_);
-  PixelRect visible{int(v.x), int(v.y), int(v.w), int(v.h)};
+  p.visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
   if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
-  size_t under = full_ ? 0 : cachedBackground(placed, boxes, visible);
-  if (!under) dropBackground();
-  for (const PixelRect& d : damage) {
-    SDL_Rect clip = sdlRect(d);
-    SDL_RenderSetClipRect(renderer_, &clip);
-    if (under) {
-      SDL_RenderCopy(renderer_, background_, &clip, &clip);
-    } else {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderFillRect(renderer_, &clip);
+  p.under = full_ ? 0 : cachedBackground(p.placed, p.boxes, p.visible);
+  if (!p.under) dropBackground();
+  painting_ = std::move(p);
+  FrameStats painted = resume(deadline);
+  painted.missing = std::move(stats.missing);
+  return painted;
+}
+
+void SdlCompositor::paint(const PixelRect& d) {
+  const Painting& p = *painting_;
+  SDL_Rect clip = sdlRect(d);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  if (p.under) {
+    SDL_RenderCopy(renderer_, background_, &clip, &clip);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &clip);
+  }
+  PixelRect inside = intersect(d, p.visible);
+  if (inside.empty()) return;
+  SDL_Rect c = sdlRect(inside);
+  SDL_RenderSetClipRect(renderer_, &c);
+  for (size_t i = p.under; i < p.placed.size(); ++i)
+    if (!intersect(p.placed[i].drawn.bounds, inside).empty()) draw(p.placed[i], inside);
+}
+
+FrameStats SdlCompositor::resume(Clock::time_point deadline) {
+  FrameStats stats;
+  if (!painting_) return stats;
+  Painting& p = *painting_;
+  if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+  // Band by band, so that a repaint too big for one tick (a fade over a large window) yields to the tick and goes
+  // on after it; what is painted is shown only once the whole frame is, so no frame is seen half drawn.
+  for (bool first = true; p.next < p.damage.size(); first = false) {
+    if (!first && Clock::now() >= deadline) break;
+    const PixelRect& d = p.damage[p.next];
+    int rows = std::min(kBandRows, d.h - p.bandY);
+    PixelRect band{d.x, d.y + p.bandY, d.w, rows};
+    paint(band);
+    stats.repaintedPixels += band.area();
+    p.bandY += rows;
+    if (p.bandY >= d.h) {
+      ++p.next;
+      p.bandY = 0;
     }
-    PixelRect inside = intersect(d, visible);
-    if (inside.empty()) continue;
-    SDL_Rect c = sdlRect(inside);
-    SDL_RenderSetClipRect(renderer_, &c);
-    for (size_t i = under; i < placed.size(); ++i)
-      if (!intersect(placed[i].drawn.bounds, inside).empty()) draw(placed[i], inside);
-    stats.repaintedPixels += d.area();
+    SDL_RenderFlush(renderer_);  // the software renderer draws when flushed: the time taken is the band's
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (p.next < p.damage.size()) {
+    if (canvas_) SDL_SetRenderTarget(renderer_, nullptr);
+    stats.painting = true;
+    return stats;
+  }
   if (direct_) {
-    SDL_RenderFlush(renderer_);
     std::vector<SDL_Rect> rects;
-    for (auto& d : damage) rects.push_back(sdlRect(d));
+    for (auto& d : p.damage) rects.push_back(sdlRect(d));
     SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), static_cast<int>(rects.size()));
   } else {
     if (canvas_) {
@@ -300,13 +336,21 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete) {
   }
   ++presents_;
   stats.presented = true;
-  shown_ = std::move(boxes);
-  full_ = false;
+  shown_ = std::move(p.boxes);
+  painting_.reset();
+  full_ = fullAgain_;
+  fullAgain_ = false;
   return stats;
+}
+
+void SdlCompositor::invalidate() {
+  full_ = true;
+  if (painting_) fullAgain_ = true;  // what is being painted may rest on what was lost: all again after it
 }
 
 bool SdlCompositor::writePng(const std::string& file) {
   if (width_ <= 0 || height_ <= 0) return false;
+  if (painting_) resume(Clock::time_point::max());
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
   cairo_surface_flush(surf);
   if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);

@@ -5,6 +5,8 @@
 // raster is not there yet are drawn from the nearest scale there is, or left out, and reported as missing.
 #include <SDL.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace st {
 struct FrameStats {
   bool presented = false;
   bool held = false;  // not drawn: pictures were missing (see holdIncomplete)
+  bool painting = false;  // begun, not finished: `resume` goes on with it
   long long repaintedPixels = 0;
   struct Missing {
     RasterKey key;
@@ -35,17 +38,23 @@ class SdlCompositor {
 
   // The output's size in pixels; a change (or `invalidate`, when the renderer lost its targets) repaints all.
   void resize(int width, int height);
-  void invalidate() { full_ = true; }
+  void invalidate();
   // The renderer lost every texture (a device reset): start again from nothing.
   void reset();
   Letterbox letterbox() const { return Letterbox::fit(lib_, width_, height_); }
   // The pixel scale pictures of the stage are drawn at (rasters for the coming screens are made at it).
   double stageScale() const { return letterbox().scale; }
 
+  using Clock = std::chrono::steady_clock;
   // Draws and presents the list if anything differs from the frame shown. With `holdIncomplete`, a list some of
   // whose pictures have no raster at any scale yet is not drawn: the frame shown stays (a new screen then appears
-  // whole, in one repaint, instead of piece by piece).
-  FrameStats frame(const DisplayList& list, bool holdIncomplete = false);
+  // whole, in one repaint, instead of piece by piece). Painting stops at `deadline` (after at least one band of
+  // rows) and `resume` goes on with it; the frame is presented when all of it is painted. While one is being
+  // painted, no texture it draws may go (`painting()`), and `frame` only resumes it.
+  FrameStats frame(const DisplayList& list, bool holdIncomplete = false,
+                   Clock::time_point deadline = Clock::time_point::max());
+  FrameStats resume(Clock::time_point deadline = Clock::time_point::max());
+  bool painting() const { return painting_.has_value(); }
   // What the window shows now, read back from the renderer, as a PNG.
   bool writePng(const std::string& file);
 
@@ -69,6 +78,7 @@ class SdlCompositor {
   };
   void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
   void draw(const Placed& p, const PixelRect& clip);
+  void paint(const PixelRect& rect);  // one rectangle of the frame being painted, from the bottom up
   void ensureCanvas();
   // Keeps `placed[0, under)` composited into `background_` when that part is the same as the cached one or, two
   // frames running, was the still part beneath a moving drawing; returns how many drawings the cache stands for.
@@ -88,6 +98,19 @@ class SdlCompositor {
   bool full_ = true;
   unsigned long long frame_ = 0, presents_ = 0;
   std::vector<DrawnBox> shown_;
+  // The frame being painted: what it draws and the rectangles it repaints, as far as done.
+  struct Painting {
+    std::vector<Placed> placed;
+    std::vector<DrawnBox> boxes;
+    std::vector<PixelRect> damage;
+    size_t next = 0;  // the rectangle being painted
+    int bandY = 0;    // its rows done
+    size_t under = 0;  // drawings the cached background stands for
+    PixelRect visible;
+  };
+  static constexpr int kBandRows = 128;
+  std::optional<Painting> painting_;
+  bool fullAgain_ = false;  // invalidated while painting
   // The still drawings beneath the lowest one that moves (the menu's rain, say), composited once: a frame that
   // moves something over a still screen then costs one copy of it plus what lies from the moving one up.
   SDL_Texture* background_ = nullptr;
