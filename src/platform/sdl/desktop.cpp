@@ -217,6 +217,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       session.run().scene().afterAction();
     };
 
+    double uploadMsPerMiB = 0.5;  // what uploading a raster took lately
     std::vector<RasterKey> missing;  // hurried for the frame shown
     std::map<RasterKey, int> steady;  // frames in a row each picture drawn at a scale it has no raster of
     constexpr int kSteadyFrames = 6;
@@ -353,8 +354,20 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
         size_t n = 0;
         for (; n < arrived.size(); ++n) {
           bool needed = std::find(missing.begin(), missing.end(), arrived[n].key) != missing.end();
-          if (n > 0 && clock::now() > (needed ? nextTick : until)) break;
+          // Not begun unless it would end in time, at the rate the latest uploads went; right after a tick the
+          // first one always is (a large window's background can take most of a tick).
+          double mib = arrived[n].surface ? cairo_image_surface_get_stride(arrived[n].surface) *
+                                                double(cairo_image_surface_get_height(arrived[n].surface)) / 1048576.0
+                                          : 0;
+          auto end = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                        std::chrono::duration<double, std::milli>(uploadMsPerMiB * mib));
+          if (!(n == 0 && ticks > 0) && end > (needed ? nextTick : until)) break;
+          auto t0 = clock::now();
           compositor.pictures().add(arrived[n]);
+          if (mib > 1) {
+            double rate = std::chrono::duration<double, std::milli>(clock::now() - t0).count() / mib;
+            uploadMsPerMiB = std::max(rate, uploadMsPerMiB * 0.9);  // quick to learn it is slow, slow to forget
+          }
         }
         arrived.erase(arrived.begin(), arrived.begin() + static_cast<long>(n));
       }
@@ -383,6 +396,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       }
       // Textures go only between frames: the one being painted draws from them.
       if (!compositor.painting()) compositor.pictures().trim(plan.keep, compositor.frameNumber());
+      compositor.pictures().release(nextTick);
       double busy = std::chrono::duration<double, std::milli>(clock::now() - busyFrom).count();
       figures.worstIterationMs = std::max(figures.worstIterationMs, busy);
     }

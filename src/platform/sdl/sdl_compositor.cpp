@@ -198,50 +198,38 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
   SDL_RenderGeometry(renderer_, p.texture, v, 4, indices, 6);
 }
 
-size_t SdlCompositor::cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes,
-                                       const PixelRect& visible) {
+size_t SdlCompositor::cachedBackground(const std::vector<DrawnBox>& boxes, bool wholeOutput, bool& build) {
+  build = false;
   auto same = [&](size_t n) {
     if (n > boxes.size()) return false;
     for (size_t i = 0; i < n; ++i)
       if (boxes[i].identity != backgroundOf_[i]) return false;
     return true;
   };
-  if (background_ && same(backgroundOf_.size())) return backgroundOf_.size();
   // The bottom drawings this frame keeps from the one shown; only worth caching when the same ones stayed while
   // the next one moved in the frame before too (a screen change moves nearly everything once, then stops).
   size_t still = 0;
   while (still < boxes.size() && still < shown_.size() && boxes[still].identity == shown_[still].identity) ++still;
   bool moving = still < boxes.size() && still > 0 && still == lastStill_;
   lastStill_ = still;
+  // The cache stays while it holds what it held, unless more of the bottom has kept still since (a flash of
+  // lightning over the sky has ended, and the temple above it no longer needs drawing every frame).
+  if (background_ && same(backgroundOf_.size()) && (backgroundOf_.size() >= still || !moving))
+    return backgroundOf_.size();
   dropBackground();
-  if (!moving) return 0;
+  // Made only by a frame that repaints everything anyway (the menu's rain): it is painted band by band with it.
+  if (!moving || !wholeOutput) return 0;
   // In the window's own format, so that copying it there each frame is a plain copy, not a conversion.
   Uint32 format = direct_ ? SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_)) : Uint32(SDL_PIXELFORMAT_ARGB8888);
   if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
   background_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
-  if (!background_ || SDL_SetRenderTarget(renderer_, background_) != 0) {
-    dropBackground();
-    SDL_SetRenderTarget(renderer_, canvas_);
-    return 0;
-  }
-  // Drawn exactly as a repaint of the whole output draws them: black, then each drawing within the visible part.
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (!visible.empty()) {
-    SDL_Rect c = sdlRect(visible);
-    SDL_RenderSetClipRect(renderer_, &c);
-    for (size_t i = 0; i < still; ++i)
-      if (!intersect(placed[i].drawn.bounds, visible).empty()) draw(placed[i], visible);
-  }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderTarget(renderer_, canvas_);
+  if (!background_) return 0;
   SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(background_, 255, 255, 255);
   SDL_SetTextureAlphaMod(background_, 255);
   SDL_SetTextureScaleMode(background_, SDL_ScaleModeNearest);
   for (size_t i = 0; i < still; ++i) backgroundOf_.push_back(boxes[i].identity);
+  build = true;
   return still;
 }
 
@@ -268,7 +256,7 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
   Rect v = letterbox().visiblePixels(lib_, width_, height_);
   p.visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
   if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
-  p.under = full_ ? 0 : cachedBackground(p.placed, p.boxes, p.visible);
+  p.under = full_ ? 0 : cachedBackground(p.boxes, p.damage.size() == 1 && p.damage[0] == output, p.buildUnder);
   if (!p.under) dropBackground();
   painting_ = std::move(p);
   FrameStats painted = resume(deadline);
@@ -279,6 +267,23 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
 void SdlCompositor::paint(const PixelRect& d) {
   const Painting& p = *painting_;
   SDL_Rect clip = sdlRect(d);
+  if (p.buildUnder) {
+    // The cached background's part first, drawn exactly as a repaint draws those drawings: black, then each.
+    if (SDL_SetRenderTarget(renderer_, background_) == 0) {
+      SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer_, &clip);
+      PixelRect inside = intersect(d, p.visible);
+      if (!inside.empty()) {
+        SDL_Rect c = sdlRect(inside);
+        SDL_RenderSetClipRect(renderer_, &c);
+        for (size_t i = 0; i < p.under; ++i)
+          if (!intersect(p.placed[i].drawn.bounds, inside).empty()) draw(p.placed[i], inside);
+      }
+    }
+    SDL_SetRenderTarget(renderer_, canvas_);
+  }
   SDL_RenderSetClipRect(renderer_, &clip);
   if (p.under) {
     SDL_RenderCopy(renderer_, background_, &clip, &clip);

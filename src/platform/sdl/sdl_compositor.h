@@ -80,10 +80,10 @@ class SdlCompositor {
   void draw(const Placed& p, const PixelRect& clip);
   void paint(const PixelRect& rect);  // one rectangle of the frame being painted, from the bottom up
   void ensureCanvas();
-  // Keeps `placed[0, under)` composited into `background_` when that part is the same as the cached one or, two
-  // frames running, was the still part beneath a moving drawing; returns how many drawings the cache stands for.
-  size_t cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes,
-                          const PixelRect& visible);
+  // How many drawings at the bottom the cached background stands for: those it holds while they stay as they
+  // were or, two frames running, the still ones beneath a moving drawing. `build`: it is to be painted in this
+  // frame (which must repaint the whole output).
+  size_t cachedBackground(const std::vector<DrawnBox>& boxes, bool wholeOutput, bool& build);
   void dropBackground();
 
   const Library& lib_;
@@ -106,6 +106,7 @@ class SdlCompositor {
     size_t next = 0;  // the rectangle being painted
     int bandY = 0;    // its rows done
     size_t under = 0;  // drawings the cached background stands for
+    bool buildUnder = false;  // and it is painted with this frame
     PixelRect visible;
   };
   static constexpr int kBandRows = 128;

@@ -68,9 +68,16 @@ void PictureTextures::trim(const std::set<RasterKey>& keep, unsigned long long f
     if (total_ <= budget_ && use + kUnusedFrames > frame) break;
     auto it = textures_.find(k);
     total_ -= it->second.bytes;
-    SDL_DestroyTexture(it->second.texture);
+    retired_.push_back(it->second.texture);
     textures_.erase(it);
     ++evicted_;
+  }
+}
+
+void PictureTextures::release(std::chrono::steady_clock::time_point until) {
+  for (bool first = true; !retired_.empty() && (first || std::chrono::steady_clock::now() < until); first = false) {
+    SDL_DestroyTexture(retired_.back());
+    retired_.pop_back();
   }
 }
 
@@ -78,6 +85,8 @@ void PictureTextures::clear() {
   for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
   textures_.clear();
   total_ = 0;
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
 }
 
 }  // namespace st

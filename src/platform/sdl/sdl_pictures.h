@@ -4,6 +4,7 @@
 // one neither needed nor drawn for half a second goes even within the budget.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,7 +43,10 @@ class PictureTextures {
   // The texture at that scale, or else the one of the nearest scale there is; marks it drawn in `frame`.
   const PictureTexture* find(const RasterKey& key, unsigned long long frame);
   // Drops the least recently drawn textures until within the budget, keeping those drawn in `frame` and `keep`.
+  // They are destroyed by `release`: freeing a large window's rasters takes the system milliseconds each.
   void trim(const std::set<RasterKey>& keep, unsigned long long frame);
+  // Destroys dropped textures until `until` (one at least).
+  void release(std::chrono::steady_clock::time_point until);
   void setBudget(size_t bytes) { budget_ = bytes; }
   size_t budget() const { return budget_; }
   size_t bytes() const { return total_; }
@@ -56,6 +60,7 @@ class PictureTextures {
   SDL_Renderer* renderer_;
   std::map<RasterKey, PictureTexture> textures_;
   size_t total_ = 0, budget_ = static_cast<size_t>(-1), evicted_ = 0;
+  std::vector<SDL_Texture*> retired_;  // dropped, not destroyed yet
 };
 
 }  // namespace st
