@@ -24,6 +24,7 @@
 #include "platform/sdl/raster_plan.h"
 #include "platform/sdl/script_recorder.h"
 #include "platform/sdl/sdl_compositor.h"
+#include "platform/sdl/stand_ins.h"
 #include "platform/sdl/window_session.h"
 
 namespace st {
@@ -219,8 +220,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
 
     double uploadMsPerMiB = 0.5;  // what uploading a raster took lately
     std::vector<RasterKey> missing;  // hurried for the frame shown
-    std::map<RasterKey, int> steady;  // frames in a row each picture drawn at a scale it has no raster of
-    constexpr int kSteadyFrames = 6;
+    StandIns standInRule;
     constexpr long long kHoldTicks = 8;  // a quarter of a second
     WindowFigures figures, atStart;
     long long lastChangeTick = -1000;
@@ -380,19 +380,22 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       figures.repaintedPixels += fs.repaintedPixels;
       if (!resuming) {
         ++figures.frames;
-        // A picture drawn from another scale gets its own raster once it keeps its scale for a while: a tween
-        // changes the scale every tick, and chasing each one would rasterize without end.
-        std::map<RasterKey, int> steadyNow;
+        // A picture left out is hurried at once; one drawn from another scale once it keeps to its scale.
         missing.clear();
+        std::vector<RasterKey> standIns;
         for (auto& m : fs.missing) {
-          int frames = steady.count(m.key) ? steady[m.key] + 1 : 1;
-          steadyNow[m.key] = frames;
-          if (!m.standIn || frames == kSteadyFrames) {
-            workers.hurry(m.key);
-            missing.push_back(m.key);
+          if (m.standIn) {
+            standIns.push_back(m.key);
+            continue;
           }
+          workers.hurry(m.key);
+          missing.push_back(m.key);
         }
-        steady = std::move(steadyNow);
+        for (const StandIns::Wish& w : standInRule.drawn(compositor.frameNumber(), standIns)) {
+          workers.hurry(w.key);
+          missing.push_back(w.key);
+          if (w.recurring) compositor.pictures().keepBetweenUses(w.key);
+        }
       }
       // Textures go only between frames: the one being painted draws from them.
       if (!compositor.painting()) compositor.pictures().trim(plan.keep, compositor.frameNumber());

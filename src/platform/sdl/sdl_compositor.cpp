@@ -148,10 +148,11 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
       SDL_RenderFillRectF(renderer_, &dst);
       return;
     }
-    if (std::abs(w - p.texW) < 0.5 && std::abs(h - p.texH) < 0.5) {
-      // One texel per pixel: land on whole pixels and copy, no resampling.
+    if (std::abs(w - p.texW) < kSnapPixels && std::abs(h - p.texH) < kSnapPixels) {
+      // One texel per pixel: land on whole pixels and copy, no resampling. A raster made at its scale's bucket
+      // may be a pixel larger or smaller than drawn: it is centred on its box.
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
-      int dx = static_cast<int>(std::lround(x)), dy = static_cast<int>(std::lround(y));
+      int dx = static_cast<int>(std::lround(x + (w - p.texW) / 2)), dy = static_cast<int>(std::lround(y + (h - p.texH) / 2));
       const PictureTexture* pic = p.picture;
       if (!pic || pic->tiles.empty() || pic->opaque) {
         SDL_Rect dst{dx, dy, p.texW, p.texH};

@@ -110,6 +110,8 @@ class SdlCompositor {
     PixelRect visible;
   };
   static constexpr int kBandRows = 128;
+  // A texture within this many pixels of its drawn size is copied one texel per pixel rather than resampled.
+  static constexpr double kSnapPixels = 1.5;
   std::optional<Painting> painting_;
   bool fullAgain_ = false;  // invalidated while painting
   // The still drawings beneath the lowest one that moves (the menu's rain, say), composited once: a frame that

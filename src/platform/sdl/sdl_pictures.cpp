@@ -65,7 +65,8 @@ void PictureTextures::trim(const std::set<RasterKey>& keep, unsigned long long f
   std::sort(candidates.begin(), candidates.end());
   for (auto& [use, k] : candidates) {
     // Within the budget, what is neither wanted nor drawn lately goes all the same: memory is the scarce thing.
-    if (total_ <= budget_ && use + kUnusedFrames > frame) break;
+    if (total_ <= budget_ && use + (betweenUses_.count(k) ? kLoopFrames : kUnusedFrames) > frame) continue;
+    betweenUses_.erase(k);
     auto it = textures_.find(k);
     total_ -= it->second.bytes;
     retired_.push_back(it->second.texture);
@@ -87,6 +88,7 @@ void PictureTextures::clear() {
   total_ = 0;
   for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
   retired_.clear();
+  betweenUses_.clear();
 }
 
 }  // namespace st

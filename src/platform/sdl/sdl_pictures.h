@@ -53,14 +53,17 @@ class PictureTextures {
   size_t count() const { return textures_.size(); }
   size_t evicted() const { return evicted_; }
   void clear();
-  // A texture neither wanted nor drawn for this many frames is dropped even within the budget.
-  static constexpr unsigned long long kUnusedFrames = 16;
+  // A texture neither wanted nor drawn for this many frames is dropped even within the budget; one of a loop's
+  // scales (`keepBetweenUses`) after kLoopFrames, longer than a loop takes to come round.
+  static constexpr unsigned long long kUnusedFrames = 16, kLoopFrames = 96;
+  void keepBetweenUses(const RasterKey& key) { betweenUses_.insert(key); }
 
  private:
   SDL_Renderer* renderer_;
   std::map<RasterKey, PictureTexture> textures_;
   size_t total_ = 0, budget_ = static_cast<size_t>(-1), evicted_ = 0;
   std::vector<SDL_Texture*> retired_;  // dropped, not destroyed yet
+  std::set<RasterKey> betweenUses_;
 };
 
 }  // namespace st
