@@ -516,9 +516,7 @@ def intro():
     defs = (lin("iSky", [(0, "#070b12", None), (1, "#1a2430", None)]) +
             lin("iWall", [(0, "#4a3626", None), (1, "#2a1d14", None)]) +
             lin("iFloor", [(0, "#3b2a1e", None), (1, "#120c08", None)]) +
-            rad("iLight", [(0, TORCH, 0.55), (0.45, "#e8762a", 0.16), (1, "#e8762a", 0)]) +
-            lin("iTank", [(0, "#e0b04a", None), (0.5, "#b8863b", None), (1, "#6e5238", None)], 0, 0, 1, 0) +
-            rad("vign", [(0, "#000000", 0), (0.6, "#000000", 0), (1, "#05070a", 0.8)], r=0.75))
+            lin("iTank", [(0, "#e0b04a", None), (0.5, "#b8863b", None), (1, "#6e5238", None)], 0, 0, 1, 0))
     b = [band("url(#iSky)", 0, 720, "#070b12", "#1a2430")]
     b.append(cloud_band(rnd, -20, 180, 16, "#05080e", 0.6))
     # courtyard wall with the collapsed tunnel mouth on the left
@@ -549,7 +547,7 @@ def intro():
     b.append(f'<path d="M118,470 L372,420 L378,438 L124,490 Z" fill="#5b3b22" stroke="{OUTLINE}" stroke-width="3"/>')
     # torch by the tunnel
     b.append(torch(430, 330, 1.1))
-    b.append('<ellipse cx="430" cy="330" rx="330" ry="300" fill="url(#iLight)"/>')
+    b.append(radial_layers(430, 330, 330, 300, [(0, TORCH, 0.55), (0.45, "#e8762a", 0.16), (1, "#e8762a", 0)]))
     # floor
     b.append(band("url(#iFloor)", 556, 164, bottom="#120c08"))
     b.append(f'<line x1="0" y1="558" x2="1280" y2="558" stroke="{LIT_STONE}" stroke-opacity="0.5" stroke-width="3"/>')
@@ -566,7 +564,8 @@ def intro():
     b.append(f'<path d="M300,664 Q302,650 318,650 L350,650 Q366,650 368,664 Q366,678 350,678 Q334,668 318,678 Q302,678 300,664 Z" '
              f'fill="#9fe3d6" fill-opacity="0.35" stroke="#0b2e3a" stroke-width="2"/>')
     b.append(f'<path d="M290,662 Q262,656 268,680" fill="none" stroke="{OUTLINE}" stroke-width="6" stroke-linecap="round"/>')
-    b.append('<rect width="1280" height="720" fill="url(#vign)"/>')
+    b.append(radial_layers(640, 360, 960, 540, [(0, "#000000", 0), (0.6, "#000000", 0), (1, "#05070a", 0.8)],
+                           reach=math.hypot(640 / 960, 360 / 540), clip=(0, 0, 1280, 720), cid="vign"))
     write_wide("intro_bg.svg", "\n".join(b), defs, shade=SHADOW)
 
     # the field-journal page with the story
