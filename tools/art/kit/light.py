@@ -3,6 +3,8 @@
 Light is baked into colours or drawn as a few translucent shapes: a large radial gradient or a filter costs
 far more to rasterize than either.
 """
+import math
+
 from .palette import GLOW, HIGH, SHADOW
 from .shapes import circle, ellipse, path, rect
 from .svg import f
@@ -143,14 +145,15 @@ def _bands(seq, reach, radius, step, min_width):
 
 
 def _ellipse_d(cx, cy, rx, ry):
-    """An ellipse as a path of two half arcs. The radius is rounded before the end points are placed: an arc
-    whose chord falls a hair short of the diameter has its centre moved off the line, and two rings would part."""
-    rx, ry = round(rx, 1), round(ry, 1)
-    # drawn without antialiasing, a ring whose end point falls exactly on a pixel's centre (at scale 1, 1.5
-    # or 2 a coordinate of one decimal often does) may cover that pixel twice: the centre is moved off the
-    # grid by a fraction of a pixel
-    x, y = f"{cx - rx + 0.03:.2f}", f"{cy + 0.03:.2f}"
-    return f"M{x},{y}a{f(rx)},{f(ry)} 0 1 0 {f(2 * rx)},0a{f(rx)},{f(ry)} 0 1 0 {f(-2 * rx)},0Z"
+    """An ellipse as a path of two half arcs, for rings drawn without antialiasing. Such a ring covers a pixel
+    by its centre; where its edge runs level with a row of pixel centres (the top and bottom of an ellipse)
+    two rings that share that edge may both take a pixel, or neither. So the radii are whole and the centre
+    sits 1/8 past a whole coordinate: the extremes then keep 1/8 of a unit off every pixel centre at scales 1,
+    1.5 and 2. (The chord of each arc is then exactly the diameter: a chord a hair short would move the arc's
+    centre off the line, and two rings would part.)"""
+    rx, ry = round(rx), round(ry)
+    x, y = math.floor(cx) + 0.125, math.floor(cy) + 0.125
+    return f"M{x - rx:g},{y:g}a{rx},{ry} 0 1 0 {2 * rx},0a{rx},{ry} 0 1 0 {-2 * rx},0Z"
 
 
 def radial_layers(cx, cy, rx, ry, seq, reach=1.0, clip=None, cid="rl", step=None, min_width=1.5):
