@@ -133,8 +133,7 @@ def _bands(seq, reach, radius, step, min_width):
         now = level(t)
         since += max(abs(p - q) for p, q in zip(now, last))
         last = now
-        # the middle disc no smaller than a few pixels: a tiny ring and the hole it fills rasterize apart
-        if since >= step and (t - edges[-1]) * radius >= (min_width if len(edges) > 1 else 4 * min_width):
+        if since >= step and (t - edges[-1]) * radius >= min_width:
             edges.append(t)
             since = 0.0
     if len(edges) == 1 or (reach - edges[-1]) * radius >= min_width:
