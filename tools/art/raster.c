@@ -6,6 +6,8 @@
 //   build/art-raster -p OUT.png -s 0.5 FILE.svg                  # the picture itself, at one scale
 //   build/art-raster -b FILE.svg ...                             # the box its opaque pixels fill (x y w h)
 //   build/art-raster -a X,Y,W,H FILE.svg                         # the least alpha (0-255) inside that box
+//   build/art-raster -d [-s 1,1.5,2] A.svg B.svg ...             # per pair, at each scale: the largest
+//                    difference of a premultiplied channel (0-255) and the pixels differing by more than 6
 //
 // A row's time is the best of -n runs (one core, no other work). With -l, rows over the limit at scale 1.5
 // are marked and the exit status is 1. tools/art/raster.sh builds it and runs it over content/art.
@@ -44,17 +46,71 @@ static double raster(RsvgHandle* h, double w, double hgt, double scale, cairo_su
   return t;
 }
 
+static RsvgHandle* open_svg(const char* path, gdouble* w, gdouble* h) {
+  GError* err = NULL;
+  RsvgHandle* handle = rsvg_handle_new_from_file(path, &err);
+  if (!handle) {
+    fprintf(stderr, "%s: %s\n", path, err->message);
+    return NULL;
+  }
+  rsvg_handle_get_intrinsic_size_in_pixels(handle, w, h);
+  return handle;
+}
+
+// Two pictures drawn at each scale, pixel by pixel: one row per pair and scale.
+static int compare(int n, char** files, const double* scales, int nscales) {
+  if (n < 2 || n % 2) {
+    fprintf(stderr, "-d takes pairs of pictures\n");
+    return 2;
+  }
+  for (int p = 0; p < n; p += 2) {
+    gdouble w[2], h[2];
+    RsvgHandle* hd[2] = {open_svg(files[p], &w[0], &h[0]), open_svg(files[p + 1], &w[1], &h[1])};
+    if (!hd[0] || !hd[1]) return 2;
+    if (w[0] != w[1] || h[0] != h[1]) {
+      fprintf(stderr, "%s and %s differ in size\n", files[p], files[p + 1]);
+      return 2;
+    }
+    for (int k = 0; k < nscales; k++) {
+      cairo_surface_t* s[2] = {NULL, NULL};
+      if (raster(hd[0], w[0], h[0], scales[k], &s[0]) < 0 || raster(hd[1], w[1], h[1], scales[k], &s[1]) < 0)
+        return 1;
+      const unsigned char* a = cairo_image_surface_get_data(s[0]);
+      const unsigned char* b = cairo_image_surface_get_data(s[1]);
+      int stride = cairo_image_surface_get_stride(s[0]), sw = cairo_image_surface_get_width(s[0]);
+      int sh = cairo_image_surface_get_height(s[0]), most = 0;
+      long over = 0;
+      for (int y = 0; y < sh; y++)
+        for (int x = 0; x < sw; x++) {
+          int m = 0;
+          for (int c = 0; c < 4; c++) {
+            int d = abs(a[y * stride + x * 4 + c] - b[y * stride + x * 4 + c]);
+            if (d > m) m = d;
+          }
+          if (m > most) most = m;
+          over += m > 6;
+        }
+      printf("%s %s %.2f %d %ld\n", files[p], files[p + 1], scales[k], most, over);
+      cairo_surface_destroy(s[0]);
+      cairo_surface_destroy(s[1]);
+    }
+    g_object_unref(hd[0]);
+    g_object_unref(hd[1]);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   double scales[8] = {1.0, 1.5, 2.0};
   int nscales = 3, runs = 3;
   double limit = 0;
   const char* png = NULL;
-  int bbox = 0;
+  int bbox = 0, diff = 0;
   int area[4] = {0, 0, 0, 0}, alpha = 0;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; i += 2) {
-    if (!strcmp(argv[i], "-b")) {
-      bbox = 1;
+    if (!strcmp(argv[i], "-b") || !strcmp(argv[i], "-d")) {
+      *(argv[i][1] == 'b' ? &bbox : &diff) = 1;
       i--;
       continue;
     }
@@ -79,6 +135,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: %s [-s SCALES] [-n RUNS] [-l MS] [-p OUT.png] FILE.svg ...\n", argv[0]);
     return 2;
   }
+  if (diff) return compare(argc - i, argv + i, scales, nscales);
   int over = 0;
   if (!png && !bbox && !alpha) {
     printf("%-52s", "picture (ms, best of runs)");

@@ -16,6 +16,15 @@ CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 GENERATED = ("art", "symbols", "library.json")
 
 
+def raster_tool():
+    """build/art-raster, built from tools/art/raster.c."""
+    tool = os.path.join(HERE, "..", "..", "build", "art-raster")
+    os.makedirs(os.path.dirname(tool), exist_ok=True)
+    subprocess.run(f"cc -O2 -o {tool} {os.path.join(HERE, 'raster.c')} $(pkg-config --cflags --libs librsvg-2.0 cairo)",
+                   shell=True, check=True)
+    return tool
+
+
 def files(root):
     out = set()
     for top in GENERATED:
@@ -90,10 +99,7 @@ class Pipeline(unittest.TestCase):
     def test_item_pictures_share_one_scale(self):
         sys.path.insert(0, os.path.join(HERE, "hud"))
         import items
-        tool = os.path.join(HERE, "..", "..", "build", "art-raster")
-        os.makedirs(os.path.dirname(tool), exist_ok=True)
-        subprocess.run(f"cc -O2 -o {tool} {os.path.join(HERE, 'raster.c')} $(pkg-config --cflags --libs librsvg-2.0 cairo)",
-                       shell=True, check=True)
+        tool = raster_tool()
         pictures = [os.path.join(CONTENT, "art", "items", f"itm{n}.svg") for n in range(1, 26)]
         out = subprocess.run([tool, "-b"] + pictures, capture_output=True, text=True, check=True).stdout
         for n, line in enumerate(out.splitlines(), 1):
@@ -104,6 +110,51 @@ class Pipeline(unittest.TestCase):
                 if n != 10:
                     self.assertLessEqual(abs(x + w / 2 - 36), 3, f"item {n} is off centre")
                     self.assertLessEqual(abs(y + h / 2 - 36), 3, f"item {n} is off centre")
+
+    @unittest.skipUnless(shutil.which("cc") and shutil.which("pkg-config"), "needs a C compiler and librsvg")
+    def test_radial_layers_look_like_the_gradient(self):
+        sys.path.insert(0, HERE)
+        from kit.light import radial_layers
+        from kit.svg import doc, rad
+        corner = (640 ** 2 / 960 ** 2 + 360 ** 2 / 540 ** 2) ** 0.5
+        cases = {  # name: (gradient stops, radial_layers arguments, the shape the gradient fills, its bbox radius)
+            "opaque, over a rectangle": ([(0, "#14262e"), (0.7, "#0a1318"), (1, "#05090c")],
+                                         dict(cx=640, cy=360, rx=960, ry=540, reach=corner, clip=(0, 0, 1280, 720)),
+                                         '<rect width="1280" height="720" fill="url(#g)"/>', 0.75),
+            "bright glow fading out": ([(0, "#e8f1f4", 0.9), (0.08, "#c9dce2", 0.5), (0.3, "#5d7a8a", 0.12),
+                                        (1, "#2a3e4e", 0)], dict(cx=940, cy=130, rx=420, ry=300),
+                                       '<ellipse cx="940" cy="130" rx="420" ry="300" fill="url(#g)"/>', 0.5),
+            "warm pools, odd centres": ([(0, "#ffb347", 0.55), (0.35, "#ffb347", 0.25), (1, "#ffb347", 0)],
+                                        dict(cx=65, cy=330, rx=80, ry=80),
+                                        '<circle cx="65" cy="330" r="80" fill="url(#g)"/>', 0.5),
+            "vignette darkening outwards": ([(0, "#000000", 0), (0.65, "#000000", 0), (1, "#05070a", 0.75)],
+                                            dict(cx=640, cy=360, rx=960, ry=540, reach=corner,
+                                                 clip=(0, 0, 1280, 720)),
+                                            '<rect width="1280" height="720" fill="url(#g)"/>', 0.75),
+        }
+        tool = raster_tool()
+        ground = '<rect x="-40" y="-40" width="1360" height="800" fill="#8a6a44"/>'
+        with tempfile.TemporaryDirectory() as tmp:
+            pairs = []
+            for n, (name, (seq, kw, shape, r)) in enumerate(cases.items()):
+                layers = radial_layers(seq=seq, **kw)
+                self.assertNotIn("Gradient", layers, name)
+                a, b = os.path.join(tmp, f"{n}a.svg"), os.path.join(tmp, f"{n}b.svg")
+                with open(a, "w") as fh:
+                    fh.write(doc(1280, 720, ground + shape, rad("g", seq, r=r)))
+                with open(b, "w") as fh:
+                    fh.write(doc(1280, 720, ground + layers))
+                pairs += [a, b]
+            out = subprocess.run([tool, "-d", "-s", "1,1.5,2"] + pairs, capture_output=True, text=True,
+                                 check=True).stdout.splitlines()
+        self.assertEqual(len(out), 3 * len(cases))
+        for name, rows in zip(cases, (out[i:i + 3] for i in range(0, len(out), 3))):
+            for row in rows:
+                _, _, scale, most, over = row.split()
+                with self.subTest(case=name, scale=scale):
+                    # a level or three from the gradient's own 8-bit steps; a seam or a pixel covered twice
+                    # would stand out by tens of levels
+                    self.assertLessEqual(int(most), 6, row)
 
     def test_content_passes_the_check(self):
         r = subprocess.run([sys.executable, "-B", os.path.join(HERE, "check.py"), "--content", CONTENT],

@@ -105,9 +105,8 @@ def background():
             out.append(leaf(x + rng.uniform(-6, 6), 76 + k * 18, rng.uniform(0, 180), 14, 6,
                             rng.choice([JUNGLE, JUNGLE_LT, "#3d6e30"])))
     # the niche, recessed and darker
-    ng = d.lin([(0, "#2a1d13"), (0.6, "#3b2a1e"), (1, "#2a1d13")], 0, 0, 1, 0)
+    # (the niche's own face is all under the wall inside it)
     out.append(path("M326,530 L326,218 A314,110 0 0 1 954,218 L954,530 Z", "#4a3524", OUTLINE, 3))
-    out.append(path(NICHE, ng))
     inner = random.Random(3)
     out.append(f'<clipPath id="nc"><path d="{NICHE}"/></clipPath>')
     out.append('<g clip-path="url(#nc)">')

@@ -165,8 +165,11 @@ def background():
         import math
         xx = cx + 150 * math.sin(a)
         s.add(line(xx, cy + 74 * math.cos(a) * 0.2 + 6, xx, cy + 74 * math.cos(a) * 0.45 + 36, OUTLINE, 2, so(0.6)))
-    rim = s.rad("rim", cx, cy - 30, 170, [(0, HIGH), (0.6, LIT), (1, STONE)])
-    s.add(ellipse(cx, cy, 150, 74, rim, OUTLINE, 3))
+    # the rim's light: a radial gradient from above its centre, in bands clipped to the rim
+    far = max(math.hypot(150 * math.cos(a / 32 * math.pi), 74 * math.sin(a / 32 * math.pi) + 30) for a in range(64))
+    s.add(f'<clipPath id="rim"><ellipse cx="{f(cx)}" cy="{f(cy)}" rx="150" ry="74"/></clipPath><g clip-path="url(#rim)">'
+          + radial_layers(cx, cy - 30, 170, 170, [(0, HIGH), (0.6, LIT), (1, STONE)], reach=far / 170) + "</g>")
+    s.add(ellipse(cx, cy, 150, 74, "none", OUTLINE, 3))
     for k in range(12):          # rim stones
         import math
         a = k * math.pi / 6

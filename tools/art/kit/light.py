@@ -3,12 +3,14 @@
 Light is baked into colours or drawn as a few translucent shapes: a large radial gradient or a filter costs
 far more to rasterize than either.
 """
+import math
+
 from .palette import GLOW, HIGH, SHADOW
-from .shapes import circle, path, rect
+from .shapes import circle, ellipse, path, rect
 from .svg import f
 
 __all__ = ["hex2rgb", "rgb2hex", "mix", "vary", "shade", "lighting", "glow_discs", "glow_pool", "glow_grad",
-           "flame_path", "flame", "vignette_strips", "vignette_radial"]
+           "flame_path", "flame", "vignette_strips", "vignette_radial", "radial_layers"]
 
 
 def hex2rgb(h):
@@ -64,9 +66,8 @@ def glow_discs(cx, cy, r, color=GLOW, strength=0.55):
 
 
 def glow_pool(svg, gid, cx, cy, r, color=GLOW, a=0.55):
-    """A warm light pool: one radial gradient fading to nothing (keep it small)."""
-    paint = svg.rad(gid, cx, cy, r, [(0, color, a), (0.35, color, a * 0.45), (1, color, 0)])
-    return circle(cx, cy, r, paint)
+    """A warm light pool fading to nothing: a radial gradient's look in rings of flat colour (radial_layers)."""
+    return radial_layers(cx, cy, r, r, [(0, color, a), (0.35, color, a * 0.45), (1, color, 0)])
 
 
 def glow_grad(id_, color, a0=0.8):
@@ -104,3 +105,85 @@ def vignette_strips(d, w=1280, h=720, strength=0.75, bottom=572):
 def vignette_radial(svg, gid, w, h, a=0.75, inner=0.55):
     paint = svg.rad(gid, w / 2, h / 2, (w * w + h * h) ** 0.5 / 2, [(0, SHADOW, 0), (inner, SHADOW, 0), (1, SHADOW, a)])
     return rect(0, 0, w, h, paint)
+
+
+def _gradient_at(seq, t):
+    """The colour (r, g, b 0..255) and opacity of gradient stops `seq` at offset t, interpolated as librsvg
+    does: straight (not premultiplied) colour, padded past the ends."""
+    stops = [(s[0], hex2rgb(s[1]), 1.0 if len(s) < 3 or s[2] is None else s[2]) for s in seq]
+    if t <= stops[0][0]:
+        return stops[0][1], stops[0][2]
+    for (t0, c0, a0), (t1, c1, a1) in zip(stops, stops[1:]):
+        if t <= t1:
+            u = (t - t0) / (t1 - t0) if t1 > t0 else 1.0
+            return tuple(x + (y - x) * u for x, y in zip(c0, c1)), a0 + (a1 - a0) * u
+    return stops[-1][1], stops[-1][2]
+
+
+def _bands(seq, reach, radius, step, min_width):
+    """Offsets 0 = t0 < t1 < ... < tn = reach where the gradient changes by about `step` colour levels (in
+    premultiplied colour or in opacity, whichever moves most), no band narrower than `min_width` units."""
+    n = 2000
+    def level(t):
+        c, a = _gradient_at(seq, t)
+        return [v * a for v in c] + [a * 255]
+    edges, since, last = [0.0], 0.0, level(0.0)
+    for i in range(1, n + 1):
+        t = reach * i / n
+        now = level(t)
+        since += max(abs(p - q) for p, q in zip(now, last))
+        last = now
+        if since >= step and (t - edges[-1]) * radius >= min_width:
+            edges.append(t)
+            since = 0.0
+    if len(edges) == 1 or (reach - edges[-1]) * radius >= min_width:
+        edges.append(reach)
+    else:
+        edges[-1] = reach
+    return edges
+
+
+def _ellipse_d(cx, cy, rx, ry):
+    """An ellipse as a path of two half arcs, for rings drawn without antialiasing. Such a ring covers a pixel
+    by its centre; where its edge runs level with a row of pixel centres (the top and bottom of an ellipse)
+    two rings that share that edge may both take a pixel, or neither. So the radii are whole and the centre
+    sits 1/8 past a whole coordinate: the extremes then keep 1/8 of a unit off every pixel centre at scales 1,
+    1.5 and 2. (The chord of each arc is then exactly the diameter: a chord a hair short would move the arc's
+    centre off the line, and two rings would part.)"""
+    rx, ry = round(rx), round(ry)
+    x, y = math.floor(cx) + 0.125, math.floor(cy) + 0.125
+    return f"M{x - rx:g},{y:g}a{rx},{ry} 0 1 0 {2 * rx},0a{rx},{ry} 0 1 0 {-2 * rx},0Z"
+
+
+def radial_layers(cx, cy, rx, ry, seq, reach=1.0, clip=None, cid="rl", step=None, min_width=1.5):
+    """What an SVG radial gradient centred on (cx, cy) with radii rx, ry and stops `seq` paints, as bands of
+    flat colour a colour level or two apart, as smooth as the 8-bit gradient itself: librsvg evaluates a radial
+    gradient pixel by pixel at about a hundred times the cost of a flat fill. An opaque gradient becomes nested
+    ellipses; a translucent one rings that meet without antialiasing, so that each pixel gets its band's colour
+    and opacity once (stacked translucent layers would add up 8-bit rounding, antialiased rings would leave
+    seams). `reach`: the offset where the painted area ends (past 1 the last stop pads); `clip` (x, y, w, h):
+    the rectangle the gradient fills, which the bands are clipped to by a clip path `cid`, unique in the
+    picture."""
+    opaque = all(len(s) < 3 or s[2] is None or s[2] >= 1 for s in seq)
+    # each ring costs a pass over its rows: translucent bands go three levels apart (no more than the
+    # antialiasing of an edge), opaque ellipses, cheap, a level and a half
+    edges = _bands(seq, reach, max(rx, ry), step or (1.5 if opaque else 3), min_width)
+    out = []
+    for k in reversed(range(len(edges) - 1)):
+        c, a = _gradient_at(seq, (edges[k] + edges[k + 1]) / 2)
+        col = rgb2hex(*c)
+        t0, t1 = edges[k], edges[k + 1]
+        if opaque:
+            out.append(ellipse(cx, cy, rx * t1, ry * t1, col))
+            continue
+        if a * 255 < 0.5:
+            continue
+        op = "" if a >= 1 else f' fill-opacity="{a:.4f}"'
+        d = _ellipse_d(cx, cy, rx * t1, ry * t1) + (_ellipse_d(cx, cy, rx * t0, ry * t0) if t0 > 0 else "")
+        out.append(f'<path d="{d}" fill="{col}"{op} fill-rule="evenodd" shape-rendering="crispEdges"/>')
+    body = "".join(out)
+    if clip is None:
+        return body
+    x, y, w, h = clip
+    return (f'<clipPath id="{cid}"><rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"/></clipPath>'
+            f'<g clip-path="url(#{cid})">{body}</g>')

@@ -4,6 +4,7 @@ show on the stage stays as it was, and the margins continue the room in a few ch
 the window's edge so that the eye stays on the stage (nothing there can be tapped)."""
 import random
 
+from .light import mix
 from .palette import ABYSS, DARK_STONE, SHADOW, STONE
 from .shapes import path, rect
 from .svg import f, lin
@@ -49,7 +50,8 @@ def _courses(seed, mortar, rows=46):
 def stone(body, defs, seed=1, base=STONE, strength=0.85, sky=None):
     """A dry room's drawing over the wide area: dressed stone round the stage; with sky=(y, colour), the night
     sky over the walls' top at y goes on too. Returns (body, defs)."""
-    under = rect(X0, Y0, W, H, base) + rect(X0, Y0, W, H, DARK_STONE, extra='fill-opacity="0.45"') + _courses(seed, SHADOW)
+    # the stone darkened by 0.45 of DARK_STONE, mixed here: one pass over the whole picture instead of two
+    under = rect(X0, Y0, W, H, mix(base, DARK_STONE, 0.45)) + _courses(seed, SHADOW)
     if sky:
         under += rect(X0, Y0, W, sky[0] - Y0, sky[1])
     return under + body + _over("wm"), defs + _shade("wm", strength, strength * 0.75)

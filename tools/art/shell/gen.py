@@ -162,9 +162,11 @@ def sea_glints(rnd, y0, y1, n, color, alpha, x0=0, x1=1280, centre=None, spread=
 # ---------------------------------------------------------------- boot
 
 def boot():
-    defs = (MARK_DEFS + rad("bootBg", [(0, "#14262e", None), (0.7, "#0a1318", None), (1, "#05090c", None)], r=0.75))
+    defs = MARK_DEFS
+    # the glow of the stage: a radial gradient over 1280 x 720 reaching 0.75 of each side, drawn in bands
     b = ['<rect x="-160" y="-120" width="1600" height="960" fill="#05090c"/>',
-         f'<rect width="1280" height="720" fill="url(#bootBg)"/>',
+         radial_layers(640, 360, 960, 540, [(0, "#14262e"), (0.7, "#0a1318"), (1, "#05090c")],
+                       reach=math.hypot(640 / 960, 360 / 540), clip=(0, 0, 1280, 720), cid="bootBg"),
          lantern_mark(640, 300, 110),
          f'<text x="640" y="472" font-family="Lato" font-weight="900" font-size="40" letter-spacing="12" '
          f'text-anchor="middle" fill="{HIGHLIGHT}">LANTERN REEF</text>',
@@ -187,10 +189,10 @@ def splash():
     rnd = random.Random(7)
     W = SPLASH_WATERLINE
     defs = (lin("spSky", [(0, "#05080f", None), (0.55, "#101a2a", None), (1, "#1d3140", None)]) +
-            rad("spMoon", [(0, "#e8f1f4", 0.9), (0.08, "#c9dce2", 0.5), (0.3, "#5d7a8a", 0.12), (1, "#2a3e4e", 0)]) +
             lin("spFarSea", [(0, "#183c48", None), (1, "#0b2630", None)]))
     b = [band("url(#spSky)", 0, 720, "#05080f", "#1d3140"),
-         '<ellipse cx="940" cy="130" rx="420" ry="300" fill="url(#spMoon)"/>',
+         radial_layers(940, 130, 420, 300, [(0, "#e8f1f4", 0.9), (0.08, "#c9dce2", 0.5), (0.3, "#5d7a8a", 0.12),
+                                            (1, "#2a3e4e", 0)]),
          '<circle cx="940" cy="130" r="26" fill="#eef5f2" fill-opacity="0.85"/>']
     b.append(cloud_band(rnd, 60, 160, 16, "#0a1019", 0.55))
     b.append(cloud_band(rnd, 150, 120, 10, "#2b3d50", 0.25))
@@ -286,10 +288,8 @@ def menu():
     defs = (lin("tStone", [(0, "#4a3626", None), (1, "#2a1d14", None)]) +
             lin("tRock", [(0, "#1f1a16", None), (1, "#0d0a08", None)]) +
             lin("tFloor", [(0, "#3b2a1e", None), (1, "#140d08", None)]) +
-            rad("tLight", [(0, TORCH, 0.55), (0.4, "#e8762a", 0.18), (1, "#e8762a", 0)]) +
             rad("tGate", [(0, "#ffcf7a", 0.9), (0.5, TORCH, 0.5), (1, "#7a3a10", 0.1)], cy=0.8) +
-            lin("tStep", [(0, "#5a4230", None), (1, "#2e2017", None)]) +
-            rad("vign", [(0, "#000000", 0), (0.65, "#000000", 0), (1, "#05070a", 0.75)], r=0.75))
+            lin("tStep", [(0, "#5a4230", None), (1, "#2e2017", None)]))
     b = []
     # rocky island under the temple
     b.append('<path d="M120,520 Q200,470 300,478 L420,470 L860,470 L980,476 Q1080,468 1170,520 L1280,560 L1280,720 '
@@ -346,7 +346,7 @@ def menu():
                  f'<ellipse cx="{x}" cy="600" rx="4" ry="8" fill="#ffe2a0" fill-opacity="0.45"/>')
     # warm light pools from the torches
     for x in (430, 850):
-        b.append(f'<ellipse cx="{x}" cy="400" rx="260" ry="220" fill="url(#tLight)"/>')
+        b.append(radial_layers(x, 400, 260, 220, [(0, TORCH, 0.55), (0.4, "#e8762a", 0.18), (1, "#e8762a", 0)]))
     # palms bending in the wind
     b.append(palm(70, 560, 330, 90, rnd, "#0a0f0c", "#0d1a12"))
     b.append(palm(190, 540, 240, 70, rnd, "#0b120e", "#10201a"))
@@ -360,7 +360,8 @@ def menu():
             r = rnd.uniform(30, 70)
             col = "#0f1d14" if i % 2 else "#14261a"
             b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.6)}" fill="{col}"/>')
-    b.append('<rect width="1280" height="720" fill="url(#vign)"/>')
+    b.append(radial_layers(640, 360, 960, 540, [(0, "#000000", 0), (0.65, "#000000", 0), (1, "#05070a", 0.75)],
+                           reach=math.hypot(640 / 960, 360 / 540), clip=(0, 0, 1280, 720), cid="vign"))
     write("menu_temple.svg", 1280, 720, "\n".join(b), defs)
 
 
@@ -515,9 +516,7 @@ def intro():
     defs = (lin("iSky", [(0, "#070b12", None), (1, "#1a2430", None)]) +
             lin("iWall", [(0, "#4a3626", None), (1, "#2a1d14", None)]) +
             lin("iFloor", [(0, "#3b2a1e", None), (1, "#120c08", None)]) +
-            rad("iLight", [(0, TORCH, 0.55), (0.45, "#e8762a", 0.16), (1, "#e8762a", 0)]) +
-            lin("iTank", [(0, "#e0b04a", None), (0.5, "#b8863b", None), (1, "#6e5238", None)], 0, 0, 1, 0) +
-            rad("vign", [(0, "#000000", 0), (0.6, "#000000", 0), (1, "#05070a", 0.8)], r=0.75))
+            lin("iTank", [(0, "#e0b04a", None), (0.5, "#b8863b", None), (1, "#6e5238", None)], 0, 0, 1, 0))
     b = [band("url(#iSky)", 0, 720, "#070b12", "#1a2430")]
     b.append(cloud_band(rnd, -20, 180, 16, "#05080e", 0.6))
     # courtyard wall with the collapsed tunnel mouth on the left
@@ -548,7 +547,7 @@ def intro():
     b.append(f'<path d="M118,470 L372,420 L378,438 L124,490 Z" fill="#5b3b22" stroke="{OUTLINE}" stroke-width="3"/>')
     # torch by the tunnel
     b.append(torch(430, 330, 1.1))
-    b.append('<ellipse cx="430" cy="330" rx="330" ry="300" fill="url(#iLight)"/>')
+    b.append(radial_layers(430, 330, 330, 300, [(0, TORCH, 0.55), (0.45, "#e8762a", 0.16), (1, "#e8762a", 0)]))
     # floor
     b.append(band("url(#iFloor)", 556, 164, bottom="#120c08"))
     b.append(f'<line x1="0" y1="558" x2="1280" y2="558" stroke="{LIT_STONE}" stroke-opacity="0.5" stroke-width="3"/>')
@@ -565,7 +564,8 @@ def intro():
     b.append(f'<path d="M300,664 Q302,650 318,650 L350,650 Q366,650 368,664 Q366,678 350,678 Q334,668 318,678 Q302,678 300,664 Z" '
              f'fill="#9fe3d6" fill-opacity="0.35" stroke="#0b2e3a" stroke-width="2"/>')
     b.append(f'<path d="M290,662 Q262,656 268,680" fill="none" stroke="{OUTLINE}" stroke-width="6" stroke-linecap="round"/>')
-    b.append('<rect width="1280" height="720" fill="url(#vign)"/>')
+    b.append(radial_layers(640, 360, 960, 540, [(0, "#000000", 0), (0.6, "#000000", 0), (1, "#05070a", 0.8)],
+                           reach=math.hypot(640 / 960, 360 / 540), clip=(0, 0, 1280, 720), cid="vign"))
     write_wide("intro_bg.svg", "\n".join(b), defs, shade=SHADOW)
 
     # the field-journal page with the story
