@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include <fstream>
 #include <sstream>
@@ -17,17 +22,43 @@
 namespace st {
 namespace {
 
+// A software renderer drawing into a surface of ours: given to the compositor as its output (`direct`), frames are
+// drawn into it as into a window's image (our own blend included); not given, into a target texture.
 struct Offscreen {
   SDL_Surface* surface;
   SDL_Renderer* renderer;
-  Offscreen(int w, int h)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
-        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+  bool direct;
+  Offscreen(int w, int h, bool direct)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, direct ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr),
+        direct(direct) {}
   ~Offscreen() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
+  std::unique_ptr<SdlCompositor> compositor(const Library& lib) {
+    auto c = std::make_unique<SdlCompositor>(lib, renderer, direct ? surface : nullptr);
+    c->resize(surface->w, surface->h);
+    return c;
+  }
 };
+
+// The largest difference of any channel of any pixel between two PNG files.
+int largestDifference(const std::string& a, const std::string& b) {
+  cairo_surface_t* x = cairo_image_surface_create_from_png(a.c_str());
+  cairo_surface_t* y = cairo_image_surface_create_from_png(b.c_str());
+  int w = cairo_image_surface_get_width(x), h = cairo_image_surface_get_height(x);
+  int most = w == cairo_image_surface_get_width(y) && h == cairo_image_surface_get_height(y) ? 0 : 256;
+  for (int r = 0; r < h && most < 256; ++r) {
+    const unsigned char* p = cairo_image_surface_get_data(x) + r * cairo_image_surface_get_stride(x);
+    const unsigned char* q = cairo_image_surface_get_data(y) + r * cairo_image_surface_get_stride(y);
+    for (int i = 0; i < w * 4; ++i)
+      if (i % 4 != 3) most = std::max(most, std::abs(p[i] - q[i]));
+  }
+  cairo_surface_destroy(x);
+  cairo_surface_destroy(y);
+  return most;
+}
 
 std::string pixels(SdlCompositor& c, const std::string& name) {
   auto file = test::tempDir("compositor") / (name + ".png");
@@ -49,7 +80,7 @@ void supply(SdlCompositor& c, const DisplayList& list) {
   }
 }
 
-class SdlCompositorTest : public ::testing::Test {
+class SdlCompositorTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     lib = loadLibrary(ST_CONTENT_DIR);
@@ -70,13 +101,12 @@ class SdlCompositorTest : public ::testing::Test {
   std::unique_ptr<GameRun> run;
 };
 
-TEST_F(SdlCompositorTest, AFramePaintedBandByBandIsShownWholeAndEqualsOnePaintedAtOnce) {
+TEST_P(SdlCompositorTest, AFramePaintedBandByBandIsShownWholeAndEqualsOnePaintedAtOnce) {
   constexpr int W = 960, H = 540;
-  Offscreen a(W, H), b(W, H);
+  Offscreen a(W, H, GetParam()), b(W, H, GetParam());
   ASSERT_TRUE(a.renderer && b.renderer) << SDL_GetError();
-  SdlCompositor whole(*lib, a.renderer), banded(*lib, b.renderer);
-  whole.resize(W, H);
-  banded.resize(W, H);
+  auto wholeOne = a.compositor(*lib), bandedOne = b.compositor(*lib);
+  SdlCompositor &whole = *wholeOne, &banded = *bandedOne;
   DisplayList list = buildDisplayList(run->scene());
   supply(whole, list);
   supply(banded, list);
@@ -104,13 +134,12 @@ TEST_F(SdlCompositorTest, AFramePaintedBandByBandIsShownWholeAndEqualsOnePainted
   EXPECT_TRUE(pixels(whole, "whole") == pixels(banded, "banded")) << "the pictures differ";
 }
 
-TEST_F(SdlCompositorTest, RepaintingWhatChangedOverTheCachedBackgroundGivesTheFullRepaintsPixels) {
+TEST_P(SdlCompositorTest, RepaintingWhatChangedOverTheCachedBackgroundGivesTheFullRepaintsPixels) {
   constexpr int W = 1280, H = 720;
-  Offscreen a(W, H), b(W, H);
+  Offscreen a(W, H, GetParam()), b(W, H, GetParam());
   ASSERT_TRUE(a.renderer && b.renderer) << SDL_GetError();
-  SdlCompositor full(*lib, a.renderer), partial(*lib, b.renderer);
-  full.resize(W, H);
-  partial.resize(W, H);
+  auto fullOne = a.compositor(*lib), partialOne = b.compositor(*lib);
+  SdlCompositor &full = *fullOne, &partial = *partialOne;
   long long partialPixels = 0;
   for (int tick = 0; tick < 12; ++tick) {
     run->scene().tick();
@@ -129,12 +158,12 @@ TEST_F(SdlCompositorTest, RepaintingWhatChangedOverTheCachedBackgroundGivesTheFu
   EXPECT_GT(partialPixels, 0);
 }
 
-TEST_F(SdlCompositorTest, LosingTheTargetWhilePaintingRepaintsEverythingNext) {
+TEST_P(SdlCompositorTest, LosingTheTargetWhilePaintingRepaintsEverythingNext) {
   constexpr int W = 640, H = 360;
-  Offscreen a(W, H);
+  Offscreen a(W, H, GetParam());
   ASSERT_TRUE(a.renderer) << SDL_GetError();
-  SdlCompositor c(*lib, a.renderer);
-  c.resize(W, H);
+  auto one = a.compositor(*lib);
+  SdlCompositor& c = *one;
   DisplayList list = buildDisplayList(run->scene());
   supply(c, list);
   c.invalidate();
@@ -147,6 +176,27 @@ TEST_F(SdlCompositorTest, LosingTheTargetWhilePaintingRepaintsEverythingNext) {
   FrameStats again = c.frame(list);
   EXPECT_EQ(again.repaintedPixels, static_cast<long long>(W) * H);
 }
+
+// Our own blend and SDL's differ only in rounding (SDL's divides by 256, a few levels over several layers): the
+// menu drawn both ways, rain, torches and all.
+TEST_F(SdlCompositorTest, DrawnIntoTheOutputByOurBlendItLooksAsSdlDrawsIt) {
+  constexpr int W = 1280, H = 720;
+  Offscreen ours(W, H, true), sdls(W, H, false);
+  ASSERT_TRUE(ours.renderer && sdls.renderer) << SDL_GetError();
+  auto a = ours.compositor(*lib), b = sdls.compositor(*lib);
+  DisplayList list = buildDisplayList(run->scene());
+  supply(*a, list);
+  supply(*b, list);
+  ASSERT_TRUE(a->frame(list).presented);
+  ASSERT_TRUE(b->frame(list).presented);
+  auto dir = test::tempDir("compositor-blend");
+  std::string x = (dir / "ours.png").string(), y = (dir / "sdl.png").string();
+  ASSERT_TRUE(a->writePng(x) && b->writePng(y));
+  EXPECT_LE(largestDifference(x, y), 8);
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(IntoATargetTextureOrTheOutputItself, SdlCompositorTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace st

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/cairo/raster_cache.h"
+#include "platform/sdl/blend.h"
 
 namespace st {
 
@@ -43,12 +44,17 @@ PixelRect pixelBounds(const Affine& m, const Rect& box) {
 SDL_Rect sdlRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
-SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer)
-    : lib_(library), renderer_(renderer), pictures_(renderer), texts_(renderer) {
+SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer, SDL_Surface* target)
+    : lib_(library), renderer_(renderer), target_(target), pictures_(renderer), texts_(renderer) {
   registerFonts(library.fonts);
   SDL_RendererInfo info{};
-  direct_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-            SDL_RenderGetWindow(renderer) != nullptr;
+  bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  direct_ = software && (target || SDL_RenderGetWindow(renderer) != nullptr);
+  pictures_.readablePixels(direct_);
+}
+
+SDL_Surface* SdlCompositor::targetSurface() const {
+  return target_ ? target_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
 }
 
 SdlCompositor::~SdlCompositor() {
@@ -59,6 +65,7 @@ SdlCompositor::~SdlCompositor() {
 void SdlCompositor::dropBackground() {
   if (background_) SDL_DestroyTexture(background_);
   background_ = nullptr;
+  backgroundImage_ = {};
   backgroundOf_.clear();
 }
 
@@ -129,6 +136,38 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
   }
 }
 
+void SdlCompositor::blendOwn(const PictureTexture& pic, int dx, int dy, int alpha, const PixelRect& clip) {
+  SDL_RenderFlush(renderer_);  // what lies beneath it is drawn first
+  const Image& out = blendTarget_;
+  PixelRect area = intersect(intersect({dx, dy, pic.w, pic.h}, clip), {0, 0, out.w, out.h});
+  if (area.empty()) return;
+  uint32_t* base = out.pixels;
+  int outPitch = out.pitch;
+  auto run = [&](const PixelRect& r, bool opaque) {  // r in output pixels
+    PixelRect c = intersect(r, area);
+    if (c.empty()) return;
+    blendOver(base + static_cast<long>(c.y) * outPitch + c.x, outPitch,
+              pic.pixels + static_cast<long>(c.y - dy) * pic.pitch + (c.x - dx), pic.pitch, c.w, c.h, alpha, opaque);
+  };
+  if (pic.opaque || pic.tiles.empty()) {
+    run({dx, dy, pic.w, pic.h}, pic.opaque);
+    return;
+  }
+  // Tile by tile: empty ones skipped, runs of alike tiles in a row as one.
+  constexpr int T = FinishedRaster::kTile;
+  int tx0 = std::max(0, (area.x - dx) / T), tx1 = std::min(pic.tilesX - 1, (area.x + area.w - 1 - dx) / T);
+  int ty0 = std::max(0, (area.y - dy) / T), ty1 = std::min(pic.tilesY - 1, (area.y + area.h - 1 - dy) / T);
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1;) {
+      unsigned char kind = pic.tiles[static_cast<size_t>(ty) * pic.tilesX + tx];
+      int end = tx + 1;
+      while (end <= tx1 && pic.tiles[static_cast<size_t>(ty) * pic.tilesX + end] == kind) ++end;
+      if (kind != FinishedRaster::Empty)
+        run({dx + tx * T, dy + ty * T, (end - tx) * T, T}, kind == FinishedRaster::Opaque);
+      tx = end;
+    }
+}
+
 void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
   const Affine& m = p.toPixels;
   SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
@@ -154,6 +193,10 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
       int dx = static_cast<int>(std::lround(x + (w - p.texW) / 2)), dy = static_cast<int>(std::lround(y + (h - p.texH) / 2));
       const PictureTexture* pic = p.picture;
+      if (blendTarget_.pixels && pic && pic->pixels && !p.uniform) {
+        blendOwn(*pic, dx, dy, p.mod.a, clip);
+        return;
+      }
       if (!pic || pic->tiles.empty() || pic->opaque) {
         SDL_Rect dst{dx, dy, p.texW, p.texH};
         SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
@@ -199,7 +242,21 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
   SDL_RenderGeometry(renderer_, p.texture, v, 4, indices, 6);
 }
 
-size_t SdlCompositor::cachedBackground(const std::vector<DrawnBox>& boxes, bool wholeOutput, bool& build) {
+SdlCompositor::Image SdlCompositor::outputImage() const {
+  SDL_Surface* out = direct_ ? targetSurface() : nullptr;
+  if (!out || out->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(out)) return {};
+  return {static_cast<uint32_t*>(out->pixels), out->pitch / 4, out->w, out->h};
+}
+
+bool SdlCompositor::ownBlendable(const Placed& p) {
+  const Affine& m = p.toPixels;
+  if (!p.picture || !p.picture->pixels || p.uniform) return false;
+  if (std::abs(m.b) > 1e-9 || std::abs(m.c) > 1e-9 || m.a <= 0 || m.d <= 0) return false;
+  return std::abs(m.a * p.box.w - p.texW) < kSnapPixels && std::abs(m.d * p.box.h - p.texH) < kSnapPixels;
+}
+
+size_t SdlCompositor::cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes,
+                                       bool wholeOutput, bool& build) {
   build = false;
   auto same = [&](size_t n) {
     if (n > boxes.size()) return false;
@@ -220,11 +277,25 @@ size_t SdlCompositor::cachedBackground(const std::vector<DrawnBox>& boxes, bool 
   dropBackground();
   // Made only by a frame that repaints everything anyway (the menu's rain): it is painted band by band with it.
   if (!moving || !wholeOutput) return 0;
-  // In the window's own format, so that copying it there each frame is a plain copy, not a conversion.
-  Uint32 format = direct_ ? SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_)) : Uint32(SDL_PIXELFORMAT_ARGB8888);
-  if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
-  background_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
-  if (!background_) return 0;
+  if (outputImage().pixels) {
+    // Drawn into the output by our own blend, the cache is made by it too (the same pixels as a full repaint),
+    // so only of drawings it can blend: pictures one texel per pixel.
+    for (size_t i = 0; i < still; ++i)
+      if (!ownBlendable(placed[i])) return 0;
+    background_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!background_ || SDL_LockTexture(background_, nullptr, &pixels, &pitch) != 0) {
+      dropBackground();
+      return 0;
+    }
+    SDL_UnlockTexture(background_);
+    backgroundImage_ = {static_cast<uint32_t*>(pixels), pitch / 4, width_, height_};
+  } else {
+    // Else in the output's format, so that copying it there each frame is a plain copy, not a conversion.
+    background_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!background_) return 0;
+  }
   SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(background_, 255, 255, 255);
   SDL_SetTextureAlphaMod(background_, 255);
@@ -257,7 +328,7 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
   Rect v = letterbox().visiblePixels(lib_, width_, height_);
   p.visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
   if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
-  p.under = full_ ? 0 : cachedBackground(p.boxes, p.damage.size() == 1 && p.damage[0] == output, p.buildUnder);
+  p.under = full_ ? 0 : cachedBackground(p.placed, p.boxes, p.damage.size() == 1 && p.damage[0] == output, p.buildUnder);
   if (!p.under) dropBackground();
   painting_ = std::move(p);
   FrameStats painted = resume(deadline);
@@ -268,8 +339,19 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
 void SdlCompositor::paint(const PixelRect& d) {
   const Painting& p = *painting_;
   SDL_Rect clip = sdlRect(d);
-  if (p.buildUnder) {
+  Image out = outputImage();
+  if (p.buildUnder && backgroundImage_.pixels) {
     // The cached background's part first, drawn exactly as a repaint draws those drawings: black, then each.
+    PixelRect rows = intersect(d, {0, 0, backgroundImage_.w, backgroundImage_.h});
+    for (int y = rows.y; y < rows.y + rows.h; ++y)
+      std::memset(backgroundImage_.pixels + static_cast<long>(y) * backgroundImage_.pitch + rows.x, 0,
+                  static_cast<size_t>(rows.w) * 4);
+    PixelRect inside = intersect(d, p.visible);
+    blendTarget_ = backgroundImage_;
+    for (size_t i = 0; i < p.under && !inside.empty(); ++i)
+      if (!intersect(p.placed[i].drawn.bounds, inside).empty()) draw(p.placed[i], inside);
+    blendTarget_ = {};
+  } else if (p.buildUnder) {
     if (SDL_SetRenderTarget(renderer_, background_) == 0) {
       SDL_RenderSetClipRect(renderer_, &clip);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -286,7 +368,13 @@ void SdlCompositor::paint(const PixelRect& d) {
     SDL_SetRenderTarget(renderer_, canvas_);
   }
   SDL_RenderSetClipRect(renderer_, &clip);
-  if (p.under) {
+  if (p.under && out.pixels && backgroundImage_.pixels) {
+    SDL_RenderFlush(renderer_);
+    PixelRect rows = intersect(d, {0, 0, std::min(out.w, backgroundImage_.w), std::min(out.h, backgroundImage_.h)});
+    blendOver(out.pixels + static_cast<long>(rows.y) * out.pitch + rows.x, out.pitch,
+              backgroundImage_.pixels + static_cast<long>(rows.y) * backgroundImage_.pitch + rows.x,
+              backgroundImage_.pitch, rows.w, rows.h, 255, true);
+  } else if (p.under) {
     SDL_RenderCopy(renderer_, background_, &clip, &clip);
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -297,8 +385,11 @@ void SdlCompositor::paint(const PixelRect& d) {
   if (inside.empty()) return;
   SDL_Rect c = sdlRect(inside);
   SDL_RenderSetClipRect(renderer_, &c);
+  // Pictures are blended into the output here, where it is an image of ours in the one format the blend takes.
+  blendTarget_ = out;
   for (size_t i = p.under; i < p.placed.size(); ++i)
     if (!intersect(p.placed[i].drawn.bounds, inside).empty()) draw(p.placed[i], inside);
+  blendTarget_ = {};
 }
 
 FrameStats SdlCompositor::resume(Clock::time_point deadline) {
@@ -329,9 +420,11 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
     return stats;
   }
   if (direct_) {
+    SDL_RenderFlush(renderer_);
     std::vector<SDL_Rect> rects;
     for (auto& d : p.damage) rects.push_back(sdlRect(d));
-    SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), static_cast<int>(rects.size()));
+    if (!target_)
+      SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), static_cast<int>(rects.size()));
   } else {
     if (canvas_) {
       SDL_SetRenderTarget(renderer_, nullptr);

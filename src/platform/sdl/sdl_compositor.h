@@ -31,7 +31,8 @@ struct FrameStats {
 
 class SdlCompositor {
  public:
-  SdlCompositor(const Library& library, SDL_Renderer* renderer);
+  // `target`: the surface a software renderer draws into, when it is not a window's (off-screen, for tests).
+  SdlCompositor(const Library& library, SDL_Renderer* renderer, SDL_Surface* target = nullptr);
   ~SdlCompositor();
   SdlCompositor(const SdlCompositor&) = delete;
   SdlCompositor& operator=(const SdlCompositor&) = delete;
@@ -78,16 +79,31 @@ class SdlCompositor {
   };
   void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
   void draw(const Placed& p, const PixelRect& clip);
+  // An image of ours in the one format our blend takes (XRGB).
+  struct Image {
+    uint32_t* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0;  // pitch in pixels
+  };
+  // A picture one texel per pixel at (dx, dy), blended into `blendTarget_` by our own blend, within `clip`.
+  void blendOwn(const PictureTexture& pic, int dx, int dy, int alpha, const PixelRect& clip);
+  // Whether our blend draws it: a picture with readable pixels, one texel per pixel.
+  static bool ownBlendable(const Placed& p);
+  SDL_Surface* targetSurface() const;
+  // The output as an image our blend draws into: a software renderer's own image in XRGB; else none.
+  Image outputImage() const;
   void paint(const PixelRect& rect);  // one rectangle of the frame being painted, from the bottom up
   void ensureCanvas();
   // How many drawings at the bottom the cached background stands for: those it holds while they stay as they
   // were or, two frames running, the still ones beneath a moving drawing. `build`: it is to be painted in this
   // frame (which must repaint the whole output).
-  size_t cachedBackground(const std::vector<DrawnBox>& boxes, bool wholeOutput, bool& build);
+  size_t cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes, bool wholeOutput,
+                          bool& build);
   void dropBackground();
 
   const Library& lib_;
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;
+  Image blendTarget_;  // while drawings go straight into the output or the cached background
   PictureTextures pictures_;
   TextTextures texts_;
   SDL_Texture* canvas_ = nullptr;
@@ -117,6 +133,7 @@ class SdlCompositor {
   // The still drawings beneath the lowest one that moves (the menu's rain, say), composited once: a frame that
   // moves something over a still screen then costs one copy of it plus what lies from the moving one up.
   SDL_Texture* background_ = nullptr;
+  Image backgroundImage_;  // its pixels, where our blend makes it
   std::vector<std::uint64_t> backgroundOf_;  // identities of the drawings in it, bottom first
   size_t lastStill_ = 0;  // how many drawings at the bottom the previous frame kept from the one before
 };

@@ -29,11 +29,18 @@ void PictureTextures::add(FinishedRaster raster) {
   t.fullH = std::max(1, raster.fullH);
   t.bucket = raster.key.bucket;
   t.texture = SDL_CreateTexture(renderer_, raster.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+                                readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, t.w, t.h);
   if (t.texture) {
     SDL_UpdateTexture(t.texture, nullptr, cairo_image_surface_get_data(raster.surface),
                       cairo_image_surface_get_stride(raster.surface));
     SDL_SetTextureBlendMode(t.texture, raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (readable_ && SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) == 0) {
+      t.pixels = static_cast<const uint32_t*>(pixels);
+      t.pitch = pitch / 4;
+      SDL_UnlockTexture(t.texture);
+    }
   }
   cairo_surface_destroy(raster.surface);
   if (!t.texture) return;

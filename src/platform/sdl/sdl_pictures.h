@@ -26,6 +26,9 @@ struct PictureTexture {
   uint32_t pixel = 0;     // that pixel (ARGB, straight alpha)
   int tilesX = 0, tilesY = 0;
   std::vector<unsigned char> tiles;  // FinishedRaster::Tile of each tile, row by row
+  // The texture's own pixels where the compositor blends them itself (`readablePixels`), else null.
+  const uint32_t* pixels = nullptr;
+  int pitch = 0;  // in pixels
   size_t bytes = 0;
   unsigned long long lastUse = 0;
 };
@@ -33,6 +36,9 @@ struct PictureTexture {
 class PictureTextures {
  public:
   explicit PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // Textures whose pixels the compositor can read (SDL's software renderer keeps a streaming texture's pixels
+  // where locking it shows them, for as long as the texture lives).
+  void readablePixels(bool yes) { readable_ = yes; }
   ~PictureTextures() { clear(); }
   PictureTextures(const PictureTextures&) = delete;
   PictureTextures& operator=(const PictureTextures&) = delete;
@@ -62,6 +68,7 @@ class PictureTextures {
   SDL_Renderer* renderer_;
   std::map<RasterKey, PictureTexture> textures_;
   size_t total_ = 0, budget_ = static_cast<size_t>(-1), evicted_ = 0;
+  bool readable_ = false;
   std::vector<SDL_Texture*> retired_;  // dropped, not destroyed yet
   std::set<RasterKey> betweenUses_;
 };
