@@ -3,10 +3,16 @@
 
     build_site.py --content content --site build-web/site --masks build/st-masks
 
-Writes under the site: content/ (the JSON, the SVG art with its lettering's Lato glyphs embedded, the hit masks,
-Latin WOFF2 subsets of the three Lato weights, the sounds; never the TTFs), icons/ rendered from the game's icon,
-a .br and a .gz twin of every file that compresses, asset-manifest.json (the build's version, and which files the
-first screens need), and the version in sw.js. The same input gives the same bytes.
+Writes under the site: content/ (boot.bin: the JSON and the hit masks the game's loader reads, in one file; the
+SVG art with its lettering's Lato glyphs embedded, Latin WOFF2 subsets of the three Lato weights, the sounds; never
+the TTFs), icons/ rendered from the game's icon, a .br and a .gz twin of every file that compresses,
+asset-manifest.json (the build's version, and which files the first screens need), and the version in sw.js. The
+same input gives the same bytes.
+
+content/boot.bin, so that the page fetches what the loader reads in one request:
+    ST-BOOT 1\n
+    [["content/library.json", 1234], ["content/masks.bin", 5678], ...]\n   (one line of JSON: path, size in bytes)
+    the files' bytes, one after the other in that order
 """
 import argparse
 import base64
@@ -45,6 +51,8 @@ COMPRESSIBLE = {".html", ".js", ".mjs", ".wasm", ".json", ".svg", ".bin", ".css"
 # The page's fonts: Latin (as the usual web "latin" range) plus whatever else the game's texts use.
 LATIN = [*range(0x20, 0x7F), *range(0xA0, 0x100), 0x131, 0x152, 0x153, 0x2BB, 0x2BC, 0x2C6, 0x2DA, 0x2DC,
          *range(0x2000, 0x2070), 0x2074, 0x20AC, 0x2122, 0x2191, 0x2193, 0x2212, 0x2215, 0xFEFF, 0xFFFD]
+BOOT_BUNDLE = "content/boot.bin"
+BOOT_MAGIC = b"ST-BOOT 1\n"
 # Symbol files whose pictures the boot, splash and menu draw; everything else follows in the background.
 FIRST_SYMBOL_FILES = ("symbols/root.json", "symbols/shell.json", "symbols/hud.json")
 ICONS = (("icons/icon-192.png", 192, False), ("icons/icon-512.png", 512, False),
@@ -295,6 +303,12 @@ def clear_previous(site):
     return old_version
 
 
+def boot_bundle(files):
+    """The bundle of [(site path, bytes)] the page writes into the game's file system."""
+    index = json.dumps([[rel, len(data)] for rel, data in files], ensure_ascii=False, separators=(",", ":"))
+    return BOOT_MAGIC + index.encode("utf-8") + b"\n" + b"".join(data for _, data in files)
+
+
 def copy_content(content, site, masks_tool):
     def copy(rel, data=None):
         if data is None:
@@ -303,8 +317,10 @@ def copy_content(content, site, masks_tool):
         write(site, "content/" + rel, data)
 
     fonts = Fonts(content)
+    boot = []
     for rel in json_files(content):
-        copy(rel)
+        with open(os.path.join(content, rel), "rb") as f:
+            boot.append(("content/" + rel, f.read()))
     for dirpath, dirnames, filenames in os.walk(os.path.join(content, "art")):
         dirnames.sort()
         for name in sorted(filenames):
@@ -323,8 +339,12 @@ def copy_content(content, site, masks_tool):
     for name in sorted(os.listdir(os.path.join(content, "sounds"))):
         if name.endswith(".mp3"):
             copy("sounds/" + name)
-    masks = os.path.join(site, "content", "masks.bin")
-    subprocess.run([os.path.abspath(masks_tool), content, masks], check=True, stdout=subprocess.DEVNULL)
+    with tempfile.TemporaryDirectory() as tmp:
+        masks = os.path.join(tmp, "masks.bin")
+        subprocess.run([os.path.abspath(masks_tool), content, masks], check=True, stdout=subprocess.DEVNULL)
+        with open(masks, "rb") as f:
+            boot.append(("content/masks.bin", f.read()))
+    write(site, BOOT_BUNDLE, boot_bundle(boot))
 
 
 def stamp_version(site, old_version):
@@ -367,7 +387,7 @@ def write_manifest(site, content, version, files):
             on_demand.append(rel)
             continue
         if rel.startswith("content/"):
-            is_first = rel.endswith((".json", ".woff2")) or rel == "content/masks.bin" or rel in first_art
+            is_first = rel.endswith(".woff2") or rel == BOOT_BUNDLE or rel in first_art
         else:
             is_first = not rel.startswith("icons/")  # the page and its code; icons matter only to an install
         (first if is_first else rest).append(rel)

@@ -153,8 +153,7 @@ class BuildSiteTest(unittest.TestCase):
         self.assertIn("content/fonts/LICENSE-Lato.txt", self.files)
 
     def test_content_sounds_masks_and_icons(self):
-        for rel in ("content/library.json", "content/symbols/shell.json", "content/sounds/menu.mp3",
-                    "content/sounds/grind.mp3", "content/masks.bin"):
+        for rel in ("content/boot.bin", "content/sounds/menu.mp3", "content/sounds/grind.mp3"):
             self.assertIn(rel, self.files)
         self.assertNotIn("content/sounds/README.md", self.files)
         for rel, size in (("icons/icon-192.png", 192), ("icons/icon-512.png", 512),
@@ -162,6 +161,28 @@ class BuildSiteTest(unittest.TestCase):
             png = self.files[rel]
             self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
             self.assertEqual((int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")), (size, size))
+
+    def test_boot_bundle_holds_the_json_and_the_masks_and_nothing_stays_loose(self):
+        data = self.files["content/boot.bin"]
+        magic = b"ST-BOOT 1\n"
+        self.assertTrue(data.startswith(magic))
+        end = data.index(b"\n", len(magic))
+        index = json.loads(data[len(magic):end])
+        at, held = end + 1, {}
+        for rel, size in index:
+            held[rel] = data[at:at + size]
+            at += size
+        self.assertEqual(at, len(data))
+        self.assertEqual(len(index), len(held))
+        expected = {}
+        for rel in ("library.json", "symbols/shell.json", "symbols/rooms.json"):
+            with open(os.path.join(self.content, rel), "rb") as f:
+                expected["content/" + rel] = f.read()
+        expected["content/masks.bin"] = b"STMASK1\n\0"  # what the stand-in mask tool writes
+        self.assertEqual(held, expected)
+        # The loader's files are fetched in the bundle only: the offline copy holds each once.
+        for rel in expected:
+            self.assertNotIn(rel, self.files)
 
     def test_twins_decode_to_the_file_and_only_where_they_save_bytes(self):
         plain = {r: d for r, d in self.files.items() if not r.endswith((".br", ".gz"))}
@@ -175,7 +196,7 @@ class BuildSiteTest(unittest.TestCase):
                 self.assertLess(len(br), len(data))
             if gz is not None:
                 self.assertEqual(gzip.decompress(gz), data, rel)
-        for rel in ("index.html", "sw.js", "content/library.json", "content/art/shell/sign.svg",
+        for rel in ("index.html", "sw.js", "content/boot.bin", "content/art/shell/sign.svg",
                     "asset-manifest.json"):
             self.assertIn(rel + ".br", self.files)
 
@@ -185,8 +206,7 @@ class BuildSiteTest(unittest.TestCase):
         self.assertEqual(len(listed), len(set(listed)))
         expected = {r for r in self.files if not r.endswith((".br", ".gz"))} - {"asset-manifest.json", "sw.js"}
         self.assertEqual(set(listed), expected)
-        for rel in ("index.html", "content/library.json", "content/symbols/shell.json", "content/masks.bin",
-                    "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg"):
+        for rel in ("index.html", "content/boot.bin", "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg"):
             self.assertIn(rel, first)
         for rel in ("content/art/rooms/bg.svg", "content/sounds/menu.mp3", "content/sounds/grind.mp3",
                     "icons/icon-192.png"):
