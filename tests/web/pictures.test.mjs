@@ -109,6 +109,37 @@ test('the picture cache', async (t) => {
     await page.close();
   });
 
+  await t.test('a text field waits for the fonts, and the frame is drawn again when they are there', async () => {
+    const { page } = await picturePage(browser);
+    const inked = () => page.evaluate(() => {
+      const d = StWeb.canvas.getContext('2d').getImageData(0, 0, 200, 100).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 0) n++;
+      return n;
+    });
+    await page.evaluate(() => {
+      StWeb.pictures.registerText(9, { font: 'Lato', weight: 'bold', size: 40, color: '#ffffff', shadow: '',
+        align: 'left', valign: 'top', x: 0, y: 0, w: 200, h: 100 });
+      window.fontsArrive = null;
+      StWeb.pictures.lettering(new Promise((resolve) => { window.fontsArrive = resolve; }));
+      window.text = () => StWeb.pictures.drawMain([{ id: 9, m: [1, 0, 0, 1, 0, 0], alpha: 1, rasterScale: 1, text: 'Gate' }],
+        200, 100, { scale: 1, ox: 0, oy: 0 }, { x: 0, y: 0, w: 200, h: 100 });
+      window.completed = false;
+      text();
+      StWeb.pictures.whenComplete().then(() => { window.completed = true; });
+      StWeb.pictures.takeRedraw();
+    });
+    await page.waitForTimeout(100);
+    assert.equal(await inked(), 0, 'no text in a stand-in font');
+    assert.equal(await page.evaluate(() => window.completed), false);
+    await page.evaluate(() => window.fontsArrive());
+    await page.waitForFunction(() => StWeb.pictures.takeRedraw());
+    await page.evaluate(() => text());
+    assert.ok(await inked() > 50);
+    assert.equal(await page.evaluate(() => window.completed), true);
+    await page.close();
+  });
+
   await t.test('what is made ahead waits until the frame\'s pictures are made, and is then made too', async () => {
     const { page, log, release, settle, rasters } = await picturePage(browser);
     await page.evaluate(() => { StWeb.pictures.prefetch([2, 3], 1); frame([0]); });

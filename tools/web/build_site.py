@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Puts the game's content into the web site the browser build serves, beside the page the web build wrote.
 
-    build_site.py --content content --site build-web/site --masks build/st-masks
+    build_site.py --content content --site build-web/site --masks build/st-masks --screens build/st-screens
 
 Writes under the site: content/ (boot.bin: the JSON and the hit masks the game's loader reads, in one file; the
 SVG art with its lettering's Lato glyphs embedded, Latin WOFF2 subsets of the three Lato weights, the sounds; never
 the TTFs), icons/ rendered from the game's icon, a .br and a .gz twin of every file that compresses,
-asset-manifest.json (the build's version, and which files the first screens need), and the version in sw.js. The
-same input gives the same bytes.
+asset-manifest.json (the build's version, which files the first screens need, and the pictures of the screen after
+the boot's, which the page decodes while the game loads), and the version in sw.js. The same input gives the same
+bytes.
 
 content/boot.bin, so that the page fetches what the loader reads in one request:
     ST-BOOT 1\n
@@ -52,6 +53,9 @@ COMPRESSIBLE = {".html", ".js", ".mjs", ".wasm", ".json", ".svg", ".bin", ".css"
 LATIN = [*range(0x20, 0x7F), *range(0xA0, 0x100), 0x131, 0x152, 0x153, 0x2BB, 0x2BC, 0x2C6, 0x2DA, 0x2DC,
          *range(0x2000, 0x2070), 0x2074, 0x20AC, 0x2122, 0x2191, 0x2193, 0x2212, 0x2215, 0xFEFF, 0xFFFD]
 BOOT_BUNDLE = "content/boot.bin"
+# The root frames whose pictures the page decodes before the game runs: the splash. The boot screen (frame 1) is up
+# for one tick, too short for its picture to be worth the page's time.
+PRELOADED_FRAMES = (2,)
 BOOT_MAGIC = b"ST-BOOT 1\n"
 # Symbol files whose pictures the boot, splash and menu draw; everything else follows in the background.
 FIRST_SYMBOL_FILES = ("symbols/root.json", "symbols/shell.json", "symbols/hud.json")
@@ -376,7 +380,18 @@ def stamp_version(site, old_version):
     return version, files
 
 
-def write_manifest(site, content, version, files):
+def screen_pictures(content, site, screens_tool):
+    """The site paths of the SVGs that PRELOADED_FRAMES can show, as the desktop's loader finds them."""
+    out = subprocess.run([os.path.abspath(screens_tool), content, *map(str, PRELOADED_FRAMES)], check=True,
+                         stdout=subprocess.PIPE, text=True).stdout
+    paths = ["content/" + line for line in out.splitlines() if line]
+    for rel in paths:
+        if not os.path.isfile(os.path.join(site, rel)):
+            raise SystemExit("build_site: %s names %s, which the site does not hold" % (screens_tool, rel))
+    return paths
+
+
+def write_manifest(site, content, version, files, preload):
     first_art = {"content/" + p for p in first_svgs(content)}
     first, rest, on_demand = [], [], []
     for rel in files:
@@ -391,7 +406,8 @@ def write_manifest(site, content, version, files):
         else:
             is_first = not rel.startswith("icons/")  # the page and its code; icons matter only to an install
         (first if is_first else rest).append(rel)
-    manifest = json.dumps({"version": version, "first": first, "rest": rest, "onDemand": on_demand}, indent=1) + "\n"
+    manifest = json.dumps({"version": version, "first": first, "rest": rest, "onDemand": on_demand,
+                           "preload": preload}, indent=1) + "\n"
     write(site, "asset-manifest.json", manifest.encode("utf-8"))
     return first, rest
 
@@ -417,6 +433,7 @@ def main():
     ap.add_argument("--content", required=True)
     ap.add_argument("--site", required=True)
     ap.add_argument("--masks", required=True, help="the st-masks tool of the desktop build")
+    ap.add_argument("--screens", required=True, help="the st-screens tool of the desktop build")
     args = ap.parse_args()
     content, site = os.path.abspath(args.content), os.path.abspath(args.site)
     os.makedirs(site, exist_ok=True)
@@ -424,8 +441,9 @@ def main():
     old_version = clear_previous(site)
     copy_content(content, site, args.masks)
     render_icons(content, site)
+    preload = screen_pictures(content, site, args.screens)
     version, files = stamp_version(site, old_version)
-    first, rest = write_manifest(site, content, version, files)
+    first, rest = write_manifest(site, content, version, files, preload)
     print_sizes(compress(site), first, rest)
 
 

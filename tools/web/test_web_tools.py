@@ -63,7 +63,17 @@ def fixture_content(root):
     with open(tool, "w") as f:
         f.write('#!/bin/sh\n[ -f "$1/library.json" ] || exit 3\nprintf "STMASK1\\n\\0" > "$2"\n')
     os.chmod(tool, os.stat(tool).st_mode | stat.S_IEXEC)
+    # And for st-screens: the splash (frame 2) shows the lettered sign.
+    screens_tool(os.path.join(root, "st-screens"), "art/shell/sign.svg")
     return content, tool
+
+
+def screens_tool(path, *lines):
+    """A stand-in st-screens printing `lines` when asked for the splash's frame, with the content folder."""
+    with open(path, "w") as f:
+        f.write('#!/bin/sh\n[ -f "$1/library.json" ] && [ "$2" = 2 ] && [ $# = 2 ] || exit 3\n' +
+                "".join("echo '%s'\n" % line for line in lines))
+    os.chmod(path, 0o755)
 
 
 def page(site):
@@ -74,9 +84,11 @@ def page(site):
         f.write('const VERSION = "__ST_BUILD_VERSION__";\n' + "// cache every asset\n" * 20)
 
 
-def build(content, site, tool):
+def build(content, site, tool, screens=None):
+    screens = screens or os.path.join(os.path.dirname(content), "st-screens")
     return subprocess.run([sys.executable, os.path.join(HERE, "build_site.py"), "--content", content,
-                           "--site", site, "--masks", tool], check=True, capture_output=True, text=True)
+                           "--site", site, "--masks", tool, "--screens", screens], check=True, capture_output=True,
+                          text=True)
 
 
 def tree(site):
@@ -238,6 +250,24 @@ class BuildSiteTest(unittest.TestCase):
         version = json.loads(changed["asset-manifest.json"])["version"]
         self.assertNotEqual(version, self.manifest["version"])
         self.assertIn(version, changed["sw.js"].decode())
+
+    def test_the_splash_pictures_are_named_for_decoding_early(self):
+        self.assertEqual(self.manifest["preload"], ["content/art/shell/sign.svg"])
+        self.assertIn("content/art/shell/sign.svg", self.manifest["first"])
+
+    def test_a_screens_tool_that_fails_or_names_what_the_site_lacks_fails_the_build(self):
+        for name, lines in (("failing-screens", None), ("lost-screens", ("art/shell/gone.svg",))):
+            site, tool = os.path.join(self.tmp, name + "-site"), os.path.join(self.tmp, name)
+            page(site)
+            if lines is None:
+                with open(tool, "w") as f:
+                    f.write("#!/bin/sh\nexit 1\n")
+                os.chmod(tool, 0o755)
+            else:
+                screens_tool(tool, *lines)
+            with self.assertRaises(subprocess.CalledProcessError, msg=name):
+                build(self.content, site, self.tool, screens=tool)
+            self.assertFalse(os.path.exists(os.path.join(site, "asset-manifest.json")), name)
 
     def test_a_failing_mask_tool_fails_the_build(self):
         broken, tool = os.path.join(self.tmp, "broken"), os.path.join(self.tmp, "failing-masks")

@@ -1,5 +1,5 @@
 // Boot: the content the C++ loader reads, fetched in one bundle and written into the wasm's file system (the
-// loader reads it there unchanged), the fonts and the stored record read, then the game's main. Also
+// loader reads it there unchanged) and the stored record read, then the game's main; the fonts load beside. Also
 // the service worker registered once the game is up, and the test hooks, window.sunkenTemple. The boot's steps
 // leave performance marks (st-files, st-wasm, st-main, st-ready) for benchmarks.
 'use strict';
@@ -67,18 +67,20 @@
     // Pictures and sounds the browser fetches itself, by address, when drawn or played; the fonts among them.
     const others = fetchBytes('asset-manifest.json').then((bytes) => {
       const manifest = JSON.parse(new TextDecoder().decode(bytes));
+      StWeb.pictures.preload(manifest.preload || []);
       return manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/') && p !== BUNDLE);
     });
-    const loads = Promise.all([others.then((all) => loadFonts(all.filter((p) => p.endsWith('.woff2')))),
-      StWeb.storage.open()]);
-    loads.catch(() => {});  // awaited below
+    // The fonts hold up only the text fields, not the start.
+    StWeb.pictures.lettering(others.then((all) => loadFonts(all.filter((p) => p.endsWith('.woff2')))));
+    const record = StWeb.storage.open();
+    record.catch(() => {});  // awaited below
     const files = unbundle(await fetchBytes(BUNDLE));
     const libraryFile = files.find(([p]) => p === 'content/library.json');
     if (!libraryFile) throw new Error(BUNDLE + ' holds no content/library.json');
     const library = JSON.parse(new TextDecoder().decode(libraryFile[1]));
     StWeb.page.start(canvas, library.stage);
     const all = await others;
-    await loads;
+    await record;
     performance.mark('st-files');
     const module = await instance;
     // The loader checks that every file it names exists; those the browser fetches by address stand there empty.

@@ -19,6 +19,10 @@ StWeb.pictures = (() => {
   let presented = 0;
   let complete = false;          // the latest main draw had a bitmap for every picture
   const shots = [];              // screenshot requests of a script being run
+  // The page's Lato faces load beside the first screens; text fields are drawn once they are there, never in a
+  // stand-in font.
+  let letters = Promise.resolve();
+  let lettersReady = true;
   const MAX_RUNNING = 4;
 
   const bucketOf = (scale) => Math.round(Math.min(Math.max(scale, 1 / 128), 16) * 128);
@@ -201,7 +205,7 @@ StWeb.pictures = (() => {
   }
 
   // Draws a list letterboxed into w x h pixels; `get(id, bucket)` gives a bitmap entry or null. Returns how many
-  // pictures were left out for want of any bitmap.
+  // pictures were left out for want of any bitmap (or texts for want of the font).
   function compose(ctx, items, w, h, lb, visible, get) {
     let missing = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -218,7 +222,8 @@ StWeb.pictures = (() => {
       if (!def) continue;
       const m = mul(base, item.m);
       if (item.text !== null) {
-        if (def.text) drawText(ctx, def.text, item, m);
+        if (!def.text) continue;
+        if (lettersReady) drawText(ctx, def.text, item, m); else missing++;
         continue;
       }
       const bucket = bucketOf(lb.scale * item.rasterScale);
@@ -250,6 +255,15 @@ StWeb.pictures = (() => {
     registerPicture(id, url, x, y, w, h) { defs[id] = { url, x, y, w, h }; },
     registerText(id, style) { defs[id] = { text: style }; },
     setBudget(b) { budget = b; trim(); },
+    // Decodes SVGs ahead of any raster (the first screen's, while the game loads): the page is idle meanwhile,
+    // and a decode is the slow part of a picture's first raster.
+    preload(urls) { for (const url of urls) svg(url).catch(() => {}); },
+    // Text fields wait for `fonts` (a promise); if they cannot be had, the browser's own font is better than none.
+    lettering(fonts) {
+      lettersReady = false;
+      letters = fonts.catch((e) => console.warn('sunken-temple: the game\'s font did not load, texts use another: ' + e))
+        .then(() => { lettersReady = true; redraw = true; });
+    },
     takeRedraw() { const r = redraw; redraw = false; return r; },
     drawMain(items, w, h, lb, visible) {
       const canvas = StWeb.canvas;
@@ -282,6 +296,7 @@ StWeb.pictures = (() => {
     capture(name, items, w, h, lb, visible) { shots.push({ name, items, w, h, lb, visible }); },
     async renderShots() {
       const taken = shots.splice(0);
+      await letters;
       const out = {};
       for (const s of taken) {
         // Exact bitmaps only, made for the shot (the cache's may be dropped while it waits).
