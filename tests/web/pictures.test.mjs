@@ -140,6 +140,27 @@ test('the picture cache', async (t) => {
     await page.close();
   });
 
+  await t.test('a frame with nothing ready leaves a black canvas alone, and clears one that shows a picture', async () => {
+    const { page, release, settle } = await picturePage(browser);
+    const colourAt = () => page.evaluate(() => Array.from(StWeb.canvas.getContext('2d').getImageData(10, 10, 1, 1).data.slice(0, 3)));
+    await page.evaluate(() => {
+      window.paints = 0;
+      const fill = CanvasRenderingContext2D.prototype.fillRect;
+      CanvasRenderingContext2D.prototype.fillRect = function (...a) { if (this.canvas === StWeb.canvas) window.paints++; return fill.apply(this, a); };
+      frame([0]);
+    });
+    assert.equal(await page.evaluate(() => window.paints), 0, 'the black canvas is not painted black again');
+    release('a.svg');
+    await settle();
+    await page.evaluate(() => frame([0]));
+    assert.deepEqual(await colourAt(), [0xaa, 0xaa, 0xaa]);
+    await page.evaluate(() => frame([1]));  // b.svg held back: nothing of this frame is ready
+    assert.deepEqual(await colourAt(), [0, 0, 0], 'the picture of the frame before is gone');
+    await page.evaluate(() => { StWeb.canvas.width = 300; window.paints = 0; frame([1]); });
+    assert.equal(await page.evaluate(() => window.paints), 0, 'a resized canvas is black already');
+    await page.close();
+  });
+
   await t.test('what is made ahead waits until the frame\'s pictures are made, and is then made too', async () => {
     const { page, log, release, settle, rasters } = await picturePage(browser);
     await page.evaluate(() => { StWeb.pictures.prefetch([2, 3], 1); frame([0]); });

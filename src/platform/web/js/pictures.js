@@ -250,6 +250,26 @@ StWeb.pictures = (() => {
 
   let mainCtx = null;
   let onComplete = null;
+  let drawnSize = '';            // "WxH" of the canvas at the latest main draw
+  let blankSize = '';            // "WxH" while the canvas shows only black at that size (as a new or resized one)
+
+  // What a frame lacks, without drawing it (asking for the exact bitmaps as a draw does); -1 if it would draw
+  // anything at all.
+  function lacking(items, lb) {
+    let missing = 0;
+    for (const item of items) {
+      const def = defs[item.id];
+      if (!def) continue;
+      if (item.text !== null) {
+        if (def.text && !lettersReady) missing++; else if (def.text) return -1;
+      } else if (lookup(item.id, bucketOf(lb.scale * item.rasterScale))) {
+        return -1;
+      } else {
+        missing++;
+      }
+    }
+    return missing;
+  }
 
   return {
     registerPicture(id, url, x, y, w, h) { defs[id] = { url, x, y, w, h }; },
@@ -270,7 +290,15 @@ StWeb.pictures = (() => {
       if (!mainCtx) mainCtx = canvas.getContext('2d', { alpha: false });
       frame++;
       askedThisFrame.clear();
-      const missing = compose(mainCtx, items, w, h, lb, visible, lookup);
+      // A frame with nothing ready to draw would paint the canvas black, as it is already (the boot screen, up for
+      // a tick while its picture loads): copying that to the screen again costs a slow phone a frame's time.
+      const size = canvas.width + 'x' + canvas.height;
+      if (size !== drawnSize) blankSize = drawnSize = size;  // a canvas given a new size is cleared
+      let missing = blankSize === size ? lacking(items, lb) : -1;
+      if (missing < 0) {
+        missing = compose(mainCtx, items, w, h, lb, visible, lookup);
+        blankSize = '';
+      }
       // A scale an animation has moved past is no longer worth drawing: only this frame's wishes stay urgent.
       // A wish the screens ahead still hold goes on as theirs.
       for (const [key, wish] of wanted) {
