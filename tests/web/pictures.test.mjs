@@ -7,7 +7,8 @@ import { launch } from './lib/browser.mjs';
 import { REPO } from './lib/server.mjs';
 
 const ORIGIN = 'http://pictures.test/';
-const svgOf = (fill) => `<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50" fill="${fill}"/></svg>`;
+const svgOf = (fill) => '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">' +
+  `<rect width="100" height="50" fill="${fill}"/></svg>`;
 
 // A page with the picture cache, pictures 0..3 (a.svg .. d.svg, 100x50 at 0,0) registered, and every SVG held
 // back until `release(name)`. `log` lists each SVG request by name.
@@ -25,21 +26,25 @@ async function picturePage(browser) {
   const log = [];
   await page.route(ORIGIN + '**', async (route) => {
     const name = new URL(route.request().url()).pathname.slice(1);
-    if (!name.endsWith('.svg')) return route.fulfill({ contentType: 'text/html', body: '<canvas id="stage" width="200" height="100"></canvas>' });
+    if (!name.endsWith('.svg'))
+      return route.fulfill({ contentType: 'text/html', body: '<canvas id="stage" width="200" height="100"></canvas>' });
     log.push(name);
     await gate(name).promise;
     await route.fulfill({ contentType: 'image/svg+xml', body: svgOf('#' + name[0].repeat(3)) }).catch(() => {});
   });
   await page.goto(ORIGIN);
-  for (const f of ['stweb.js', 'pictures.js']) await page.addScriptTag({ path: path.join(REPO, 'src/platform/web/js', f) });
+  for (const f of ['stweb.js', 'pictures.js'])
+    await page.addScriptTag({ path: path.join(REPO, 'src/platform/web/js', f) });
   await page.evaluate(() => {
     StWeb.canvas = document.getElementById('stage');
-    for (const [id, name] of ['a', 'b', 'c', 'd'].entries()) StWeb.pictures.registerPicture(id, name + '.svg', 0, 0, 100, 50);
+    for (const [id, name] of ['a', 'b', 'c', 'd'].entries())
+      StWeb.pictures.registerPicture(id, name + '.svg', 0, 0, 100, 50);
     // Which pictures were rasterized, as "name WxH".
     window.rasters = [];
     const draw = OffscreenCanvasRenderingContext2D.prototype.drawImage;
     OffscreenCanvasRenderingContext2D.prototype.drawImage = function (img, ...rest) {
-      if (img instanceof HTMLImageElement) window.rasters.push(img.src.replace(/^.*\//, '') + ' ' + this.canvas.width + 'x' + this.canvas.height);
+      if (img instanceof HTMLImageElement)
+        window.rasters.push(img.src.replace(/^.*\//, '') + ' ' + this.canvas.width + 'x' + this.canvas.height);
       return draw.call(this, img, ...rest);
     };
     // A frame of the given pictures at raster scale `scale`, in a 200x100 canvas at 1:1.
@@ -122,8 +127,8 @@ test('the picture cache', async (t) => {
         align: 'left', valign: 'top', x: 0, y: 0, w: 200, h: 100 });
       window.fontsArrive = null;
       StWeb.pictures.lettering(new Promise((resolve) => { window.fontsArrive = resolve; }));
-      window.text = () => StWeb.pictures.drawMain([{ id: 9, m: [1, 0, 0, 1, 0, 0], alpha: 1, rasterScale: 1, text: 'Gate' }],
-        200, 100, { scale: 1, ox: 0, oy: 0 }, { x: 0, y: 0, w: 200, h: 100 });
+      const gate = { id: 9, m: [1, 0, 0, 1, 0, 0], alpha: 1, rasterScale: 1, text: 'Gate' };
+      window.text = () => StWeb.pictures.drawMain([gate], 200, 100, { scale: 1, ox: 0, oy: 0 }, { x: 0, y: 0, w: 200, h: 100 });
       window.completed = false;
       text();
       StWeb.pictures.whenComplete().then(() => { window.completed = true; });
@@ -142,11 +147,15 @@ test('the picture cache', async (t) => {
 
   await t.test('a frame with nothing ready leaves a black canvas alone, and clears one that shows a picture', async () => {
     const { page, release, settle } = await picturePage(browser);
-    const colourAt = () => page.evaluate(() => Array.from(StWeb.canvas.getContext('2d').getImageData(10, 10, 1, 1).data.slice(0, 3)));
+    const colourAt = () => page.evaluate(() =>
+      Array.from(StWeb.canvas.getContext('2d').getImageData(10, 10, 1, 1).data.slice(0, 3)));
     await page.evaluate(() => {
       window.paints = 0;
       const fill = CanvasRenderingContext2D.prototype.fillRect;
-      CanvasRenderingContext2D.prototype.fillRect = function (...a) { if (this.canvas === StWeb.canvas) window.paints++; return fill.apply(this, a); };
+      CanvasRenderingContext2D.prototype.fillRect = function (...a) {
+        if (this.canvas === StWeb.canvas) window.paints++;
+        return fill.apply(this, a);
+      };
       frame([0]);
     });
     assert.equal(await page.evaluate(() => window.paints), 0, 'the black canvas is not painted black again');

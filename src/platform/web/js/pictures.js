@@ -41,7 +41,8 @@ StWeb.pictures = (() => {
       // Dropping a decode settles it here: the image's own promise may never settle once its source is gone.
       let stop;
       const stopped = new Promise((resolve, reject) => { stop = reject; });
-      e = { img, done: false, stop, promise: Promise.race([img.decode(), stopped]).then(() => { e.done = true; return img; }) };
+      const decoded = Promise.race([img.decode(), stopped]).then(() => { e.done = true; return img; });
+      e = { img, done: false, stop, promise: decoded };
       e.promise.catch(() => { if (svgs.get(url) === e) svgs.delete(url); });  // tried again next time it is wanted
       svgs.set(url, e);
     }
@@ -281,7 +282,8 @@ StWeb.pictures = (() => {
     // Text fields wait for `fonts` (a promise); if they cannot be had, the browser's own font is better than none.
     lettering(fonts) {
       lettersReady = false;
-      letters = fonts.catch((e) => console.warn('sunken-temple: the game\'s font did not load, texts use another: ' + e))
+      letters = fonts
+        .catch((e) => console.warn('sunken-temple: the game\'s font did not load, texts use another: ' + e))
         .then(() => { lettersReady = true; redraw = true; });
     },
     takeRedraw() { const r = redraw; redraw = false; return r; },
