@@ -31,14 +31,20 @@
     }));
   }
 
-  function writeFile(FS, path, bytes) {
-    const parts = path.split('/');
-    let dir = '';
-    for (const p of parts.slice(0, -1)) {
-      dir += '/' + p;
-      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+  // [[path, bytes], ...] into a module's file system, each folder made once (a failed mkdir costs an exception).
+  function writeFiles(FS, files) {
+    const made = new Set();
+    for (const [path, bytes] of files) {
+      const parts = path.split('/');
+      let dir = '';
+      for (const p of parts.slice(0, -1)) {
+        dir += '/' + p;
+        if (made.has(dir)) continue;
+        made.add(dir);
+        try { FS.mkdir(dir); } catch (e) { /* there already */ }
+      }
+      FS.writeFile('/' + path, bytes);
     }
-    FS.writeFile('/' + path, bytes);
   }
 
   // content/boot.bin (written by tools/web/build_site.py): a line "ST-BOOT 1", a line of JSON [[path, size], ...],
@@ -86,8 +92,8 @@
     // The loader checks that every file it names exists; those the browser fetches by address stand there empty.
     const empty = all.concat((library.fonts || []).map((f) => 'content/' + f));
     fillContent = (FS) => {
-      for (const [p, bytes] of files) writeFile(FS, p, bytes);
-      for (const p of empty) writeFile(FS, p, new Uint8Array(0));
+      const none = new Uint8Array(0);
+      writeFiles(FS, files.concat(empty.map((p) => [p, none])));
     };
     fillContent(module.FS);
     StWeb.module = module;
