@@ -1,12 +1,19 @@
 #!/usr/bin/python3
 """Puts the game's content into the web site the browser build serves, beside the page the web build wrote.
 
-    build_site.py --content content --site build-web/site --masks build/st-masks
+    build_site.py --content content --site build-web/site --masks build/st-masks --screens build/st-screens
 
-Writes under the site: content/ (the JSON, the SVG art with its lettering's Lato glyphs embedded, the hit masks,
-Latin WOFF2 subsets of the three Lato weights, the sounds; never the TTFs), icons/ rendered from the game's icon,
-a .br and a .gz twin of every file that compresses, asset-manifest.json (the build's version, and which files the
-first screens need), and the version in sw.js. The same input gives the same bytes.
+Writes under the site: content/ (boot.bin: the JSON and the hit masks the game's loader reads, in one file; the
+SVG art with its lettering's Lato glyphs embedded, Latin WOFF2 subsets of the three Lato weights, the sounds; never
+the TTFs), icons/ rendered from the game's icon, a .br and a .gz twin of every file that compresses,
+asset-manifest.json (the build's version, which files the first screens need, and the pictures of the screen after
+the boot's, which the page decodes while the game loads), and the version in sw.js. The same input gives the same
+bytes.
+
+content/boot.bin, so that the page fetches what the loader reads in one request:
+    ST-BOOT 1\n
+    [["content/library.json", 1234], ["content/masks.bin", 5678], ...]\n   (one line of JSON: path, size in bytes)
+    the files' bytes, one after the other in that order
 """
 import argparse
 import base64
@@ -45,6 +52,11 @@ COMPRESSIBLE = {".html", ".js", ".mjs", ".wasm", ".json", ".svg", ".bin", ".css"
 # The page's fonts: Latin (as the usual web "latin" range) plus whatever else the game's texts use.
 LATIN = [*range(0x20, 0x7F), *range(0xA0, 0x100), 0x131, 0x152, 0x153, 0x2BB, 0x2BC, 0x2C6, 0x2DA, 0x2DC,
          *range(0x2000, 0x2070), 0x2074, 0x20AC, 0x2122, 0x2191, 0x2193, 0x2212, 0x2215, 0xFEFF, 0xFFFD]
+BOOT_BUNDLE = "content/boot.bin"
+# The root frames whose pictures the page decodes before the game runs: the splash. The boot screen (frame 1) is up
+# for one tick, too short for its picture to be worth the page's time.
+PRELOADED_FRAMES = (2,)
+BOOT_MAGIC = b"ST-BOOT 1\n"
 # Symbol files whose pictures the boot, splash and menu draw; everything else follows in the background.
 FIRST_SYMBOL_FILES = ("symbols/root.json", "symbols/shell.json", "symbols/hud.json")
 ICONS = (("icons/icon-192.png", 192, False), ("icons/icon-512.png", 512, False),
@@ -295,6 +307,12 @@ def clear_previous(site):
     return old_version
 
 
+def boot_bundle(files):
+    """The bundle of [(site path, bytes)] the page writes into the game's file system."""
+    index = json.dumps([[rel, len(data)] for rel, data in files], ensure_ascii=False, separators=(",", ":"))
+    return BOOT_MAGIC + index.encode("utf-8") + b"\n" + b"".join(data for _, data in files)
+
+
 def copy_content(content, site, masks_tool):
     def copy(rel, data=None):
         if data is None:
@@ -303,8 +321,10 @@ def copy_content(content, site, masks_tool):
         write(site, "content/" + rel, data)
 
     fonts = Fonts(content)
+    boot = []
     for rel in json_files(content):
-        copy(rel)
+        with open(os.path.join(content, rel), "rb") as f:
+            boot.append(("content/" + rel, f.read()))
     for dirpath, dirnames, filenames in os.walk(os.path.join(content, "art")):
         dirnames.sort()
         for name in sorted(filenames):
@@ -323,8 +343,12 @@ def copy_content(content, site, masks_tool):
     for name in sorted(os.listdir(os.path.join(content, "sounds"))):
         if name.endswith(".mp3"):
             copy("sounds/" + name)
-    masks = os.path.join(site, "content", "masks.bin")
-    subprocess.run([os.path.abspath(masks_tool), content, masks], check=True, stdout=subprocess.DEVNULL)
+    with tempfile.TemporaryDirectory() as tmp:
+        masks = os.path.join(tmp, "masks.bin")
+        subprocess.run([os.path.abspath(masks_tool), content, masks], check=True, stdout=subprocess.DEVNULL)
+        with open(masks, "rb") as f:
+            boot.append(("content/masks.bin", f.read()))
+    write(site, BOOT_BUNDLE, boot_bundle(boot))
 
 
 def stamp_version(site, old_version):
@@ -356,7 +380,18 @@ def stamp_version(site, old_version):
     return version, files
 
 
-def write_manifest(site, content, version, files):
+def screen_pictures(content, site, screens_tool):
+    """The site paths of the SVGs that PRELOADED_FRAMES can show, as the desktop's loader finds them."""
+    out = subprocess.run([os.path.abspath(screens_tool), content, *map(str, PRELOADED_FRAMES)], check=True,
+                         stdout=subprocess.PIPE, text=True).stdout
+    paths = ["content/" + line for line in out.splitlines() if line]
+    for rel in paths:
+        if not os.path.isfile(os.path.join(site, rel)):
+            raise SystemExit("build_site: %s names %s, which the site does not hold" % (screens_tool, rel))
+    return paths
+
+
+def write_manifest(site, content, version, files, preload):
     first_art = {"content/" + p for p in first_svgs(content)}
     first, rest, on_demand = [], [], []
     for rel in files:
@@ -367,11 +402,12 @@ def write_manifest(site, content, version, files):
             on_demand.append(rel)
             continue
         if rel.startswith("content/"):
-            is_first = rel.endswith((".json", ".woff2")) or rel == "content/masks.bin" or rel in first_art
+            is_first = rel.endswith(".woff2") or rel == BOOT_BUNDLE or rel in first_art
         else:
             is_first = not rel.startswith("icons/")  # the page and its code; icons matter only to an install
         (first if is_first else rest).append(rel)
-    manifest = json.dumps({"version": version, "first": first, "rest": rest, "onDemand": on_demand}, indent=1) + "\n"
+    manifest = json.dumps({"version": version, "first": first, "rest": rest, "onDemand": on_demand,
+                           "preload": preload}, indent=1) + "\n"
     write(site, "asset-manifest.json", manifest.encode("utf-8"))
     return first, rest
 
@@ -397,6 +433,7 @@ def main():
     ap.add_argument("--content", required=True)
     ap.add_argument("--site", required=True)
     ap.add_argument("--masks", required=True, help="the st-masks tool of the desktop build")
+    ap.add_argument("--screens", required=True, help="the st-screens tool of the desktop build")
     args = ap.parse_args()
     content, site = os.path.abspath(args.content), os.path.abspath(args.site)
     os.makedirs(site, exist_ok=True)
@@ -404,8 +441,9 @@ def main():
     old_version = clear_previous(site)
     copy_content(content, site, args.masks)
     render_icons(content, site)
+    preload = screen_pictures(content, site, args.screens)
     version, files = stamp_version(site, old_version)
-    first, rest = write_manifest(site, content, version, files)
+    first, rest = write_manifest(site, content, version, files, preload)
     print_sizes(compress(site), first, rest)
 
 

@@ -63,7 +63,17 @@ def fixture_content(root):
     with open(tool, "w") as f:
         f.write('#!/bin/sh\n[ -f "$1/library.json" ] || exit 3\nprintf "STMASK1\\n\\0" > "$2"\n')
     os.chmod(tool, os.stat(tool).st_mode | stat.S_IEXEC)
+    # And for st-screens: the splash (frame 2) shows the lettered sign.
+    screens_tool(os.path.join(root, "st-screens"), "art/shell/sign.svg")
     return content, tool
+
+
+def screens_tool(path, *lines):
+    """A stand-in st-screens printing `lines` when asked for the splash's frame, with the content folder."""
+    with open(path, "w") as f:
+        f.write('#!/bin/sh\n[ -f "$1/library.json" ] && [ "$2" = 2 ] && [ $# = 2 ] || exit 3\n' +
+                "".join("echo '%s'\n" % line for line in lines))
+    os.chmod(path, 0o755)
 
 
 def page(site):
@@ -74,9 +84,11 @@ def page(site):
         f.write('const VERSION = "__ST_BUILD_VERSION__";\n' + "// cache every asset\n" * 20)
 
 
-def build(content, site, tool):
+def build(content, site, tool, screens=None):
+    screens = screens or os.path.join(os.path.dirname(content), "st-screens")
     return subprocess.run([sys.executable, os.path.join(HERE, "build_site.py"), "--content", content,
-                           "--site", site, "--masks", tool], check=True, capture_output=True, text=True)
+                           "--site", site, "--masks", tool, "--screens", screens], check=True, capture_output=True,
+                          text=True)
 
 
 def tree(site):
@@ -153,8 +165,7 @@ class BuildSiteTest(unittest.TestCase):
         self.assertIn("content/fonts/LICENSE-Lato.txt", self.files)
 
     def test_content_sounds_masks_and_icons(self):
-        for rel in ("content/library.json", "content/symbols/shell.json", "content/sounds/menu.mp3",
-                    "content/sounds/grind.mp3", "content/masks.bin"):
+        for rel in ("content/boot.bin", "content/sounds/menu.mp3", "content/sounds/grind.mp3"):
             self.assertIn(rel, self.files)
         self.assertNotIn("content/sounds/README.md", self.files)
         for rel, size in (("icons/icon-192.png", 192), ("icons/icon-512.png", 512),
@@ -162,6 +173,28 @@ class BuildSiteTest(unittest.TestCase):
             png = self.files[rel]
             self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
             self.assertEqual((int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")), (size, size))
+
+    def test_boot_bundle_holds_the_json_and_the_masks_and_nothing_stays_loose(self):
+        data = self.files["content/boot.bin"]
+        magic = b"ST-BOOT 1\n"
+        self.assertTrue(data.startswith(magic))
+        end = data.index(b"\n", len(magic))
+        index = json.loads(data[len(magic):end])
+        at, held = end + 1, {}
+        for rel, size in index:
+            held[rel] = data[at:at + size]
+            at += size
+        self.assertEqual(at, len(data))
+        self.assertEqual(len(index), len(held))
+        expected = {}
+        for rel in ("library.json", "symbols/shell.json", "symbols/rooms.json"):
+            with open(os.path.join(self.content, rel), "rb") as f:
+                expected["content/" + rel] = f.read()
+        expected["content/masks.bin"] = b"STMASK1\n\0"  # what the stand-in mask tool writes
+        self.assertEqual(held, expected)
+        # The loader's files are fetched in the bundle only: the offline copy holds each once.
+        for rel in expected:
+            self.assertNotIn(rel, self.files)
 
     def test_twins_decode_to_the_file_and_only_where_they_save_bytes(self):
         plain = {r: d for r, d in self.files.items() if not r.endswith((".br", ".gz"))}
@@ -175,7 +208,7 @@ class BuildSiteTest(unittest.TestCase):
                 self.assertLess(len(br), len(data))
             if gz is not None:
                 self.assertEqual(gzip.decompress(gz), data, rel)
-        for rel in ("index.html", "sw.js", "content/library.json", "content/art/shell/sign.svg",
+        for rel in ("index.html", "sw.js", "content/boot.bin", "content/art/shell/sign.svg",
                     "asset-manifest.json"):
             self.assertIn(rel + ".br", self.files)
 
@@ -185,8 +218,7 @@ class BuildSiteTest(unittest.TestCase):
         self.assertEqual(len(listed), len(set(listed)))
         expected = {r for r in self.files if not r.endswith((".br", ".gz"))} - {"asset-manifest.json", "sw.js"}
         self.assertEqual(set(listed), expected)
-        for rel in ("index.html", "content/library.json", "content/symbols/shell.json", "content/masks.bin",
-                    "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg"):
+        for rel in ("index.html", "content/boot.bin", "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg"):
             self.assertIn(rel, first)
         for rel in ("content/art/rooms/bg.svg", "content/sounds/menu.mp3", "content/sounds/grind.mp3",
                     "icons/icon-192.png"):
@@ -218,6 +250,24 @@ class BuildSiteTest(unittest.TestCase):
         version = json.loads(changed["asset-manifest.json"])["version"]
         self.assertNotEqual(version, self.manifest["version"])
         self.assertIn(version, changed["sw.js"].decode())
+
+    def test_the_splash_pictures_are_named_for_decoding_early(self):
+        self.assertEqual(self.manifest["preload"], ["content/art/shell/sign.svg"])
+        self.assertIn("content/art/shell/sign.svg", self.manifest["first"])
+
+    def test_a_screens_tool_that_fails_or_names_what_the_site_lacks_fails_the_build(self):
+        for name, lines in (("failing-screens", None), ("lost-screens", ("art/shell/gone.svg",))):
+            site, tool = os.path.join(self.tmp, name + "-site"), os.path.join(self.tmp, name)
+            page(site)
+            if lines is None:
+                with open(tool, "w") as f:
+                    f.write("#!/bin/sh\nexit 1\n")
+                os.chmod(tool, 0o755)
+            else:
+                screens_tool(tool, *lines)
+            with self.assertRaises(subprocess.CalledProcessError, msg=name):
+                build(self.content, site, self.tool, screens=tool)
+            self.assertFalse(os.path.exists(os.path.join(site, "asset-manifest.json")), name)
 
     def test_a_failing_mask_tool_fails_the_build(self):
         broken, tool = os.path.join(self.tmp, "broken"), os.path.join(self.tmp, "failing-masks")

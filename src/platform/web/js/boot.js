@@ -1,5 +1,5 @@
-// Boot: the first screens' files fetched into the wasm's file system (the C++
-// content loader reads them there unchanged), the fonts and the stored record read, then the game's main. Also
+// Boot: the content the C++ loader reads, fetched in one bundle and written into the wasm's file system (the
+// loader reads it there unchanged) and the stored record read, then the game's main; the fonts load beside. Also
 // the service worker registered once the game is up, and the test hooks, window.sunkenTemple. The boot's steps
 // leave performance marks (st-files, st-wasm, st-main, st-ready) for benchmarks.
 'use strict';
@@ -31,14 +31,38 @@
     }));
   }
 
-  function writeFile(FS, path, bytes) {
-    const parts = path.split('/');
-    let dir = '';
-    for (const p of parts.slice(0, -1)) {
-      dir += '/' + p;
-      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+  // [[path, bytes], ...] into a module's file system, each folder made once (a failed mkdir costs an exception).
+  function writeFiles(FS, files) {
+    const made = new Set();
+    for (const [path, bytes] of files) {
+      const parts = path.split('/');
+      let dir = '';
+      for (const p of parts.slice(0, -1)) {
+        dir += '/' + p;
+        if (made.has(dir)) continue;
+        made.add(dir);
+        try { FS.mkdir(dir); } catch (e) { /* there already */ }
+      }
+      FS.writeFile('/' + path, bytes);
     }
-    FS.writeFile('/' + path, bytes);
+  }
+
+  // content/boot.bin (written by tools/web/build_site.py): a line "ST-BOOT 1", a line of JSON [[path, size], ...],
+  // then the files' bytes in that order. Gives [[path, bytes], ...].
+  const BUNDLE = 'content/boot.bin';
+  function unbundle(bytes) {
+    const magic = 'ST-BOOT 1\n';
+    const head = new TextDecoder().decode(bytes.subarray(0, magic.length));
+    const end = bytes.indexOf(10, magic.length);
+    if (head !== magic || end < 0) throw new Error(BUNDLE + ' is not a boot bundle');
+    let at = end + 1;
+    const files = JSON.parse(new TextDecoder().decode(bytes.subarray(magic.length, end))).map(([path, size]) => {
+      const file = [path, bytes.subarray(at, at + size)];
+      at += size;
+      return file;
+    });
+    if (at !== bytes.length) throw new Error(BUNDLE + ' is damaged (its sizes do not add up)');
+    return files;
   }
 
   async function boot() {
@@ -46,27 +70,30 @@
     StWeb.canvas = canvas;
     // The wasm downloads and compiles while the content arrives.
     const instance = SunkenTemple({ print: (line) => console.log(line), printErr: (line) => console.warn(line) });
-    const LIBRARY = 'content/library.json';
-    const [manifestBytes, libraryBytes] = await Promise.all([fetchBytes('asset-manifest.json'), fetchBytes(LIBRARY)]);
-    const manifest = JSON.parse(new TextDecoder().decode(manifestBytes));
-    const library = JSON.parse(new TextDecoder().decode(libraryBytes));
-    const all = manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/'));
-    // What the C++ loader reads; pictures and sounds the browser fetches itself, by address, when drawn or played.
-    const read = all.filter((p) => p.endsWith('.json') || p === 'content/masks.bin');
+    // Pictures and sounds the browser fetches itself, by address, when drawn or played; the fonts among them.
+    const others = fetchBytes('asset-manifest.json').then((bytes) => {
+      const manifest = JSON.parse(new TextDecoder().decode(bytes));
+      StWeb.pictures.preload(manifest.preload || []);
+      return manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/') && p !== BUNDLE);
+    });
+    // The fonts hold up only the text fields, not the start.
+    StWeb.pictures.lettering(others.then((all) => loadFonts(all.filter((p) => p.endsWith('.woff2')))));
+    const record = StWeb.storage.open();
+    record.catch(() => {});  // awaited below
+    const files = unbundle(await fetchBytes(BUNDLE));
+    const libraryFile = files.find(([p]) => p === 'content/library.json');
+    if (!libraryFile) throw new Error(BUNDLE + ' holds no content/library.json');
+    const library = JSON.parse(new TextDecoder().decode(libraryFile[1]));
     StWeb.page.start(canvas, library.stage);
-    const [files] = await Promise.all([
-      Promise.all(read.map(async (p) => [p, p === LIBRARY ? libraryBytes : await fetchBytes(p)])),
-      loadFonts(all.filter((p) => p.endsWith('.woff2'))),
-      StWeb.storage.open(),
-    ]);
+    const all = await others;
+    await record;
     performance.mark('st-files');
     const module = await instance;
     // The loader checks that every file it names exists; those the browser fetches by address stand there empty.
-    const fetched = new Set(read);
-    const empty = all.filter((p) => !fetched.has(p)).concat((library.fonts || []).map((f) => 'content/' + f));
+    const empty = all.concat((library.fonts || []).map((f) => 'content/' + f));
     fillContent = (FS) => {
-      for (const [p, bytes] of files) writeFile(FS, p, bytes);
-      for (const p of empty) writeFile(FS, p, new Uint8Array(0));
+      const none = new Uint8Array(0);
+      writeFiles(FS, files.concat(empty.map((p) => [p, none])));
     };
     fillContent(module.FS);
     StWeb.module = module;

@@ -8,8 +8,10 @@ StWeb.pictures = (() => {
   const cache = new Map();       // "id@bucket" -> {bitmap, bytes, lastUse, id, bucket}
   const byId = new Map();        // id -> Set of buckets cached
   const wanted = new Map();      // "id@bucket" -> {id, bucket, urgent}: waiting to be rasterized
-  const svgs = new Map();        // url -> Promise of a decoded HTMLImageElement
-  let running = 0;
+  const jobs = new Map();        // "id@bucket" -> {live}: being rasterized
+  const askedThisFrame = new Set();  // what the latest main draw lacked
+  let prefetched = new Set();    // what the latest prefetch asked for
+  const svgs = new Map();        // url -> {img, done, stop, promise of the decoded img}
   let bytes = 0;
   let budget = 96 << 20;
   let frame = 0;                 // draws so far; an entry used on the latest draw is never dropped
@@ -17,6 +19,10 @@ StWeb.pictures = (() => {
   let presented = 0;
   let complete = false;          // the latest main draw had a bitmap for every picture
   const shots = [];              // screenshot requests of a script being run
+  // The page's Lato faces load beside the first screens; text fields are drawn once they are there, never in a
+  // stand-in font.
+  let letters = Promise.resolve();
+  let lettersReady = true;
   const MAX_RUNNING = 4;
 
   const bucketOf = (scale) => Math.round(Math.min(Math.max(scale, 1 / 128), 16) * 128);
@@ -27,23 +33,47 @@ StWeb.pictures = (() => {
   const keyOf = (id, bucket) => id + '@' + bucket;
 
   function svg(url) {
-    let p = svgs.get(url);
-    if (!p) {
+    let e = svgs.get(url);
+    if (!e) {
       const img = new Image();
       img.decoding = 'async';
       img.src = url;
-      p = img.decode().then(() => img);
-      p.catch(() => svgs.delete(url));  // tried again next time it is wanted
-      svgs.set(url, p);
+      // Dropping a decode settles it here: the image's own promise may never settle once its source is gone.
+      let stop;
+      const stopped = new Promise((resolve, reject) => { stop = reject; });
+      const decoded = Promise.race([img.decode(), stopped]).then(() => { e.done = true; return img; });
+      e = { img, done: false, stop, promise: decoded };
+      e.promise.catch(() => { if (svgs.get(url) === e) svgs.delete(url); });  // tried again next time it is wanted
+      svgs.set(url, e);
     }
-    return p;
+    return e.promise;
+  }
+
+  // A decode nothing waits for any more is stopped, so that it costs the page no more time.
+  function dropDecode(url) {
+    const e = svgs.get(url);
+    if (!e || e.done) return;
+    svgs.delete(url);
+    e.stop(Object.assign(new Error('no longer wanted'), { dropped: true }));
+    e.img.src = '';
   }
 
   // The browser draws the vector picture at the target size itself, so the bitmap is as sharp as the screen.
-  async function rasterize(id, bucket) {
+  // `stillWanted` is asked once the SVG is decoded (which may take long on a busy page): a raster nobody wants
+  // any more is not drawn, and gives null.
+  async function rasterize(id, bucket, stillWanted = () => true) {
     const def = defs[id];
     const [w, h] = sizeOf(def, bucket);
-    const img = await svg(def.url);
+    let img = null;
+    while (!img) {
+      try {
+        img = await svg(def.url);
+      } catch (e) {
+        if (!(e && e.dropped)) throw e;
+        if (!stillWanted()) return null;  // else wanted again since (or by a screenshot): decoded afresh
+      }
+    }
+    if (!stillWanted()) return null;
     const c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h)
       : Object.assign(document.createElement('canvas'), { width: w, height: h });
     c.getContext('2d').drawImage(img, 0, 0, w, h);
@@ -73,42 +103,59 @@ StWeb.pictures = (() => {
     }
   }
 
-  // What a frame needs now is drawn at once, a few at a time; what is made ahead waits for the page to be idle
-  // and goes one at a time, so that rasterizing (on the page's thread) never holds up a frame for long.
+  // What a frame needs now is drawn at once, a few at a time; what is made ahead waits until no frame's raster is
+  // waiting or running and the page is idle, and goes one at a time, so that rasterizing (on the page's thread)
+  // never holds up a frame for long. A raster whose wish is gone by the time its SVG is decoded (a screen shown
+  // for a tick, a scale an animation has moved past) is not drawn.
   let idleAsked = false;
   const whenIdle = window.requestIdleCallback || ((f) => setTimeout(f, 16));
+  const live = (key) => askedThisFrame.has(key) || prefetched.has(key);
   function start(next) {
     const key = keyOf(next.id, next.bucket);
     wanted.delete(key);
-    if (cache.has(key)) return;
-    running++;
-    rasterize(next.id, next.bucket).then((bitmap) => {
+    if (cache.has(key) || jobs.has(key)) return;
+    const job = { live: true, url: defs[next.id].url };
+    jobs.set(key, job);
+    rasterize(next.id, next.bucket, () => job.live).then((bitmap) => {
+      if (!bitmap) return;
       put(next.id, next.bucket, bitmap);
       redraw = true;
-    }, (e) => console.warn('sunken-temple: cannot draw ' + defs[next.id].url + ': ' + e))
-      .finally(() => { running--; pump(); });
+    }, (e) => console.warn('sunken-temple: cannot draw ' + job.url + ': ' + e))
+      .finally(() => { jobs.delete(key); pump(); });
+  }
+  // After a draw or a prefetch: which rasters still have a wish, and the decodes only unwanted ones wait for.
+  function review() {
+    const needed = new Set();
+    for (const [key, job] of jobs) { job.live = live(key); if (job.live) needed.add(job.url); }
+    for (const w of wanted.values()) needed.add(defs[w.id].url);
+    for (const job of jobs.values()) {
+      if (!job.live && !needed.has(job.url)) dropDecode(job.url);
+    }
+  }
+  function firstWish(urgent) {
+    for (const w of wanted.values()) if (w.urgent === urgent) return w;
+    return null;
   }
   function pump() {
-    while (running < MAX_RUNNING && wanted.size) {
-      let next = null;
-      for (const w of wanted.values()) if (w.urgent) { next = w; break; }
-      if (!next) {
-        if (running > 0 || idleAsked) return;
-        idleAsked = true;
-        whenIdle(() => {
-          idleAsked = false;
-          if (running === 0 && wanted.size) start(wanted.values().next().value);
-          pump();
-        }, { timeout: 250 });
-        return;
-      }
-      start(next);
+    while (jobs.size < MAX_RUNNING && wanted.size) {
+      const next = firstWish(true);
+      if (next) { start(next); continue; }
+      if (jobs.size > 0 || idleAsked) return;
+      idleAsked = true;
+      whenIdle(() => {
+        idleAsked = false;
+        if (jobs.size === 0 && !firstWish(true)) { const w = firstWish(false); if (w) start(w); }
+        pump();
+      }, { timeout: 250 });
+      return;
     }
   }
 
   function want(id, bucket, urgent) {
     const key = keyOf(id, bucket);
     if (cache.has(key)) return;
+    const job = jobs.get(key);
+    if (job) { job.live = true; return; }  // being made already
     const w = wanted.get(key);
     if (w) { w.urgent = w.urgent || urgent; return; }
     wanted.set(key, { id, bucket, urgent });
@@ -116,7 +163,6 @@ StWeb.pictures = (() => {
   }
 
   // The exact bitmap, else the nearest scale there is (asking for the exact one), else null.
-  const askedThisFrame = new Set();
   function lookup(id, bucket) {
     const exact = cache.get(keyOf(id, bucket));
     if (exact) { exact.lastUse = frame; return exact; }
@@ -160,7 +206,7 @@ StWeb.pictures = (() => {
   }
 
   // Draws a list letterboxed into w x h pixels; `get(id, bucket)` gives a bitmap entry or null. Returns how many
-  // pictures were left out for want of any bitmap.
+  // pictures were left out for want of any bitmap (or texts for want of the font).
   function compose(ctx, items, w, h, lb, visible, get) {
     let missing = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -177,7 +223,8 @@ StWeb.pictures = (() => {
       if (!def) continue;
       const m = mul(base, item.m);
       if (item.text !== null) {
-        if (def.text) drawText(ctx, def.text, item, m);
+        if (!def.text) continue;
+        if (lettersReady) drawText(ctx, def.text, item, m); else missing++;
         continue;
       }
       const bucket = bucketOf(lb.scale * item.rasterScale);
@@ -204,20 +251,63 @@ StWeb.pictures = (() => {
 
   let mainCtx = null;
   let onComplete = null;
+  let drawnSize = '';            // "WxH" of the canvas at the latest main draw
+  let blankSize = '';            // "WxH" while the canvas shows only black at that size (as a new or resized one)
+
+  // What a frame lacks, without drawing it (asking for the exact bitmaps as a draw does); -1 if it would draw
+  // anything at all.
+  function lacking(items, lb) {
+    let missing = 0;
+    for (const item of items) {
+      const def = defs[item.id];
+      if (!def) continue;
+      if (item.text !== null) {
+        if (def.text && !lettersReady) missing++; else if (def.text) return -1;
+      } else if (lookup(item.id, bucketOf(lb.scale * item.rasterScale))) {
+        return -1;
+      } else {
+        missing++;
+      }
+    }
+    return missing;
+  }
 
   return {
     registerPicture(id, url, x, y, w, h) { defs[id] = { url, x, y, w, h }; },
     registerText(id, style) { defs[id] = { text: style }; },
     setBudget(b) { budget = b; trim(); },
+    // Decodes SVGs ahead of any raster (the first screen's, while the game loads): the page is idle meanwhile,
+    // and a decode is the slow part of a picture's first raster.
+    preload(urls) { for (const url of urls) svg(url).catch(() => {}); },
+    // Text fields wait for `fonts` (a promise); if they cannot be had, the browser's own font is better than none.
+    lettering(fonts) {
+      lettersReady = false;
+      letters = fonts
+        .catch((e) => console.warn('sunken-temple: the game\'s font did not load, texts use another: ' + e))
+        .then(() => { lettersReady = true; redraw = true; });
+    },
     takeRedraw() { const r = redraw; redraw = false; return r; },
     drawMain(items, w, h, lb, visible) {
       const canvas = StWeb.canvas;
       if (!mainCtx) mainCtx = canvas.getContext('2d', { alpha: false });
       frame++;
       askedThisFrame.clear();
-      const missing = compose(mainCtx, items, w, h, lb, visible, lookup);
+      // A frame with nothing ready to draw would paint the canvas black, as it is already (the boot screen, up for
+      // a tick while its picture loads): copying that to the screen again costs a slow phone a frame's time.
+      const size = canvas.width + 'x' + canvas.height;
+      if (size !== drawnSize) blankSize = drawnSize = size;  // a canvas given a new size is cleared
+      let missing = blankSize === size ? lacking(items, lb) : -1;
+      if (missing < 0) {
+        missing = compose(mainCtx, items, w, h, lb, visible, lookup);
+        blankSize = '';
+      }
       // A scale an animation has moved past is no longer worth drawing: only this frame's wishes stay urgent.
-      for (const [key, wish] of wanted) if (wish.urgent && !askedThisFrame.has(key)) wanted.delete(key);
+      // A wish the screens ahead still hold goes on as theirs.
+      for (const [key, wish] of wanted) {
+        if (!wish.urgent || askedThisFrame.has(key)) continue;
+        if (prefetched.has(key)) wish.urgent = false; else wanted.delete(key);
+      }
+      review();
       presented++;
       complete = missing === 0;
       if (complete && onComplete) { const f = onComplete; onComplete = null; f(); }
@@ -227,12 +317,16 @@ StWeb.pictures = (() => {
     prefetch(ids, scale) {
       const bucket = bucketOf(scale);
       for (const [key, w] of wanted) if (!w.urgent) wanted.delete(key);  // the old screens' wishes are stale
-      for (const id of ids) if (defs[id] && !defs[id].text) want(id, bucket, false);
+      const ahead = ids.filter((id) => defs[id] && !defs[id].text);
+      prefetched = new Set(ahead.map((id) => keyOf(id, bucket)));
+      for (const id of ahead) want(id, bucket, false);
+      review();
     },
     // Screenshots of a script: the lists are kept as the script takes them and drawn afterwards.
     capture(name, items, w, h, lb, visible) { shots.push({ name, items, w, h, lb, visible }); },
     async renderShots() {
       const taken = shots.splice(0);
+      await letters;
       const out = {};
       for (const s of taken) {
         // Exact bitmaps only, made for the shot (the cache's may be dropped while it waits).
@@ -258,7 +352,7 @@ StWeb.pictures = (() => {
       }
       return out;
     },
-    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + running, presented }; },
+    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + jobs.size, presented }; },
     get presented() { return presented; },
   };
 })();

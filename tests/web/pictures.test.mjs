@@ -1,0 +1,185 @@
+// The page's picture cache on its own (js/stweb.js and js/pictures.js, no game): SVGs answered when the test says,
+// so that a decode can be made to outlast the frame that asked for it.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { launch } from './lib/browser.mjs';
+import { REPO } from './lib/server.mjs';
+
+const ORIGIN = 'http://pictures.test/';
+const svgOf = (fill) => '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">' +
+  `<rect width="100" height="50" fill="${fill}"/></svg>`;
+
+// A page with the picture cache, pictures 0..3 (a.svg .. d.svg, 100x50 at 0,0) registered, and every SVG held
+// back until `release(name)`. `log` lists each SVG request by name.
+async function picturePage(browser) {
+  const page = await browser.newPage();
+  const held = new Map();
+  const gate = (name) => {
+    if (!held.has(name)) {
+      let resolve;
+      const promise = new Promise((r) => { resolve = r; });
+      held.set(name, { promise, resolve });
+    }
+    return held.get(name);
+  };
+  const log = [];
+  await page.route(ORIGIN + '**', async (route) => {
+    const name = new URL(route.request().url()).pathname.slice(1);
+    if (!name.endsWith('.svg'))
+      return route.fulfill({ contentType: 'text/html', body: '<canvas id="stage" width="200" height="100"></canvas>' });
+    log.push(name);
+    await gate(name).promise;
+    await route.fulfill({ contentType: 'image/svg+xml', body: svgOf('#' + name[0].repeat(3)) }).catch(() => {});
+  });
+  await page.goto(ORIGIN);
+  for (const f of ['stweb.js', 'pictures.js'])
+    await page.addScriptTag({ path: path.join(REPO, 'src/platform/web/js', f) });
+  await page.evaluate(() => {
+    StWeb.canvas = document.getElementById('stage');
+    for (const [id, name] of ['a', 'b', 'c', 'd'].entries())
+      StWeb.pictures.registerPicture(id, name + '.svg', 0, 0, 100, 50);
+    // Which pictures were rasterized, as "name WxH".
+    window.rasters = [];
+    const draw = OffscreenCanvasRenderingContext2D.prototype.drawImage;
+    OffscreenCanvasRenderingContext2D.prototype.drawImage = function (img, ...rest) {
+      if (img instanceof HTMLImageElement)
+        window.rasters.push(img.src.replace(/^.*\//, '') + ' ' + this.canvas.width + 'x' + this.canvas.height);
+      return draw.call(this, img, ...rest);
+    };
+    // A frame of the given pictures at raster scale `scale`, in a 200x100 canvas at 1:1.
+    window.frame = (ids, scale = 1) => StWeb.pictures.drawMain(
+      ids.map((id) => ({ id, m: [1, 0, 0, 1, 0, 0], alpha: 1, rasterScale: scale, text: null })),
+      200, 100, { scale: 1, ox: 0, oy: 0 }, { x: 0, y: 0, w: 200, h: 100 });
+  });
+  const release = (name) => gate(name).resolve();
+  // Until nothing is queued or being made.
+  const settle = () => page.waitForFunction(() => StWeb.pictures.stats().queued === 0, null, { timeout: 10000 });
+  return { page, log, release, settle, rasters: () => page.evaluate(() => window.rasters) };
+}
+
+test('the picture cache', async (t) => {
+  const browser = await launch();
+  t.after(() => browser.close());
+
+  await t.test('a picture no frame wants by the time it arrives is not drawn; the one wanted instead is', async () => {
+    const { page, release, settle, rasters } = await picturePage(browser);
+    await page.evaluate(() => frame([0]));  // a.svg asked for, held back
+    await page.waitForTimeout(100);
+    await page.evaluate(() => frame([1]));  // the next screen: b.svg
+    release('a.svg');
+    release('b.svg');
+    await settle();
+    await page.waitForTimeout(200);
+    assert.deepEqual(await rasters(), ['b.svg 100x50']);
+    await page.close();
+  });
+
+  await t.test('a picture dropped while it loaded and wanted again is drawn', async () => {
+    const { page, release, settle, rasters } = await picturePage(browser);
+    await page.evaluate(() => frame([0]));
+    await page.waitForTimeout(100);
+    await page.evaluate(() => frame([1]));
+    await page.evaluate(() => frame([0]));  // back before a.svg arrived
+    release('a.svg');
+    release('b.svg');
+    await settle();
+    assert.deepEqual(await rasters(), ['a.svg 100x50']);
+    await page.evaluate(() => frame([0]));
+    assert.equal(await page.evaluate(() => StWeb.pictures.stats().bitmaps), 1);
+    await page.close();
+  });
+
+  await t.test('a picture asked for by several frames while it loads is drawn once', async () => {
+    const { page, release, settle, rasters } = await picturePage(browser);
+    for (let i = 0; i < 4; i++) {
+      await page.evaluate(() => frame([0, 1]));
+      await page.waitForTimeout(20);
+    }
+    release('a.svg');
+    release('b.svg');
+    await settle();
+    assert.deepEqual((await rasters()).sort(), ['a.svg 100x50', 'b.svg 100x50']);
+    await page.close();
+  });
+
+  await t.test('a scale an animation has moved past is not drawn', async () => {
+    const { page, release, settle, rasters } = await picturePage(browser);
+    await page.evaluate(() => frame([0], 1));
+    await page.evaluate(() => frame([0], 1.5));
+    await page.evaluate(() => frame([0], 2));
+    release('a.svg');
+    await settle();
+    assert.deepEqual(await rasters(), ['a.svg 200x100']);
+    await page.close();
+  });
+
+  await t.test('a text field waits for the fonts, and the frame is drawn again when they are there', async () => {
+    const { page } = await picturePage(browser);
+    const inked = () => page.evaluate(() => {
+      const d = StWeb.canvas.getContext('2d').getImageData(0, 0, 200, 100).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 0) n++;
+      return n;
+    });
+    await page.evaluate(() => {
+      StWeb.pictures.registerText(9, { font: 'Lato', weight: 'bold', size: 40, color: '#ffffff', shadow: '',
+        align: 'left', valign: 'top', x: 0, y: 0, w: 200, h: 100 });
+      window.fontsArrive = null;
+      StWeb.pictures.lettering(new Promise((resolve) => { window.fontsArrive = resolve; }));
+      const gate = { id: 9, m: [1, 0, 0, 1, 0, 0], alpha: 1, rasterScale: 1, text: 'Gate' };
+      window.text = () => StWeb.pictures.drawMain([gate], 200, 100, { scale: 1, ox: 0, oy: 0 }, { x: 0, y: 0, w: 200, h: 100 });
+      window.completed = false;
+      text();
+      StWeb.pictures.whenComplete().then(() => { window.completed = true; });
+      StWeb.pictures.takeRedraw();
+    });
+    await page.waitForTimeout(100);
+    assert.equal(await inked(), 0, 'no text in a stand-in font');
+    assert.equal(await page.evaluate(() => window.completed), false);
+    await page.evaluate(() => window.fontsArrive());
+    await page.waitForFunction(() => StWeb.pictures.takeRedraw());
+    await page.evaluate(() => text());
+    assert.ok(await inked() > 50);
+    assert.equal(await page.evaluate(() => window.completed), true);
+    await page.close();
+  });
+
+  await t.test('a frame with nothing ready leaves a black canvas alone, and clears one that shows a picture', async () => {
+    const { page, release, settle } = await picturePage(browser);
+    const colourAt = () => page.evaluate(() =>
+      Array.from(StWeb.canvas.getContext('2d').getImageData(10, 10, 1, 1).data.slice(0, 3)));
+    await page.evaluate(() => {
+      window.paints = 0;
+      const fill = CanvasRenderingContext2D.prototype.fillRect;
+      CanvasRenderingContext2D.prototype.fillRect = function (...a) {
+        if (this.canvas === StWeb.canvas) window.paints++;
+        return fill.apply(this, a);
+      };
+      frame([0]);
+    });
+    assert.equal(await page.evaluate(() => window.paints), 0, 'the black canvas is not painted black again');
+    release('a.svg');
+    await settle();
+    await page.evaluate(() => frame([0]));
+    assert.deepEqual(await colourAt(), [0xaa, 0xaa, 0xaa]);
+    await page.evaluate(() => frame([1]));  // b.svg held back: nothing of this frame is ready
+    assert.deepEqual(await colourAt(), [0, 0, 0], 'the picture of the frame before is gone');
+    await page.evaluate(() => { StWeb.canvas.width = 300; window.paints = 0; frame([1]); });
+    assert.equal(await page.evaluate(() => window.paints), 0, 'a resized canvas is black already');
+    await page.close();
+  });
+
+  await t.test('what is made ahead waits until the frame\'s pictures are made, and is then made too', async () => {
+    const { page, log, release, settle, rasters } = await picturePage(browser);
+    await page.evaluate(() => { StWeb.pictures.prefetch([2, 3], 1); frame([0]); });
+    await page.waitForTimeout(400);
+    assert.deepEqual(log, ['a.svg'], 'nothing made ahead while the frame waits for a.svg');
+    release('a.svg');
+    release('c.svg');
+    release('d.svg');
+    await settle();
+    assert.deepEqual((await rasters()).sort(), ['a.svg 100x50', 'c.svg 100x50', 'd.svg 100x50']);
+    await page.close();
+  });
+});
