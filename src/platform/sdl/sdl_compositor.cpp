@@ -153,17 +153,24 @@ void SdlCompositor::blendOwn(const PictureTexture& pic, int dx, int dy, int alph
     run({dx, dy, pic.w, pic.h}, pic.opaque);
     return;
   }
-  // Tile by tile: empty ones skipped, runs of alike tiles in a row as one.
+  forEachTileRun(pic, {area.x - dx, area.y - dy, area.w, area.h}, [&](const PixelRect& src, unsigned char kind) {
+    run({dx + src.x, dy + src.y, src.w, src.h}, kind == FinishedRaster::Opaque);
+  });
+}
+
+template <typename Fn>
+void SdlCompositor::forEachTileRun(const PictureTexture& pic, const PixelRect& within, Fn fn) {
+  // Tile by tile: empty ones skipped, runs of alike tiles in a row as one; `within` and the runs in texels.
   constexpr int T = FinishedRaster::kTile;
-  int tx0 = std::max(0, (area.x - dx) / T), tx1 = std::min(pic.tilesX - 1, (area.x + area.w - 1 - dx) / T);
-  int ty0 = std::max(0, (area.y - dy) / T), ty1 = std::min(pic.tilesY - 1, (area.y + area.h - 1 - dy) / T);
+  int tx0 = std::max(0, within.x / T), tx1 = std::min(pic.tilesX - 1, (within.x + within.w - 1) / T);
+  int ty0 = std::max(0, within.y / T), ty1 = std::min(pic.tilesY - 1, (within.y + within.h - 1) / T);
   for (int ty = ty0; ty <= ty1; ++ty)
     for (int tx = tx0; tx <= tx1;) {
       unsigned char kind = pic.tiles[static_cast<size_t>(ty) * pic.tilesX + tx];
       int end = tx + 1;
       while (end <= tx1 && pic.tiles[static_cast<size_t>(ty) * pic.tilesX + end] == kind) ++end;
       if (kind != FinishedRaster::Empty)
-        run({dx + tx * T, dy + ty * T, (end - tx) * T, T}, kind == FinishedRaster::Opaque);
+        fn(PixelRect{tx * T, ty * T, std::min(end * T, pic.w) - tx * T, std::min((ty + 1) * T, pic.h) - ty * T}, kind);
       tx = end;
     }
 }
@@ -193,7 +200,7 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
       int dx = static_cast<int>(std::lround(x + (w - p.texW) / 2)), dy = static_cast<int>(std::lround(y + (h - p.texH) / 2));
       const PictureTexture* pic = p.picture;
-      if (blendTarget_.pixels && pic && pic->pixels && !p.uniform) {
+      if (blendTarget_.pixels && pic && pic->pixels) {
         blendOwn(*pic, dx, dy, p.mod.a, clip);
         return;
       }
@@ -202,25 +209,13 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
         SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
         return;
       }
-      // Tile by tile, within the clip: empty ones skipped, opaque ones copied without blending when not faded,
-      // runs of alike tiles in a row drawn as one.
-      constexpr int T = FinishedRaster::kTile;
-      int tx0 = std::max(0, (clip.x - dx) / T), tx1 = std::min(pic->tilesX - 1, (clip.x + clip.w - 1 - dx) / T);
-      int ty0 = std::max(0, (clip.y - dy) / T), ty1 = std::min(pic->tilesY - 1, (clip.y + clip.h - 1 - dy) / T);
-      for (int ty = ty0; ty <= ty1; ++ty)
-        for (int tx = tx0; tx <= tx1;) {
-          unsigned char kind = pic->tiles[static_cast<size_t>(ty) * pic->tilesX + tx];
-          int end = tx + 1;
-          while (end <= tx1 && pic->tiles[static_cast<size_t>(ty) * pic->tilesX + end] == kind) ++end;
-          if (kind != FinishedRaster::Empty) {
-            bool blend = kind == FinishedRaster::Mixed || p.mod.a != 255;
-            SDL_SetTextureBlendMode(p.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_Rect src{tx * T, ty * T, std::min(end * T, p.texW) - tx * T, std::min((ty + 1) * T, p.texH) - ty * T};
-            SDL_Rect dst{dx + src.x, dy + src.y, src.w, src.h};
-            SDL_RenderCopy(renderer_, p.texture, &src, &dst);
-          }
-          tx = end;
-        }
+      // Within the clip, opaque tiles copied without blending when not faded.
+      forEachTileRun(*pic, {clip.x - dx, clip.y - dy, clip.w, clip.h}, [&](const PixelRect& r, unsigned char kind) {
+        bool blend = kind == FinishedRaster::Mixed || p.mod.a != 255;
+        SDL_SetTextureBlendMode(p.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_Rect src = sdlRect(r), dst{dx + r.x, dy + r.y, r.w, r.h};
+        SDL_RenderCopy(renderer_, p.texture, &src, &dst);
+      });
       SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     } else {
       SDL_SetTextureScaleMode(p.texture, p.uniform ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -86,6 +86,9 @@ class SdlCompositor {
   };
   // A picture one texel per pixel at (dx, dy), blended into `blendTarget_` by our own blend, within `clip`.
   void blendOwn(const PictureTexture& pic, int dx, int dy, int alpha, const PixelRect& clip);
+  // Calls fn(run, kind) for each run of alike, not empty tiles of the picture that meets `within` (texels).
+  template <typename Fn>
+  static void forEachTileRun(const PictureTexture& pic, const PixelRect& within, Fn fn);
   // Whether our blend draws it: a picture with readable pixels, one texel per pixel.
   static bool ownBlendable(const Placed& p);
   SDL_Surface* targetSurface() const;
