@@ -344,7 +344,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
         planAround();
       }
       // Upload what the workers made: what the screen lacks first, until the next tick is due (a large window's
-      // backgrounds take milliseconds each), the rest within a few milliseconds; one at least, so that it goes on.
+      // backgrounds take milliseconds each), the rest within a few milliseconds.
       for (auto& r : workers.collect()) arrived.push_back(r);
       if (!arrived.empty()) {
         std::stable_partition(arrived.begin(), arrived.end(), [&](const FinishedRaster& r) {

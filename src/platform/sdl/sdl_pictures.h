@@ -1,7 +1,7 @@
 #pragma once
 // The pictures' rasters as renderer textures, uploaded once when a worker delivers them, kept within a budget:
 // least recently drawn first out, never one drawn in the frame being made nor one the coming screens need;
-// one neither needed nor drawn for half a second goes even within the budget.
+// one neither needed nor drawn for half a second (three, for a loop's scales) goes even within the budget.
 #include <SDL.h>
 
 #include <chrono>
