@@ -27,19 +27,18 @@ namespace {
 struct Offscreen {
   SDL_Surface* surface;
   SDL_Renderer* renderer;
-  bool direct;
-  Offscreen(int w, int h, bool direct)
+  std::unique_ptr<SdlCompositor> compositor;  // null if SDL could not make the surface or the renderer
+  Offscreen(const Library& lib, int w, int h, bool direct)
       : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, direct ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888)),
-        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr),
-        direct(direct) {}
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {
+    if (!renderer) return;
+    compositor = std::make_unique<SdlCompositor>(lib, renderer, direct ? surface : nullptr);
+    compositor->resize(w, h);
+  }
   ~Offscreen() {
+    compositor.reset();  // its textures belong to the renderer
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
-  }
-  std::unique_ptr<SdlCompositor> compositor(const Library& lib) {
-    auto c = std::make_unique<SdlCompositor>(lib, renderer, direct ? surface : nullptr);
-    c->resize(surface->w, surface->h);
-    return c;
   }
 };
 
@@ -103,10 +102,9 @@ class SdlCompositorTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(SdlCompositorTest, AFramePaintedBandByBandIsShownWholeAndEqualsOnePaintedAtOnce) {
   constexpr int W = 960, H = 540;
-  Offscreen a(W, H, GetParam()), b(W, H, GetParam());
-  ASSERT_TRUE(a.renderer && b.renderer) << SDL_GetError();
-  auto wholeOne = a.compositor(*lib), bandedOne = b.compositor(*lib);
-  SdlCompositor &whole = *wholeOne, &banded = *bandedOne;
+  Offscreen a(*lib, W, H, GetParam()), b(*lib, W, H, GetParam());
+  ASSERT_TRUE(a.compositor && b.compositor) << SDL_GetError();
+  SdlCompositor &whole = *a.compositor, &banded = *b.compositor;
   DisplayList list = buildDisplayList(run->scene());
   supply(whole, list);
   supply(banded, list);
@@ -136,10 +134,9 @@ TEST_P(SdlCompositorTest, AFramePaintedBandByBandIsShownWholeAndEqualsOnePainted
 
 TEST_P(SdlCompositorTest, RepaintingWhatChangedOverTheCachedBackgroundGivesTheFullRepaintsPixels) {
   constexpr int W = 1280, H = 720;
-  Offscreen a(W, H, GetParam()), b(W, H, GetParam());
-  ASSERT_TRUE(a.renderer && b.renderer) << SDL_GetError();
-  auto fullOne = a.compositor(*lib), partialOne = b.compositor(*lib);
-  SdlCompositor &full = *fullOne, &partial = *partialOne;
+  Offscreen a(*lib, W, H, GetParam()), b(*lib, W, H, GetParam());
+  ASSERT_TRUE(a.compositor && b.compositor) << SDL_GetError();
+  SdlCompositor &full = *a.compositor, &partial = *b.compositor;
   long long partialPixels = 0;
   for (int tick = 0; tick < 12; ++tick) {
     run->scene().tick();
@@ -160,10 +157,9 @@ TEST_P(SdlCompositorTest, RepaintingWhatChangedOverTheCachedBackgroundGivesTheFu
 
 TEST_P(SdlCompositorTest, LosingTheTargetWhilePaintingRepaintsEverythingNext) {
   constexpr int W = 640, H = 360;
-  Offscreen a(W, H, GetParam());
-  ASSERT_TRUE(a.renderer) << SDL_GetError();
-  auto one = a.compositor(*lib);
-  SdlCompositor& c = *one;
+  Offscreen a(*lib, W, H, GetParam());
+  ASSERT_TRUE(a.compositor) << SDL_GetError();
+  SdlCompositor& c = *a.compositor;
   DisplayList list = buildDisplayList(run->scene());
   supply(c, list);
   c.invalidate();
@@ -181,9 +177,9 @@ TEST_P(SdlCompositorTest, LosingTheTargetWhilePaintingRepaintsEverythingNext) {
 // menu drawn both ways, rain, torches and all.
 TEST_F(SdlCompositorTest, DrawnIntoTheOutputByOurBlendItLooksAsSdlDrawsIt) {
   constexpr int W = 1280, H = 720;
-  Offscreen ours(W, H, true), sdls(W, H, false);
-  ASSERT_TRUE(ours.renderer && sdls.renderer) << SDL_GetError();
-  auto a = ours.compositor(*lib), b = sdls.compositor(*lib);
+  Offscreen ours(*lib, W, H, true), sdls(*lib, W, H, false);
+  ASSERT_TRUE(ours.compositor && sdls.compositor) << SDL_GetError();
+  SdlCompositor *a = ours.compositor.get(), *b = sdls.compositor.get();
   DisplayList list = buildDisplayList(run->scene());
   supply(*a, list);
   supply(*b, list);

@@ -42,7 +42,15 @@ PixelRect pixelBounds(const Affine& m, const Rect& box) {
 }
 
 SDL_Rect sdlRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+bool axisAligned(const Affine& m) { return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0; }
 }  // namespace
+
+bool SdlCompositor::texelPerPixel(const Placed& p) {
+  // A raster made at its scale's bucket may be a pixel larger or smaller than drawn: it is still copied.
+  const Affine& m = p.toPixels;
+  return axisAligned(m) && std::abs(m.a * p.box.w - p.texW) < kSnapPixels && std::abs(m.d * p.box.h - p.texH) < kSnapPixels;
+}
 
 SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer, SDL_Surface* target)
     : lib_(library), renderer_(renderer), target_(target), pictures_(renderer), texts_(renderer) {
@@ -181,8 +189,7 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
   SDL_SetTextureAlphaMod(p.texture, p.mod.a);
   // An opaque texture has no alpha to blend by, but a faded one still blends by its alpha.
   if (p.opaque) SDL_SetTextureBlendMode(p.texture, p.mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  bool axisAligned = std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
-  if (axisAligned) {
+  if (axisAligned(m)) {
     double x = m.a * p.box.x + m.tx, y = m.d * p.box.y + m.ty, w = m.a * p.box.w, h = m.d * p.box.h;
     if (p.uniform) {
       // A plain picture (a fade) is a filled rectangle: far cheaper than stretching one texel.
@@ -194,9 +201,8 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
       SDL_RenderFillRectF(renderer_, &dst);
       return;
     }
-    if (std::abs(w - p.texW) < kSnapPixels && std::abs(h - p.texH) < kSnapPixels) {
-      // One texel per pixel: land on whole pixels and copy, no resampling. A raster made at its scale's bucket
-      // may be a pixel larger or smaller than drawn: it is centred on its box.
+    if (texelPerPixel(p)) {
+      // One texel per pixel: land on whole pixels and copy, no resampling; centred on its box.
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
       int dx = static_cast<int>(std::lround(x + (w - p.texW) / 2)), dy = static_cast<int>(std::lround(y + (h - p.texH) / 2));
       const PictureTexture* pic = p.picture;
@@ -244,10 +250,7 @@ SdlCompositor::Image SdlCompositor::outputImage() const {
 }
 
 bool SdlCompositor::ownBlendable(const Placed& p) {
-  const Affine& m = p.toPixels;
-  if (!p.picture || !p.picture->pixels || p.uniform) return false;
-  if (std::abs(m.b) > 1e-9 || std::abs(m.c) > 1e-9 || m.a <= 0 || m.d <= 0) return false;
-  return std::abs(m.a * p.box.w - p.texW) < kSnapPixels && std::abs(m.d * p.box.h - p.texH) < kSnapPixels;
+  return p.picture && p.picture->pixels && !p.uniform && texelPerPixel(p);
 }
 
 size_t SdlCompositor::cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes,

@@ -89,6 +89,8 @@ class SdlCompositor {
   // Calls fn(run, kind) for each run of alike, not empty tiles of the picture that meets `within` (texels).
   template <typename Fn>
   static void forEachTileRun(const PictureTexture& pic, const PixelRect& within, Fn fn);
+  // Drawn one texel per pixel (axis-aligned, within kSnapPixels of its texture's size).
+  static bool texelPerPixel(const Placed& p);
   // Whether our blend draws it: a picture with readable pixels, one texel per pixel.
   static bool ownBlendable(const Placed& p);
   SDL_Surface* targetSurface() const;
