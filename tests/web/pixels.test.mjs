@@ -5,9 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, collectErrors } from './lib/browser.mjs';
-import { startServer } from './lib/server.mjs';
-import { openGame, runHeadless, runScriptInPage } from './lib/game.mjs';
+import { gameForTest, runHeadless, runScriptInPage } from './lib/game.mjs';
 import { decodePng, fromDataUrl, compare } from './lib/png.mjs';
 
 const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts/pixels.st');
@@ -19,12 +17,7 @@ const TOLERANCE = { meanAbs: 2.5, farShare: 0.01, worstBlock: 40 };
 
 test('the browser draws what the desktop draws', async (t) => {
   const want = runHeadless(SCRIPT);
-  const server = await startServer();
-  const browser = await launch();
-  t.after(async () => { await browser.close(); await server.stop(); });
-  const page = await browser.newPage();
-  const errors = collectErrors(page);
-  await openGame(page, server.url);
+  const { page, errors } = await gameForTest(t);
   const got = await runScriptInPage(page, fs.readFileSync(SCRIPT, 'utf8'));
   const desktop = await want;
   assert.equal(desktop.status, 0, desktop.errors);

@@ -4,9 +4,8 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, collectErrors } from './lib/browser.mjs';
-import { REPO, startServer } from './lib/server.mjs';
-import { openGame, pool, runHeadless, runScriptInPage } from './lib/game.mjs';
+import { REPO } from './lib/server.mjs';
+import { gameForTest, pool, runHeadless, runScriptInPage } from './lib/game.mjs';
 
 const DIR = path.join(REPO, 'tests/scenarios');
 const scripts = fs.readdirSync(DIR).filter((f) => f.endsWith('.st')).sort();
@@ -14,12 +13,7 @@ const scripts = fs.readdirSync(DIR).filter((f) => f.endsWith('.st')).sort();
 test('scenario scripts in the browser', async (t) => {
   assert.ok(scripts.length > 0);
   const expected = pool(scripts, 6, (f) => runHeadless(path.join(DIR, f)));
-  const server = await startServer();
-  const browser = await launch();
-  t.after(async () => { await browser.close(); await server.stop(); });
-  const page = await browser.newPage();
-  const errors = collectErrors(page);
-  await openGame(page, server.url);
+  const { page, errors } = await gameForTest(t);
   const want = await expected;
   for (const [i, name] of scripts.entries()) {
     await t.test(name, async () => {

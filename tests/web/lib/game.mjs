@@ -3,7 +3,8 @@ import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { REPO } from './server.mjs';
+import { launch, collectErrors } from './browser.mjs';
+import { REPO, startServer } from './server.mjs';
 
 export const DESKTOP = process.env.ST_DESKTOP_BIN || path.join(REPO, 'build/sunken-temple');
 
@@ -41,6 +42,18 @@ export async function openGame(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.sunkenTemple && window.sunkenTemple.ready, null, { timeout: 30000 });
   await page.evaluate(() => window.sunkenTemple.ready);
+}
+
+// The game open in a page of its own for test `t` (its own server and browser, closed after the test), and the
+// console errors and uncaught exceptions the page gathers.
+export async function gameForTest(t) {
+  const server = await startServer();
+  const browser = await launch();
+  t.after(async () => { await browser.close(); await server.stop(); });
+  const page = await browser.newPage();
+  const errors = collectErrors(page);
+  await openGame(page, server.url);
+  return { page, errors };
 }
 
 export function status(page) {
