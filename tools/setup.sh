@@ -6,10 +6,14 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   nlohmann-json3-dev"
 if [ "${1:-}" = "--test" ]; then
-  PACKAGES="$PACKAGES libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev python3"
-  # The browser build's tests: Debian's Chromium driven by playwright-core (pinned in tests/web/package-lock.json),
-  # and what the site builder needs (fonts subset with fontTools, brotli twins, icons drawn by rsvg-convert).
-  PACKAGES="$PACKAGES chromium nodejs python3-fonttools python3-brotli librsvg2-bin"
+  # sox: the sound pipeline's loudness check measures test tones with it.
+  PACKAGES="$PACKAGES libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev python3 sox"
+  # The browser build's tests, in three engines: Debian's Chromium, Firefox ESR (whose sound needs an audio device:
+  # a PulseAudio null sink) and WebKitGTK's WebDriver with its MiniBrowser; and what the site builder needs (fonts
+  # subset with fontTools, brotli twins, icons drawn by rsvg-convert). The tests' own Node.js and drivers are npm
+  # packages pinned in tests/web/package-lock.json.
+  PACKAGES="$PACKAGES chromium firefox-esr webkit2gtk-driver pulseaudio nodejs python3-fonttools python3-brotli
+    librsvg2-bin"
   # Some Node.js packages (NodeSource's) carry npm themselves and conflict with Debian's.
   command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi
@@ -35,7 +39,9 @@ if [ -n "$missing" ]; then
 fi
 
 if [ "${1:-}" = "--test" ]; then
-  # The web tests' one npm package, exactly as locked (it downloads no browser); again whenever the lock changes.
+  # The web tests' npm packages, exactly as locked (they download no browser): the browser drivers and a Node.js of
+  # their own (Debian 12's is 18, which today's drivers and `node --test`'s options outrun); again whenever the lock
+  # changes.
   web="$(dirname "$0")/../tests/web"
   if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
     echo "Installing the web tests' npm packages (tests/web/package-lock.json)"

@@ -454,6 +454,27 @@ class ServeLogTest(unittest.TestCase):
                                                 '127.0.0.1 "GET / HTTP/1.1" 200 %d identity' % size])
 
 
+def listening_addresses(port):
+    """The local addresses of the TCP sockets listening on `port`, read from /proc (no tool of iproute2's needed)."""
+    found = []
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                rows = f.read().splitlines()[1:]
+        except FileNotFoundError:
+            continue
+        for row in rows:
+            local, state = row.split()[1], row.split()[3]
+            addr, hexport = local.split(":")
+            if state != "0A" or int(hexport, 16) != port:  # 0A: LISTEN
+                continue
+            raw = bytes.fromhex(addr)
+            # The kernel prints each 32-bit word in host order (little-endian here).
+            words = b"".join(raw[i:i + 4][::-1] for i in range(0, len(raw), 4))
+            found.append(socket.inet_ntop(socket.AF_INET if len(words) == 4 else socket.AF_INET6, words))
+    return sorted(found)
+
+
 class ServeCommandTest(unittest.TestCase):
     def test_listens_on_loopback_only_by_default(self):
         with tempfile.TemporaryDirectory() as site:
@@ -466,8 +487,7 @@ class ServeCommandTest(unittest.TestCase):
             try:
                 self.assertEqual(p.stdout.readline().strip(),
                                  "Serving %s at http://127.0.0.1:%d/ (Ctrl+C stops)" % (os.path.realpath(site), port))
-                out = subprocess.run(["ss", "-Hltn", "sport = :%d" % port], capture_output=True, text=True).stdout
-                self.assertIn("127.0.0.1:%d" % port, out)
+                self.assertEqual(listening_addresses(port), ["127.0.0.1"])
             finally:
                 p.terminate()
                 p.wait(10)
