@@ -150,19 +150,20 @@ def _number(v):
     return ("%.4f" % v).rstrip("0").rstrip(".")
 
 
-def anchor_like_librsvg(text):
-    """Chromium counts the letter spacing after a text's last letter when it centres or right-aligns the text;
-    librsvg does not. Moving such a text by that trailing space puts its letters where the desktop draws them."""
+def no_trailing_spacing(text):
+    """A letter-spaced text that is centred or right-aligned, with no spacing after its last letter: Chromium and
+    Firefox count that trailing space when they anchor the text, WebKit and librsvg do not. Setting the last
+    letter's spacing to 0 leaves nothing to disagree on, so every engine places the letters where the desktop
+    draws them."""
     def fix(m):
-        tag = m.group(0)
+        tag, body = m.group(1), m.group(2)
         ls = re.search(r'\sletter-spacing="([-0-9.]+)"', tag)
         anchor = re.search(r'\stext-anchor="(middle|end)"', tag)
-        x = re.search(r'\sx="([-0-9.]+)"', tag)
-        if not (ls and anchor and x):
-            return tag
-        shift = float(ls.group(1)) * (0.5 if anchor.group(1) == "middle" else 1.0)
-        return tag[:x.start(1)] + _number(float(x.group(1)) + shift) + tag[x.end(1):]
-    return re.sub(r"<text\b[^>]*>", fix, text)
+        last = re.search(r"(&[#0-9A-Za-z]+;|[^&])$", body)
+        if not (ls and anchor and last) or float(ls.group(1)) == 0:
+            return m.group(0)
+        return '%s%s<tspan letter-spacing="0">%s</tspan></text>' % (tag, body[:last.start()], last.group(1))
+    return re.sub(r"(<text\b[^>]*>)([^<]+)</text>", fix, text)
 
 
 def embed_fonts(data, fonts):
@@ -172,7 +173,7 @@ def embed_fonts(data, fonts):
     if not used:
         return data
     css = "".join(fonts.face_css(w, used[w]) for w in sorted(used) if fonts.has_any(w, used[w]))
-    text = anchor_like_librsvg(data.decode("utf-8"))
+    text = no_trailing_spacing(data.decode("utf-8"))
     if not css:
         return text.encode("utf-8")
     m = re.search(r"<svg\b[^>]*>", text)

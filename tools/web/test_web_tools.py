@@ -138,14 +138,22 @@ class BuildSiteTest(unittest.TestCase):
         with open(os.path.join(self.content, "art/rooms/bg.svg"), "rb") as f:
             self.assertEqual(self.files["content/art/rooms/bg.svg"], f.read())
 
-    def test_spaced_texts_are_anchored_as_librsvg_anchors_them(self):
-        for tag, expected in (
-                ('<text x="100" letter-spacing="4" text-anchor="middle">', '<text x="102" letter-spacing="4" text-anchor="middle">'),
-                ('<text text-anchor="end" x="10.5" letter-spacing="1">', '<text text-anchor="end" x="11.5" letter-spacing="1">'),
-                ('<text x="100" letter-spacing="4">', '<text x="100" letter-spacing="4">'),  # start: nothing trails
-                ('<text x="100" text-anchor="middle">', '<text x="100" text-anchor="middle">'),
-                ('<text x="1 2" letter-spacing="4" text-anchor="middle">', '<text x="1 2" letter-spacing="4" text-anchor="middle">')):
-            self.assertEqual(build_site.anchor_like_librsvg(tag + "A</text>"), expected + "A</text>")
+    def test_spaced_centred_texts_keep_no_spacing_after_their_last_letter(self):
+        last = '<tspan letter-spacing="0">%s</tspan></text>'
+        for given, expected in (
+                ('<text x="100" letter-spacing="4" text-anchor="middle">SUNKEN</text>',
+                 '<text x="100" letter-spacing="4" text-anchor="middle">SUNKE' + last % "N"),
+                ('<text text-anchor="end" x="10.5" letter-spacing="1">A</text>',
+                 '<text text-anchor="end" x="10.5" letter-spacing="1">' + last % "A"),
+                ('<text text-anchor="end" letter-spacing="1">R&amp;</text>',
+                 '<text text-anchor="end" letter-spacing="1">R' + last % "&amp;"),
+                # Nothing trails a text anchored at its start, nor one without spacing; a text of several runs
+                # is left as it is.
+                ('<text x="100" letter-spacing="4">AB</text>', None),
+                ('<text x="100" text-anchor="middle">AB</text>', None),
+                ('<text x="100" letter-spacing="0" text-anchor="middle">AB</text>', None),
+                ('<text letter-spacing="4" text-anchor="middle">A<tspan>B</tspan></text>', None)):
+            self.assertEqual(build_site.no_trailing_spacing(given), expected or given)
 
     def test_a_text_lato_cannot_draw_gets_no_empty_font(self):
         svg = b'<svg xmlns="http://www.w3.org/2000/svg"><text font-family="Lato">\xe2\x97\x86</text></svg>'

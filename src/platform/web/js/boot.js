@@ -118,6 +118,7 @@
       audio: StWeb.sound.state(),
       sounds: s.sounds || [],
       saving: !!s.saving && StWeb.storage.saving(),
+      keep: StWeb.storage.keepState(),
       presented: StWeb.pictures.presented,
       bitmaps: StWeb.pictures.stats(),
     };

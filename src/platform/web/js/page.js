@@ -1,6 +1,7 @@
 // The page around the stage: one finger's pointer events into the game through the letterbox, the canvas kept
 // at the screen's device pixels, the lost-foreground notice, the browser's own gestures and menus held off, the
-// portrait hint, and the small save menu (export / import) in a corner outside the stage.
+// portrait card, and the small saves panel (export / import, whether the browser keeps the saves, full screen,
+// vibration) behind a gear in a corner outside the stage.
 'use strict';
 StWeb.page = (() => {
   let stage = { width: 1280, height: 720 };
@@ -55,11 +56,13 @@ StWeb.page = (() => {
       w: stage.width * s, h: stage.height * s, r };
   }
 
+  const GEAR_SIZE = 48;  // CSS pixels, as app.css draws it: a fingertip's width and more
+
   // The gear sits in a bar beside or above the stage when there is room, never over the game's controls.
   function placeGear() {
     const gear = document.getElementById('gear');
     if (!gear) return;
-    const b = stageBox(), size = 40;
+    const b = stageBox(), size = GEAR_SIZE;
     let left, top;
     if (b.x - b.r.left >= size + 8) { left = b.r.left + (b.x - b.r.left - size) / 2; top = b.r.top + 8; }
     else if (b.y - b.r.top >= size + 8) { left = b.r.left + 8; top = b.r.top + (b.y - b.r.top - size) / 2; }
@@ -69,8 +72,14 @@ StWeb.page = (() => {
     gear.style.top = top + 'px';
     gear.classList.toggle('over-stage', !(b.x - b.r.left >= size + 8 || b.y - b.r.top >= size + 8 ||
       b.r.bottom - (b.y + b.h) >= size + 8));
-    document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
+    const portrait = window.innerHeight > window.innerWidth;
+    document.body.classList.toggle('portrait', portrait);
+    // Back in landscape, the card comes again the next time the phone stands upright.
+    if (!portrait) turnCardPutAway = false;
+    const card = document.getElementById('turn-card');
+    if (card) card.hidden = turnCardPutAway;
   }
+  let turnCardPutAway = false;
 
   function resize(entry) {
     const c = StWeb.canvas;
@@ -142,10 +151,55 @@ StWeb.page = (() => {
 
   function closeMenu() { document.getElementById('menu').hidden = true; }
 
+  // Full screen where the page may have it: not on an iPhone (no element goes full screen there), nor in a frame
+  // of another site that did not allow it; there the button is not shown at all.
+  const fullscreenEnabled = () => !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+  const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  function toggleFullscreen() {
+    const el = document.documentElement;
+    const done = (p) => Promise.resolve(p).catch((e) => say('The browser kept the page as it was (' + (e && e.name || e) + ').'));
+    if (fullscreenElement()) done((document.exitFullscreen || document.webkitExitFullscreen).call(document));
+    else done((el.requestFullscreen || el.webkitRequestFullscreen).call(el));
+  }
+
+  // Vibration is the player's choice, kept in the page's storage ('st-haptics' = 'off'); on where it is offered.
+  const hapticsOffered = () => typeof navigator.vibrate === 'function';
+  function hapticsOn() {
+    try { return window.localStorage.getItem('st-haptics') !== 'off'; } catch (e) { return StWeb.hapticsOff !== true; }
+  }
+  function setHaptics(on) {
+    StWeb.hapticsOff = !on;
+    try { window.localStorage.setItem('st-haptics', on ? 'on' : 'off'); } catch (e) { /* this page's life only */ }
+  }
+
+  function refreshMenu() {
+    const fs = document.getElementById('fullscreen'), hx = document.getElementById('haptics');
+    fs.hidden = !fullscreenEnabled();
+    fs.textContent = fullscreenElement() ? 'Leave full screen' : 'Full screen';
+    hx.hidden = !hapticsOffered();
+    hx.textContent = hapticsOn() ? 'Vibration: on' : 'Vibration: off';
+    hx.setAttribute('aria-pressed', String(hapticsOn()));
+    document.getElementById('menu-keeping').textContent = StWeb.storage.keeping();
+    // In another site's frame whose browser refuses the game storage, the game's own tab can save.
+    document.getElementById('own-tab').hidden = StWeb.storage.saving() || !framed();
+  }
+  const framed = () => { try { return window.top !== window; } catch (e) { return true; } };
+
   function wireMenu() {
     const gear = document.getElementById('gear'), menu = document.getElementById('menu');
     const file = document.getElementById('import-file');
-    gear.addEventListener('click', () => { say(StWeb.storage.notice()); menu.hidden = !menu.hidden; });
+    gear.addEventListener('click', () => { say(StWeb.storage.notice()); refreshMenu(); menu.hidden = !menu.hidden; });
+    document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+    document.addEventListener('fullscreenchange', refreshMenu);
+    document.addEventListener('webkitfullscreenchange', refreshMenu);
+    document.getElementById('haptics').addEventListener('click', () => { setHaptics(!hapticsOn()); refreshMenu(); });
+    document.getElementById('own-tab').addEventListener('click', () => {
+      window.open(location.href.split('#')[0], '_blank', 'noopener');
+    });
+    document.getElementById('turn-dismiss').addEventListener('click', () => {
+      turnCardPutAway = true;
+      document.getElementById('turn-card').hidden = true;
+    });
     document.getElementById('export').addEventListener('click', exportSave);
     document.getElementById('import').addEventListener('click', () => file.click());
     document.getElementById('menu-close').addEventListener('click', closeMenu);

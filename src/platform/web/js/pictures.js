@@ -250,7 +250,7 @@ StWeb.pictures = (() => {
   }
 
   let mainCtx = null;
-  let onComplete = null;
+  const onComplete = [];         // {after, resolve}: waiting for a whole frame drawn after draw number `after`
   let drawnSize = '';            // "WxH" of the canvas at the latest main draw
   let blankSize = '';            // "WxH" while the canvas shows only black at that size (as a new or resized one)
 
@@ -310,10 +310,18 @@ StWeb.pictures = (() => {
       review();
       presented++;
       complete = missing === 0;
-      if (complete && onComplete) { const f = onComplete; onComplete = null; f(); }
+      if (complete) {
+        for (let i = onComplete.length - 1; i >= 0; i--) {
+          if (onComplete[i].after < presented) { onComplete[i].resolve(); onComplete.splice(i, 1); }
+        }
+      }
     },
-    // Resolves once a frame has been drawn with every picture in it (some maybe from a nearby scale).
-    whenComplete() { return complete ? Promise.resolve() : new Promise((r) => { onComplete = r; }); },
+    // Resolves once a frame has been drawn with every picture in it (some maybe from a nearby scale): the latest
+    // one, or with `next`, one drawn after this call (for a screen the game has only just changed to).
+    whenComplete(next = false) {
+      if (complete && !next) return Promise.resolve();
+      return new Promise((resolve) => onComplete.push({ after: presented, resolve }));
+    },
     prefetch(ids, scale) {
       const bucket = bucketOf(scale);
       for (const [key, w] of wanted) if (!w.urgent) wanted.delete(key);  // the old screens' wishes are stale

@@ -29,8 +29,10 @@ StWeb.sound = (() => {
 
   function playMusic(id, url, startMs, loops) {
     const audio = new Audio();
-    // Before the first touch nothing may sound: no use fetching the track yet (it would hold up the first screens).
-    audio.preload = unlocked ? 'auto' : 'none';
+    // Nothing is fetched yet: before the first touch nothing may sound, and after it the screen that asked for the
+    // track comes first (a streaming track holds one of the few connections a browser opens to the site, and
+    // WebKit let the room's own pictures wait a second behind it).
+    audio.preload = 'none';
     const ch = { audio, left: loops };
     // A start position as a media fragment: honoured from the first byte, before the length is known.
     audio.src = startMs > 0 ? url + '#t=' + (startMs / 1000) : url;
@@ -43,8 +45,19 @@ StWeb.sound = (() => {
     });
     channels.set(id, ch);
     // Asking to play before the first touch would be refused, yet would still fetch the whole track.
-    if (unlocked) startMusic(id, ch);
-    else blocked.add(id);
+    if (!unlocked) { blocked.add(id); return; }
+    afterScreen().then(() => {
+      if (channels.get(id) !== ch || !unlocked) return;
+      audio.preload = 'auto';
+      startMusic(id, ch);
+    });
+  }
+
+  // Once the screen shown now has every picture (or after SCREEN_WAIT_MS, if some picture never comes).
+  const SCREEN_WAIT_MS = 2500;
+  function afterScreen() {
+    const drawn = StWeb.pictures && StWeb.pictures.whenComplete ? StWeb.pictures.whenComplete(true) : Promise.resolve();
+    return Promise.race([drawn, new Promise((r) => setTimeout(r, SCREEN_WAIT_MS))]);
   }
 
   function buffer(url) {

@@ -122,6 +122,19 @@ StWeb.storage = (() => {
     }
   }
 
+  // After the first progress the browser is asked to keep the saves (navigator.storage.persist): without it a
+  // browser may clear a site's storage when it runs short of room, or (Safari) after weeks unvisited.
+  let keep = 'unasked';  // 'unasked', 'asking', 'granted', 'refused', 'not offered'
+  function askToKeep() {
+    if (keep !== 'unasked') return;
+    const s = navigator.storage;
+    if (!s || typeof s.persist !== 'function') { keep = 'not offered'; return; }
+    keep = 'asking';
+    Promise.resolve(typeof s.persisted === 'function' ? s.persisted() : false)
+      .then((already) => already || s.persist())
+      .then((yes) => { keep = yes ? 'granted' : 'refused'; }, () => { keep = 'refused'; });
+  }
+
   function put(name, entries) {
     if (!db) return false;
     try {
@@ -193,7 +206,7 @@ StWeb.storage = (() => {
       }
       unsettled.add(name);
       const durable = put(name, entries);
-      if (local || durable) return '';
+      if (local || durable) { askToKeep(); return ''; }
       return 'the browser refused to store it (' + this.unavailable() + ')';
     },
     setAside(name, where, bytes, problem) {
@@ -249,5 +262,15 @@ StWeb.storage = (() => {
     saving() { return !!(ls || db) && !notSaving; },
     // What the save menu says while progress is not being saved ('' while it is).
     notice() { return notSaving && banner ? banner.textContent : ''; },
+    // Whether the browser promised to keep the saves: the state, and the save menu's line about it.
+    keepState() { return keep; },
+    keeping() {
+      if (!this.saving()) return '';
+      if (keep === 'granted') return 'This browser keeps your saves until you delete them.';
+      if (keep === 'refused' || keep === 'not offered') {
+        return 'This browser may clear your saves when it needs room or after weeks away: Export keeps a copy.';
+      }
+      return '';
+    },
   };
 })();
