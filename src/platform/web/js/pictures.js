@@ -360,7 +360,9 @@ StWeb.pictures = (() => {
       }
       return out;
     },
-    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + jobs.size, presented }; },
+    stats() {
+      return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + jobs.size, presented, complete };
+    },
     get presented() { return presented; },
   };
 })();
