@@ -360,9 +360,7 @@ StWeb.pictures = (() => {
       }
       return out;
     },
-    stats() {
-      return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + jobs.size, presented, complete };
-    },
+    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + jobs.size, presented }; },
     get presented() { return presented; },
   };
 })();
