@@ -13,15 +13,16 @@ if [ "${1:-}" = "--test" ]; then
   # subset with fontTools, brotli twins, icons drawn by rsvg-convert). The tests' own Node.js and drivers are npm
   # packages pinned in tests/web/package-lock.json.
   PACKAGES="$PACKAGES chromium firefox-esr webkit2gtk-driver pulseaudio nodejs python3-fonttools python3-brotli
-    librsvg2-bin"
+    librsvg2-bin libharfbuzz-bin"
   # Some Node.js packages (NodeSource's) carry npm themselves and conflict with Debian's.
   command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi
 # The browser build (web.sh): the compiler, the site builder's font and compression tools, and a browser.
 if [ "${1:-}" = "--web" ]; then
-  # node-acorn: emscripten's JS optimizer needs it; node-terser minifies the page's scripts.
+  # node-acorn: emscripten's JS optimizer needs it; node-terser minifies the page's scripts; hb-shape
+  # (libharfbuzz-bin) measures spaced lettering for the site's pictures.
   PACKAGES="$PACKAGES emscripten chromium nodejs node-acorn node-terser brotli python3 python3-fonttools python3-brotli
-    librsvg2-bin"
+    librsvg2-bin libharfbuzz-bin"
   command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi
 

@@ -112,6 +112,9 @@ function durableRecord(page) {
 }
 
 async function musicPlaying(page, file) {
+  // A track a new screen started is fetched once that screen is drawn whole: give it that long to begin.
+  await page.waitForFunction((f) => window.__stMusic().some((m) => m.src.endsWith(f) && !m.paused), file,
+    { timeout: 5000 }).catch(() => {});
   const before = await page.evaluate(() => window.__stMusic());
   await page.waitForTimeout(700);
   const after = await page.evaluate(() => window.__stMusic());

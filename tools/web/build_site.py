@@ -19,6 +19,7 @@ import argparse
 import base64
 import gzip
 import hashlib
+import html
 import io
 import json
 import os
@@ -150,19 +151,40 @@ def _number(v):
     return ("%.4f" % v).rstrip("0").rstrip(".")
 
 
-def no_trailing_spacing(text):
-    """A letter-spaced text that is centred or right-aligned, with no spacing after its last letter: Chromium and
-    Firefox count that trailing space when they anchor the text, WebKit and librsvg do not. Setting the last
-    letter's spacing to 0 leaves nothing to disagree on, so every engine places the letters where the desktop
-    draws them."""
+def shaped_width(ttf, chars, size, spacing):
+    """The width librsvg gives a line of Lato: the shaped advances (kerning included; no optional ligatures
+    between spaced letters, as CSS and pango have it) and the spacing between letters, none after the last."""
+    features = ["--features=-liga,-clig,-dlig"] if spacing else []
+    try:
+        out = subprocess.run(["hb-shape", "--output-format=json", "--no-glyph-names", *features, ttf, "--", chars],
+                             check=True, capture_output=True, text=True).stdout
+    except FileNotFoundError:
+        raise SystemExit("build_site: hb-shape is missing (Debian's libharfbuzz-bin; sh tools/setup.sh --web)")
+    with TTFont(ttf, lazy=True) as font:
+        upem = font["head"].unitsPerEm
+    return sum(g["ax"] for g in json.loads(out)) * size / upem + spacing * (len(chars) - 1)
+
+
+def anchor_at_start(text, fonts):
+    """Letter-spaced Lato texts that are centred or right-aligned, anchored at their start instead, where librsvg
+    places their first letter. Chromium and Firefox count a spacing after the last letter when they centre or
+    right-align a text, WebKit and librsvg do not; a text anchored at its start has nothing to disagree on, and
+    keeps its kerning (a letter in a run of its own would lose it)."""
     def fix(m):
         tag, body = m.group(1), m.group(2)
-        ls = re.search(r'\sletter-spacing="([-0-9.]+)"', tag)
-        anchor = re.search(r'\stext-anchor="(middle|end)"', tag)
-        last = re.search(r"(&[#0-9A-Za-z]+;|[^&])$", body)
-        if not (ls and anchor and last) or float(ls.group(1)) == 0:
+        attr = {k: v for k, v in re.findall(r'\s([a-z-]+)="([^"]*)"', tag)}
+        try:
+            spacing, x, size = float(attr.get("letter-spacing", "0")), float(attr["x"]), float(attr["font-size"])
+        except (KeyError, ValueError):
             return m.group(0)
-        return '%s%s<tspan letter-spacing="0">%s</tspan></text>' % (tag, body[:last.start()], last.group(1))
+        anchor = attr.get("text-anchor", "start")
+        if not spacing or anchor not in ("middle", "end") or "lato" not in attr.get("font-family", "").lower():
+            return m.group(0)
+        ttf = fonts.ttf[nearest_weight(css_weight(attr.get("font-weight")))]
+        width = shaped_width(ttf, html.unescape(body), size, spacing)
+        start = x - (width / 2 if anchor == "middle" else width)
+        tag = re.sub(r'(\sx=")[^"]*"', lambda a: a.group(1) + _number(start) + '"', tag)
+        return re.sub(r'\stext-anchor="[^"]*"', "", tag) + body + "</text>"
     return re.sub(r"(<text\b[^>]*>)([^<]+)</text>", fix, text)
 
 
@@ -173,7 +195,7 @@ def embed_fonts(data, fonts):
     if not used:
         return data
     css = "".join(fonts.face_css(w, used[w]) for w in sorted(used) if fonts.has_any(w, used[w]))
-    text = no_trailing_spacing(data.decode("utf-8"))
+    text = anchor_at_start(data.decode("utf-8"), fonts)
     if not css:
         return text.encode("utf-8")
     m = re.search(r"<svg\b[^>]*>", text)

@@ -8,9 +8,11 @@ import os
 import shutil
 import socket
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 import threading
 import time
 import unittest
@@ -109,6 +111,54 @@ def cmap_of_face(css):
     return faces
 
 
+def png_alpha_columns(png):
+    """The columns of a PNG (8-bit RGBA, as rsvg-convert writes it) that hold any ink."""
+    pos, idat, width = 8, b"", 0
+    while pos < len(png):
+        n, kind = struct.unpack(">I4s", png[pos:pos + 8])
+        body = png[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", body[:8])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride, prev, inked = zlib.decompress(idat), width * 4, bytearray(width * 4), set()
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a, b, c = line[i - 4] if i >= 4 else 0, prev[i], prev[i - 4] if i >= 4 else 0
+            p = a + b - c
+            pred = (0, a, b, (a + b) // 2,
+                    a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c)[kind]
+            line[i] = (line[i] + pred) & 255
+        inked.update(i // 4 for i in range(3, stride, 4) if line[i] > 96)
+        prev = line
+    return inked
+
+
+def ink_difference(a, b, content):
+    """How many pixel columns apart librsvg draws the ink of two SVG texts (with the content's Lato)."""
+    cols = []
+    for text in (a, b):
+        svg = '<svg xmlns="http://www.w3.org/2000/svg" width="300" height="60">%s</svg>' % text
+        env = dict(os.environ, FONTCONFIG_FILE=fontconfig_for(content))
+        png = subprocess.run(["rsvg-convert"], input=svg.encode(), capture_output=True, check=True, env=env).stdout
+        cols.append(png_alpha_columns(png))
+    return max(abs(min(cols[0]) - min(cols[1])), abs(max(cols[0]) - max(cols[1])))
+
+
+def fontconfig_for(content):
+    """A fontconfig file that finds the content's own Lato first."""
+    path = os.path.join(content, "fonts.conf")
+    if not os.path.exists(path):
+        with open(path, "w") as f:
+            f.write('<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>'
+                    '<dir>%s</dir><include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
+                    '<cachedir>%s</cachedir></fontconfig>' % (os.path.join(content, "fonts"),
+                                                              os.path.join(content, "fc-cache")))
+    return path
+
+
 class BuildSiteTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -138,22 +188,23 @@ class BuildSiteTest(unittest.TestCase):
         with open(os.path.join(self.content, "art/rooms/bg.svg"), "rb") as f:
             self.assertEqual(self.files["content/art/rooms/bg.svg"], f.read())
 
-    def test_spaced_centred_texts_keep_no_spacing_after_their_last_letter(self):
-        last = '<tspan letter-spacing="0">%s</tspan></text>'
-        for given, expected in (
-                ('<text x="100" letter-spacing="4" text-anchor="middle">SUNKEN</text>',
-                 '<text x="100" letter-spacing="4" text-anchor="middle">SUNKE' + last % "N"),
-                ('<text text-anchor="end" x="10.5" letter-spacing="1">A</text>',
-                 '<text text-anchor="end" x="10.5" letter-spacing="1">' + last % "A"),
-                ('<text text-anchor="end" letter-spacing="1">R&amp;</text>',
-                 '<text text-anchor="end" letter-spacing="1">R' + last % "&amp;"),
-                # Nothing trails a text anchored at its start, nor one without spacing; a text of several runs
-                # is left as it is.
-                ('<text x="100" letter-spacing="4">AB</text>', None),
-                ('<text x="100" text-anchor="middle">AB</text>', None),
-                ('<text x="100" letter-spacing="0" text-anchor="middle">AB</text>', None),
-                ('<text letter-spacing="4" text-anchor="middle">A<tspan>B</tspan></text>', None)):
-            self.assertEqual(build_site.no_trailing_spacing(given), expected or given)
+    def test_spaced_centred_texts_are_anchored_at_their_start_where_librsvg_puts_them(self):
+        fonts = build_site.Fonts(self.content)
+        for text in ('<text x="150" y="40" font-family="Lato" font-weight="900" font-size="28" letter-spacing="3" '
+                     'text-anchor="middle">AIR SUPPLY</text>',
+                     '<text x="290" y="40" font-family="Lato" font-size="24" letter-spacing="1.5" '
+                     'text-anchor="end">Tal &amp; Way</text>'):
+            moved = build_site.anchor_at_start(text, fonts)
+            self.assertNotIn("text-anchor", moved)
+            # The same ink, to within a pixel, as librsvg draws the text anchored as it was.
+            self.assertLessEqual(ink_difference(text, moved, self.content), 1, moved)
+        for untouched in ('<text x="100" font-family="Lato" font-size="20" letter-spacing="4">AB</text>',
+                          '<text x="100" font-family="Lato" font-size="20" text-anchor="middle">AB</text>',
+                          '<text x="1 2" font-family="Lato" font-size="20" letter-spacing="4" '
+                          'text-anchor="middle">AB</text>',
+                          '<text x="100" font-family="Serif" font-size="20" letter-spacing="4" '
+                          'text-anchor="middle">AB</text>'):
+            self.assertEqual(build_site.anchor_at_start(untouched, fonts), untouched)
 
     def test_a_text_lato_cannot_draw_gets_no_empty_font(self):
         svg = b'<svg xmlns="http://www.w3.org/2000/svg"><text font-family="Lato">\xe2\x97\x86</text></svg>'
