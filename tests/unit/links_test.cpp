@@ -127,6 +127,8 @@ TEST(Links, ThePagesAreFoundWhereTheyAreInstalledOrInTheBuildTree) {
   EXPECT_EQ(pagesDirBeside((d.path / "usr/bin/sunken-temple").string()), canon(d.path / "usr/share/sunken-temple/pages"));
   EXPECT_EQ(pagesDirBeside((d.path / "build/sunken-temple").string()), canon(d.path / "build/pages"));
   EXPECT_EQ(pagesDirBeside((d.path / "bare/bin/sunken-temple").string()), "");
+  // This test runs from the build tree, beside the pages CMake wrote.
+  EXPECT_EQ(installedPagesDir(), canon(ST_PAGES_DIR));
 }
 
 // The build's own table against the pages CMake wrote: the game's link settings lead to pages that are there.
