@@ -21,17 +21,20 @@ import os
 import re
 import sys
 
-try:
-    from fontTools import subset as ftsubset
-except ImportError:
-    # Debian packages fontTools (and the brotli it needs for WOFF2) for its own Python; one from elsewhere on PATH
-    # may lack them.
-    if (__name__ == "__main__" and os.path.exists("/usr/bin/python3")
-            and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3")):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
-    raise
 
-logging.getLogger("fontTools").setLevel(logging.ERROR)
+def load_fonttools():
+    """fontTools (and the brotli it needs for WOFF2): Debian packages them for its own Python; one from elsewhere
+    on PATH may lack them, so the command runs again under Debian's."""
+    try:
+        from fontTools import subset
+    except ImportError:
+        if (__name__ == "__main__" and os.path.exists("/usr/bin/python3")
+                and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3")):
+            os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
+        raise
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
+    return subset
+
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The pages, by file name; the game's browser service knows them by these names (ST_BUNDLED_PAGES).
@@ -199,6 +202,7 @@ class TextByWeight(html.parser.HTMLParser):
 
 
 def woff2_subset(ttf, chars):
+    ftsubset = load_fonttools()
     options = ftsubset.Options()
     options.flavor = "woff2"
     options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk"]
@@ -369,6 +373,7 @@ def main(argv=None):
     ap.add_argument("--content", default=os.path.join(ROOT, "content"))
     ap.add_argument("--walkthrough", default=os.path.join(ROOT, "docs", "walkthrough.md"))
     args = ap.parse_args(argv)
+    load_fonttools()
     try:
         write(args.out, args.content, args.walkthrough)
     except (PageError, OSError) as e:
