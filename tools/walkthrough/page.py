@@ -252,6 +252,7 @@ nav.pages{display:flex;gap:.6em;margin-left:auto}
 nav.pages a{font-weight:700;display:inline-block;min-height:44px;line-height:44px;padding:0 1em;border-radius:22px;color:var(--text);
 text-decoration:none;border:1px solid var(--edge);background:var(--slab)}
 nav.pages a[aria-current]{border-color:var(--bronze);color:var(--gold)}
+.by{color:var(--bronze);margin-top:-.2em}
 h1{font-weight:900;color:var(--gold);font-size:2em;line-height:1.15;margin:.8em 0 .4em;letter-spacing:.02em}
 h2{font-weight:700;color:var(--bronze);font-size:1.3em;margin:2em 0 .6em;padding-bottom:.3em;
 border-bottom:1px solid var(--edge)}
@@ -324,6 +325,7 @@ def about_page(content):
         sounds = licences_section(f.read())
     main = [
         "<h1>Sunken Temple</h1>",
+        '<p class="by">A game by Lantern Reef Games. More of our games will be listed here.</p>',
         "<p>A monsoon storm has brought down the only tunnel into an old sea temple, and you, the youngest diver of "
         "the dig, are shut inside alone. Search 21 rooms of torch-lit stone and flooded galleries, pick up and "
         "combine what the team left behind, crack the locks, turn the pipes, lay the bones, pull the sluice levers "
@@ -333,7 +335,7 @@ def about_page(content):
         "puzzle.</p>",
         "<h2>Credits</h2>",
         "<ul>",
-        "<li>Design, art, music, sound and code: the Sunken Temple team.</li>",
+        "<li>Design, art, music, sound and code: the Sunken Temple team at Lantern Reef Games.</li>",
         "<li>Lettering: <strong>Lato</strong> by Łukasz Dziedzic, under the SIL Open Font License 1.1.</li>",
         "<li>Instrument samples of the music: the Fluid (R3) General MIDI SoundFont by Frank Wen and Toby Smithe, "
         "under the MIT licence.</li>",
