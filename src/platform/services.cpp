@@ -147,6 +147,9 @@ bool SystemBrowser::open(const std::string& url, const std::string& windowName) 
   }
   opened_.push_back({url, windowName});
   if (!launch_) return true;
+  if (target == url && !BundledPages::ofBuild().pageFor(url).empty())
+    std::cerr << "sunken-temple: the game's page for " << url << " is not installed in '" << pagesDir_
+              << "'; opening the address itself\n";
 #ifdef __EMSCRIPTEN__
   // A browser page starts no programs; the web backend's own Browser opens links there.
   (void)program_;
