@@ -56,9 +56,9 @@ bool isSafeWebAddress(const std::string& url) {
   });
 }
 
-BundledPages BundledPages::parse(const std::string& spec) {
+BundledPages BundledPages::parse(const std::string& table) {
   BundledPages out;
-  std::istringstream words(spec);
+  std::istringstream words(table);
   std::string entry;
   while (words >> entry) {
     size_t eq = entry.rfind('=');

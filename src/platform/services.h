@@ -50,7 +50,7 @@ class BundledPages {
   BundledPages() = default;
   // Blank-separated ADDRESS=PAGE entries; an entry whose address is not a safe web address or whose page is not
   // a plain file name ending in .html is left out (and logged).
-  static BundledPages parse(const std::string& spec);
+  static BundledPages parse(const std::string& table);
   // This build's table.
   static const BundledPages& ofBuild();
   // The page's file name (as "walkthrough.html") for exactly this address, or "" when there is none.
