@@ -4,7 +4,9 @@ set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
-  nlohmann-json3-dev"
+  nlohmann-json3-dev
+  python3 python3-fonttools python3-brotli"
+# (Python and fontTools write the game's own pages, tools/walkthrough/page.py, with their Lato subsets.)
 if [ "${1:-}" = "--test" ]; then
   # sox: the sound pipeline's loudness check measures test tones with it.
   PACKAGES="$PACKAGES libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev python3 sox"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace st {
@@ -40,6 +41,40 @@ class Browser {
 // Only http and https addresses with a host leave the game.
 bool isSafeWebAddress(const std::string& url);
 
+// Addresses the game carries a page of its own for, so that a link leads somewhere, online or not: a build setting
+// (ST_BUNDLED_PAGES, "ADDRESS=PAGE ..."), the same for every backend. The game's link fields keep their addresses;
+// the browser service opens the bundled page in their place. An address configured for a real site is not in the
+// table and opens as it is.
+class BundledPages {
+ public:
+  BundledPages() = default;
+  // Blank-separated ADDRESS=PAGE entries; an entry whose address is not a safe web address or whose page is not
+  // a plain file name ending in .html is left out (and logged).
+  static BundledPages parse(const std::string& table);
+  // This build's table.
+  static const BundledPages& ofBuild();
+  // The page's file name (as "walkthrough.html") for exactly this address, or "" when there is none.
+  std::string pageFor(const std::string& url) const;
+  // Every page the table names, each once.
+  std::vector<std::string> pages() const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+// A plain file name a bundled page may have: letters, digits, '-' and '_', then ".html".
+bool isBundledPageName(const std::string& name);
+
+// The file:// URL of an absolute path, every byte but unreserved ones and '/' percent-encoded (so it holds no blank
+// and reaches another program as one clean argument).
+std::string fileUrl(const std::string& absolutePath);
+
+// The desktop's link rule. Returns what the system browser is handed for an address, or "" when it is refused: the
+// file:// URL of the bundled page for an address the table serves, when that page is in `pagesDir` (an absolute
+// folder; empty when the game has none); otherwise the address itself if it is an outside http or https one, or if
+// it is exactly the file:// URL of one of those pages. Any other file:// URL, and any other scheme, is refused.
+std::string desktopLinkTarget(const std::string& url, const BundledPages& bundled, const std::string& pagesDir);
+
 // Uniform numbers in [0, 1), never 1.0, from one seedable source.
 class Random {
  public:
@@ -75,15 +110,19 @@ class RecordingSound : public SoundSystem {
   std::uint64_t next_ = 1;
 };
 
+// Records what the game asks to open (the address as asked, for automation and tests). launch=false records only
+// (headless); true also hands desktopLinkTarget's answer to `program` (xdg-open) as its one argument, without a
+// shell. `pagesDir` is where the bundled pages are installed (see installed_pages.h), empty for none.
 class SystemBrowser : public Browser {
  public:
-  // launch=false records only (headless); true also starts xdg-open without a shell.
-  explicit SystemBrowser(bool launch) : launch_(launch) {}
+  explicit SystemBrowser(bool launch, std::string pagesDir = {}, std::string program = "xdg-open")
+      : launch_(launch), pagesDir_(std::move(pagesDir)), program_(std::move(program)) {}
   bool open(const std::string& url, const std::string& windowName) override;
   const std::vector<Opened>& opened() const override { return opened_; }
 
  private:
   bool launch_;
+  std::string pagesDir_, program_;
   std::vector<Opened> opened_;
 };
 

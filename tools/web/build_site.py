@@ -7,8 +7,9 @@ Writes under the site: content/ (boot.bin: the JSON and the hit masks the game's
 SVG art with its lettering's Lato glyphs embedded, Latin WOFF2 subsets of the three Lato weights, the sounds; never
 the TTFs), icons/ rendered from the game's icon, a .br and a .gz twin of every file that compresses,
 asset-manifest.json (the build's version, which files the first screens need, and the pictures of the screen after
-the boot's, which the page decodes while the game loads), and the version in sw.js. The same input gives the same
-bytes.
+the boot's, which the page decodes while the game loads), and the version in sw.js; beside the page, the game's own
+pages (walkthrough.html, about.html: tools/walkthrough/page.py), which the links open and the offline copy keeps.
+The same input gives the same bytes.
 
 content/boot.bin, so that the page fetches what the loader reads in one request:
     ST-BOOT 1\n
@@ -30,6 +31,9 @@ import sys
 import tempfile
 import logging
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "walkthrough"))
+import page as own_pages  # noqa: E402  (tools/walkthrough/page.py)
 
 try:
     import brotli
@@ -427,7 +431,8 @@ def write_manifest(site, content, version, files, preload):
         if rel.startswith("content/"):
             is_first = rel.endswith(".woff2") or rel == BOOT_BUNDLE or rel in first_art
         else:
-            is_first = not rel.startswith("icons/")  # the page and its code; icons matter only to an install
+            # The page and its code; icons matter only to an install, the game's own pages only when a link opens one.
+            is_first = not rel.startswith("icons/") and rel not in own_pages.PAGES
         (first if is_first else rest).append(rel)
     manifest = json.dumps({"version": version, "first": first, "rest": rest, "onDemand": on_demand,
                            "preload": preload}, indent=1) + "\n"
@@ -457,6 +462,8 @@ def main():
     ap.add_argument("--site", required=True)
     ap.add_argument("--masks", required=True, help="the st-masks tool of the desktop build")
     ap.add_argument("--screens", required=True, help="the st-screens tool of the desktop build")
+    ap.add_argument("--walkthrough", default=os.path.join(own_pages.ROOT, "docs", "walkthrough.md"),
+                    help="the walkthrough the walkthrough page is made from")
     args = ap.parse_args()
     content, site = os.path.abspath(args.content), os.path.abspath(args.site)
     os.makedirs(site, exist_ok=True)
@@ -464,6 +471,10 @@ def main():
     old_version = clear_previous(site)
     copy_content(content, site, args.masks)
     render_icons(content, site)
+    try:
+        own_pages.write(site, content, args.walkthrough)
+    except own_pages.PageError as e:
+        raise SystemExit("build_site: the game's pages: %s" % e)
     preload = screen_pictures(content, site, args.screens)
     version, files = stamp_version(site, old_version)
     first, rest = write_manifest(site, content, version, files, preload)

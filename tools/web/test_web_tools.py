@@ -59,7 +59,7 @@ def fixture_content(root):
         with open(os.path.join(content, "sounds", name), "wb") as f:
             f.write(b"ID3" + bytes(range(256)) * 8)
     with open(os.path.join(content, "sounds", "README.md"), "w") as f:
-        f.write("not served\n")
+        f.write("not served\n\n## Licences\n\n- The fixture's sounds: CC BY 4.0.\n")
     # A stand-in for st-masks (its own test is the desktop build's): it must be called with the content folder.
     tool = os.path.join(root, "st-masks")
     with open(tool, "w") as f:
@@ -280,7 +280,7 @@ class BuildSiteTest(unittest.TestCase):
         for rel in ("index.html", "content/boot.bin", "content/fonts/Lato-Black.woff2", "content/art/shell/sign.svg"):
             self.assertIn(rel, first)
         for rel in ("content/art/rooms/bg.svg", "content/sounds/menu.mp3", "content/sounds/grind.mp3",
-                    "icons/icon-192.png"):
+                    "icons/icon-192.png", "walkthrough.html", "about.html"):
             self.assertIn(rel, rest)
 
     def test_service_worker_names_the_version(self):

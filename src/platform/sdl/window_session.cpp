@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/sdl/installed_pages.h"
 #include "platform/sdl/sdl_sound.h"
 
 namespace st {
@@ -21,7 +22,7 @@ WindowSession::WindowSession(const Library& lib, HitMasks& hits, Screenshots* sh
     script_->begin(in);
   } else {
     run_ = std::make_unique<GameRun>(lib, hits, std::make_unique<SdlSound>(lib.sounds),
-                                     std::make_unique<SystemBrowser>(true), options);
+                                     std::make_unique<SystemBrowser>(true, installedPagesDir()), options);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Links from the game open in a new browsing context without a way back to the game's page (noopener).
+// Links from the game open in a new browsing context without a way back to the game's page (noopener). An address
+// the build serves by a bundled page (BundledPages) opens that page of the game's own site instead, beside the
+// game's page, so that it is there offline too (the service worker keeps it).
 #include "platform/services.h"
 
 namespace st {
