@@ -12,6 +12,7 @@
 // every game's script there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -436,7 +437,7 @@ const std::vector<Step>& level() {
          p.tap("@toolboxMc_125.btn");
          p.expectInfo("That worked!!");
        }},
-      {"17b", 'a', {"17t"}, [](Player& p) { return p.game().fields.toolBoxG == 1 && p.is("vines1", 2) && !p.full(); },
+      {"17b", 'a', {"17a", "17t"}, [](Player& p) { return p.game().fields.toolBoxG == 1 && p.is("vines1", 2) && !p.full(); },
        taken("itm2"), [](Player& p, const std::string&) { p.take("Item_2_183", "itm2"); }, true},
       {"18", 'd', {"16b"}, [](Player& p) { return p.held("itm14"); }, setKey("itm14", 2),
        [](Player& p, const std::string&) { use(p, "itm14", "@gumScrape_115.hit", "You removed the gum with the scraper. "); }},
@@ -638,6 +639,8 @@ struct Figures {
   }
 };
 
+constexpr int kActions = 1200;
+
 // One random game; false (with the replay printed) when a check fails.
 bool playOne(const Library& lib, AlphaTester& hits, std::uint64_t seed, Figures& fig) {
   Player p(lib, hits, seed);
@@ -645,10 +648,10 @@ bool playOne(const Library& lib, AlphaTester& hits, std::uint64_t seed, Figures&
   const char* wanted = p.chance(0.5) ? "21h" : "22s";  // the way out this player is after; the other is taken rarely
   try {
     p.boot();
-    for (int action = 0; action < 600 && !p.over; ++action) {
-      if (p.chance(0.25)) {
+    for (int action = 0; action < kActions && !p.over; ++action) {
+      if (p.chance(0.4)) {
         const Step* s = p.pressHint();
-        if (p.chance(0.3)) {
+        if (p.chance(0.5) && !(s->exit && s->id != std::string(wanted))) {
           p.followExact(*s);
           continue;
         }
@@ -667,7 +670,8 @@ bool playOne(const Library& lib, AlphaTester& hits, std::uint64_t seed, Figures&
           if (!s.done(p) && s.can(p)) can.push_back(&s);
         if (can.empty()) throw Broken{"nothing can be done: the game is stuck"};
         const Step& s = *can[static_cast<size_t>(p.roll(static_cast<int>(can.size())))];
-        if (s.exit && !p.chance(std::string(s.id) == wanted ? 0.3 : 0.03)) continue;  // play on, both exits open
+        bool onlyExits = std::all_of(can.begin(), can.end(), [](const Step* c) { return c->exit; });
+        if (s.exit && !p.chance(std::string(s.id) == wanted || onlyExits ? 0.3 : 0.005)) continue;  // play on
         p.comment("step " + std::string(s.id));
         p.goTo(s.room);
         // The steps that set a lock follow a text of their own making: the target settings, counted from now.
@@ -702,7 +706,7 @@ bool playOne(const Library& lib, AlphaTester& hits, std::uint64_t seed, Figures&
         if (s.exit) p.over = true;
       }
     }
-    if (!p.over) throw Broken{"600 actions and no way out reached"};
+    if (!p.over) throw Broken{std::to_string(kActions) + " actions and no way out reached"};
     std::string count = p.textsShown.empty() ? "" : std::to_string(p.textsShown.size()) + (p.textsShown.size() == 1 ? " hint" : " hints");
     DisplayObject* t = p.game().root().child("hintsText");
     if (!t || t->text() != count) throw Broken{"the end screen says \"" + (t ? t->text() : "?") + "\" after " + std::to_string(p.textsShown.size()) + " different hint texts"};
