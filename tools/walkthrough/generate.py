@@ -482,6 +482,8 @@ class Player:
             self.boot()
         elif head == "walk":
             self.walk(w[1:])
+        elif head == "hints":
+            self.hints = True  # from here on the hint button is pressed at every step, as in a replay
         elif head in RAW:
             self.raw(w, text)
         else:
@@ -719,7 +721,7 @@ class Player:
         self.pace = int(opts.get("pace", 0))
         self.hoard = "hoard" in opts
         self.restarts = set(opts["restarts"].split(",")) if "restarts" in opts else set()
-        if self.hints and route in ("h", "s") and not self.hoard:
+        if self.hints and route in ("h", "s") and not self.hoard and "from" not in opts and "to" not in opts:
             self.hint_route = self.src.route(route)
             self.walk_exit = self.src.hint_routes()[route]
         for step in self.src.route(route, opts.get("from"), opts.get("to")):
