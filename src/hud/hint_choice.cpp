@@ -72,8 +72,14 @@ std::optional<Choice> choose(const Table& t, const Facts& f, const std::string& 
   for (size_t r = 0; r < ways.size(); ++r)
     if (ways[r].first && t.routes[r].name == stickRoute) chosen = r;
   if (!chosen) {
-    for (size_t r = 0; r < ways.size(); ++r)
-      if (ways[r].first && (!chosen || ways[r].left < ways[*chosen].left)) chosen = r;
+    // Equally near: the way whose step lies where the player stands, else the earlier. Once hinted, it is kept.
+    const std::string po = f.record.text("po").value_or("");
+    auto here = [&](size_t r) { return t.entries[*ways[r].first].where == po; };
+    for (size_t r = 0; r < ways.size(); ++r) {
+      if (!ways[r].first) continue;
+      if (!chosen || ways[r].left < ways[*chosen].left || (ways[r].left == ways[*chosen].left && here(r) && !here(*chosen)))
+        chosen = r;
+    }
   }
   if (!chosen) return std::nullopt;
   const Way& w = ways[*chosen];

@@ -24,7 +24,8 @@ struct Choice {
 };
 
 // The step to hint at. `stickRoute` is the way out hinted at before (by name; empty for none): it is kept while
-// it offers a step, else the way out with the fewest steps left is taken, a tie going to the earlier route.
+// it offers a step, else the way out with the fewest steps left is taken, a tie going to the one whose step lies
+// in the room the player stands in (`po`), then to the earlier route.
 // `lastStep`, the step hinted at before, is kept while it is still a step of the chosen way that can be done,
 // so that pressing again makes the same hint plainer; otherwise the earliest step that can be done. Nothing
 // when no way out offers a step.

@@ -3,7 +3,8 @@
 // the locks, waits under water until the air runs out, restarts, New Game, keepsakes until the places are full,
 // and either way out. They press the hint at random points and check each time, against the game as it stands:
 // the step hinted at is not done, can be done now, is needed by a way out still open, is no pickup while the
-// places are full, climbs a level only when it is the same step; and, now and then, that the third text followed
+// places are full, keeps to the way out chosen before while it is open, climbs a level only on the same step,
+// and the count of texts shown is the number of different ones; and, now and then, that the third text followed
 // to the letter from where the player stands does what it says. A failing game is printed as a scenario script.
 //
 // The level below is this test's own account of the level design, written apart from the hint table: what each
@@ -159,6 +160,7 @@ class Player {
     textsShown.clear();
     lastStep_.clear();
     lastLevel_ = 0;
+    stickTo_.clear();
   }
   void move(const Edge& e) {
     if (e.to == 'E') exitFrom = e.from;
@@ -191,7 +193,7 @@ class Player {
   std::unique_ptr<Automation> auto_;
   std::string script_;
   std::uint64_t seed_;
-  std::string lastStep_;
+  std::string lastStep_, stickTo_;
   int lastLevel_ = 0;
 };
 
@@ -515,6 +517,13 @@ const Step* Player::pressHint() {
     fail("names a step no open way out needs");
   }
   if (lvl != (id == lastStep_ ? std::min(lastLevel_ + 1, 3) : 1)) fail("is not at the level that follows the last press");
+  // Once a hint has chosen between the exits (a step only one of them needs), the hints keep to that exit
+  // while it can still be reached.
+  if (!stickTo_.empty()) {
+    std::set<std::string> kept = stickTo_ == "21h" ? h : sc;
+    if (routeOpen(kept) && !kept.count(id)) fail("leaves the way out " + stickTo_ + " hinted at before, still open");
+  }
+  if (h.count(id) != sc.count(id)) stickTo_ = h.count(id) ? "21h" : "22s";
   textsShown.insert({id, lvl});
   if (!rec().is("hintsUsed", static_cast<double>(textsShown.size())))
     fail("leaves hintsUsed at " + std::to_string(rec().whole("hintsUsed", 0, 1000000).value_or(-1)) + " after " +

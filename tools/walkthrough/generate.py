@@ -223,7 +223,7 @@ class Source:
             return False
         return not (h.takes and full)
 
-    def next_hint(self, record, facts, full, stick, last):
+    def next_hint(self, record, facts, full, stick, last, po=None):
         """The hint the game shows for this state (the same rule as src/hud/hint_choice.cpp): (hint, route name,
         whether only that route needs it), or None."""
         ways = {}
@@ -234,7 +234,9 @@ class Source:
         offering = [n for n, (need, doable) in ways.items() if doable]
         if not offering:
             return None
-        chosen = stick if stick in offering else min(offering, key=lambda n: len(ways[n][0]))
+        def rank(n):  # fewest steps left; then the one whose step lies here; then the earlier
+            return len(ways[n][0]), ways[n][1][0].where != po, list(ways).index(n)
+        chosen = stick if stick in offering else min(offering, key=rank)
         need, doable = ways[chosen]
         hint = next((h for h in doable if h.id == last), doable[0])
         own = all(hint.id not in ways[n][0] for n in ways if n != chosen)
@@ -743,7 +745,8 @@ class Player:
 
     # -- the hint button
     def next_hint(self):
-        return self.src.next_hint(self.record, self.facts, None not in self.places, self.hint_stick, self.hint_step)
+        return self.src.next_hint(self.record, self.facts, None not in self.places, self.hint_stick, self.hint_step,
+                                  self.room)
 
     def press_hint(self):
         """Presses the hint button and expects the hint the state calls for, one level plainer on the same step;
