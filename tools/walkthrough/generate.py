@@ -484,6 +484,10 @@ class Player:
             self.boot()
         elif head == "walk":
             self.walk(w[1:])
+        elif head == "newgame":
+            self.emit("# New Game from the menu: the record is cleared, the GameRoot's fields stay.", "tap menuBtn",
+                      "tick 28", "tap newGameBtn", "expect screen intro", "tap startBtn2", "expect screen f")
+            self.new_game()
         elif head == "hints":
             self.hints = True  # from here on the hint button is pressed at every step, as in a replay
         elif head in RAW:
