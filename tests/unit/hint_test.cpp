@@ -335,5 +335,27 @@ TEST(Hints, TheShippedTableReadsAndEveryTextFitsTheInfoLine) {
   cairo_surface_destroy(surf);
 }
 
+// Places are named as the game shows them: the level's working names of rooms appear nowhere on screen. And the
+// plainer hint leaves the code to the clue: no digit, no word of a letter lock.
+TEST(Hints, TheShippedTextsNameNoUnseenRoomAndTheSecondGivesNoCode) {
+  static std::unique_ptr<Library> lib = loadLibrary(ST_CONTENT_DIR);
+  auto table = hints::forContent(lib->contentDir);
+  ASSERT_TRUE(table);
+  const char* unseen[] = {"scribes' room", "idol hall", "guard room", "gatehouse", "river stair", "antechamber",
+                          "lever gallery", "sealed gate", "mosaic hall", "stairwell", "pillar pool", "crossing",
+                          "relief hall", "sea cave", "upper vault", "treasury", "store yard"};
+  for (const hints::Entry& e : table->entries) {
+    for (const std::string& t : e.texts) {
+      std::string lower = t;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      for (const char* name : unseen) EXPECT_EQ(lower.find(name), std::string::npos) << e.id << ": " << t;
+    }
+    const std::string& plainer = e.texts[1];
+    EXPECT_EQ(plainer.find_first_of("0123456789"), std::string::npos) << e.id << ": " << plainer;
+    for (const char* word : {"WAVES", "OTTER", "W A V", "O T T"})
+      EXPECT_EQ(plainer.find(word), std::string::npos) << e.id << ": " << plainer;
+  }
+}
+
 }  // namespace
 }  // namespace st
