@@ -65,8 +65,7 @@ struct Edge {
 class Player {
  public:
   Player(const Library& lib, AlphaTester& hits, std::uint64_t seed) : rng(seed), seed_(seed) {
-    RunOptions options;
-    options.seed = seed;
+    RunOptions options;  // the game's own random numbers from the default seed, as a replayed script has them
     options.makeStore = [this] {
       return std::make_unique<Store>(std::make_unique<MediumRef>(memory_), [](const std::string&) {});
     };
@@ -724,7 +723,7 @@ bool playOne(const Library& lib, AlphaTester& hits, std::uint64_t seed, Figures&
     ++fig.failures;
     fig.add(p);
     ADD_FAILURE() << "random game, seed " << seed << ": " << b.what << "\nReplay it as a scenario script:\n"
-                  << "# seed " << seed << "\n" << p.script();
+                  << "# seed " << seed << "\n" << p.script() << "# here: " << b.what << "\n";
     return false;
   }
   fig.add(p);
