@@ -19,6 +19,9 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <regex>
+#include <tuple>
 
 #include "fixture.h"
 #include "hint_play.h"
@@ -129,6 +132,37 @@ const Step* Player::pressHint() {
 }
 
 // Presses on to the exact action and does just what it says, from where the player stands.
+// The way an exact hint gives from a room the player knows ("From the launch: right, right, up, ...", "Down the
+// well, go right twice", "Up the cobra's stair, go left and down"): the room it starts from and the moves, an
+// arrow's direction or "well". Nothing for a text that gives no way.
+struct Way {
+  char from = 0;
+  std::vector<std::string> moves;
+};
+
+std::optional<Way> wayOf(const std::string& text) {
+  static const std::vector<std::tuple<std::string, char, std::string>> starts = {
+      {"From the launch:", 'j', ""}, {"Down the well,", 'f', "well"}, {"Up the cobra's stair,", 'e', "up"}};
+  for (auto& [phrase, from, first] : starts) {
+    if (text.rfind(phrase, 0) != 0) continue;
+    Way w{from, {}};
+    if (!first.empty()) w.moves.push_back(first);
+    std::string rest = text.substr(phrase.size());
+    rest = rest.substr(0, std::min({rest.find('.'), rest.find(';'), rest.find(':'), rest.find(" and pull"),
+                                    rest.find(" and take")}));
+    static const std::regex word("[a-z]+");
+    for (std::sregex_iterator m(rest.begin(), rest.end(), word), end; m != end; ++m) {
+      std::string wd = m->str();
+      if (wd == "right" || wd == "left" || wd == "up" || wd == "down") w.moves.push_back(wd);
+      else if (wd == "twice" && !w.moves.empty()) w.moves.push_back(w.moves.back());
+    }
+    return w;
+  }
+  return std::nullopt;
+}
+
+// Presses on to the exact action and does just what it says, from where the player stands: the way it gives, if
+// any, move by move, then the action.
 void Player::followExact(const Step& s) {
   const Step* now = &s;
   while (lastLevel_ < 3) {
@@ -138,6 +172,25 @@ void Player::followExact(const Step& s) {
   std::string exact = game().fields.info;
   comment("following the hint: " + exact);
   ++followed;
+  if (auto way = wayOf(exact)) {
+    goTo(way->from);
+    for (const std::string& m : way->moves) {
+      const Edge* e = nullptr;
+      for (const Edge& x : edges())
+        if (x.from == room() && (x.how == m || (m == "well" && x.to == 'j' && x.from == 'f')) && x.open(*this)) e = &x;
+      if (!e && m == "down" && room() == 'h' && s.exit) {
+        move({'h', "down", 'E', nullptr});
+        break;
+      }
+      if (!e) throw Broken{"\"" + exact + "\": no way " + m + " from " + room()};
+      move(*e);
+    }
+    if (screen() == "end" && s.exit) {
+      over = true;
+      return;
+    }
+    if (room() != s.room) throw Broken{"\"" + exact + "\" leads to " + screen() + ", not to " + s.room};
+  }
   goTo(s.room);
   s.perform(*this, exact);
   if (!s.exit && !s.done(*this)) throw Broken{"followed to the letter, \"" + exact + "\" left its step undone (info: \"" + game().fields.info + "\")"};
