@@ -22,6 +22,7 @@
 #include "bench.h"
 #include "game/game_run.h"
 #include "game/next_screens.h"
+#include "hud/hint_choice.h"
 #include "hud/hint_table.h"
 #include "platform/cairo/cairo_compositor.h"
 #include "platform/cairo/raster_workers.h"
@@ -109,7 +110,8 @@ void ticksAndCommits(const Library& lib, const std::filesystem::path& data) {
     const int kChoices = 20000;
     size_t found = 0;
     SaveRecord& r = run.game().record();
-    for (int i = 0; i < kChoices; ++i) found += hints::next(*table, r) != nullptr;
+    hints::Facts facts{r, &run.game().fields};
+    for (int i = 0; i < kChoices; ++i) found += hints::choose(*table, facts, "", "").has_value();
     auto c = clk::now();
     std::cout << "hints: table of " << (table ? table->entries.size() : 0) << " steps read in " << fixed(ms(b - a), 2)
               << " ms; the step for a record chosen in " << fixed(ms(c - b) * 1000.0 / kChoices, 2) << " us ("

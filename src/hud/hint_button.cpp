@@ -1,12 +1,14 @@
-// The hint button on the HUD. A press shows, on the info line, the next useful step from the saved progress; a
-// second press on the same step says it more plainly, a third names the exact action. It works on the room
-// screens and in their close-up views, and nowhere else.
+// The hint button on the HUD. A press shows, on the info line, a useful step worked out from the state as it is
+// now (hint_choice.h); a second press on the same step says it more plainly, a third names the exact action,
+// counted from the settings the locks show now. It works on the room screens and in their close-up views, and
+// nowhere else.
 #include "hud/hint_button.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/registry.h"
+#include "hud/hint_choice.h"
 #include "hud/hint_table.h"
 #include "navigation/rooms.h"
 
@@ -46,15 +48,24 @@ class HintButton : public GameController {
     auto table = hints::forContent(game_.scene.library().contentDir);
     if (!table) return;
     SaveRecord& s = record();
-    const hints::Entry* step = hints::next(*table, s);
-    if (!step) return;
-    int was = s.is(hints::kStepKey, step->id) ? s.whole(hints::kLevelKey, 0, 3).value_or(0) : 0;
-    int level = std::clamp(was + 1, 1, 3);
-    s.write(hints::kStepKey, step->id);
+    hints::Facts facts{s, &game_.fields};
+    const std::string last = s.text(hints::kStepKey).value_or("");
+    auto choice = hints::choose(*table, facts, s.text(hints::kRouteKey).value_or(""), last);
+    if (!choice) return;
+    const hints::Entry& step = table->entries[choice->entry];
+    int was = last == step.id ? s.whole(hints::kLevelKey, 0, 3).value_or(0) : 0;
+    int level = std::clamp(was + 1, 1, 3);  // a fourth press repeats the third
+    s.write(hints::kStepKey, step.id);
     s.write(hints::kLevelKey, level);
-    // Only a text not shown yet for this step counts: a fourth press repeats the third.
-    if (level > was) s.write(hints::kUsedKey, s.whole(hints::kUsedKey, 0, hints::kMostHints).value_or(0) + 1);
-    game_.setInfo(step->texts[static_cast<size_t>(level - 1)]);
+    if (choice->ownRoute) s.write(hints::kRouteKey, table->routes[choice->route].name);
+    // Only a text not shown before in this game counts, however often the hints come back to it.
+    std::string seen = s.text(hints::kSeenKey).value_or("");
+    std::string mark = step.id + ":" + std::to_string(level);
+    if ((" " + seen + " ").find(" " + mark + " ") == std::string::npos) {
+      s.write(hints::kSeenKey, seen.empty() ? mark : seen + " " + mark);
+      s.write(hints::kUsedKey, s.whole(hints::kUsedKey, 0, hints::kMostHints).value_or(0) + 1);
+    }
+    game_.setInfo(hints::render(step.texts[static_cast<size_t>(level - 1)], facts));
   }
 };
 

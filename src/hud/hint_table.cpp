@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -46,7 +47,83 @@ std::string text(const json& o, const char* key, const std::string& where) {
   return it->get<std::string>();
 }
 
+// One count of a text: {KEY/STEP/COUNT/TARGET/DEFAULT}.
+struct Count {
+  std::string key;
+  double step = 1, target = 0, fallback = 0;
+  int count = 1;
+};
+
+std::optional<Count> countOf(const std::string& inner) {
+  std::vector<std::string> parts;
+  std::stringstream in(inner);
+  for (std::string p; std::getline(in, p, '/');) parts.push_back(p);
+  if (parts.size() != 5 || parts[0].empty()) return std::nullopt;
+  Count c;
+  c.key = parts[0];
+  try {
+    size_t used = 0;
+    auto num = [&](const std::string& s) {
+      double v = std::stod(s, &used);
+      if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
+      return v;
+    };
+    c.step = num(parts[1]);
+    double count = num(parts[2]);
+    c.target = num(parts[3]);
+    c.fallback = num(parts[4]);
+    if (c.step <= 0 || count < 1 || count > 360 || count != std::floor(count)) return std::nullopt;
+    c.count = static_cast<int>(count);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return c;
+}
+
+// Calls `each` for every count of a text, with what stands before it; false when a brace is left open or a
+// count is malformed.
+bool walkCounts(const std::string& t, const std::function<void(const std::string&, const Count&)>& each,
+                std::string* tail) {
+  size_t at = 0;
+  while (true) {
+    size_t open = t.find('{', at);
+    if (open == std::string::npos) break;
+    size_t close = t.find('}', open);
+    if (close == std::string::npos) return false;
+    auto c = countOf(t.substr(open + 1, close - open - 1));
+    if (!c) return false;
+    each(t.substr(at, open - at), *c);
+    at = close + 1;
+  }
+  if (t.find('}', at) != std::string::npos) return false;
+  if (tail) *tail = t.substr(at);
+  return true;
+}
+
 }  // namespace
+
+std::optional<Value> Facts::read(const std::string& key) const {
+  if (key.rfind("run:", 0) != 0) return record.read(key);
+  if (!fields) return std::nullopt;
+  std::string name = key.substr(4);
+  auto indexed = [&](const char* prefix, size_t size) -> std::optional<size_t> {
+    std::string p(prefix);
+    if (name.rfind(p, 0) != 0 || name.size() == p.size() || name.size() > p.size() + 2) return std::nullopt;
+    size_t n = 0;
+    for (char ch : name.substr(p.size())) {
+      if (ch < '0' || ch > '9') return std::nullopt;
+      n = n * 10 + static_cast<size_t>(ch - '0');
+    }
+    if (n == 0 || n >= size) return std::nullopt;
+    return n;
+  };
+  std::optional<int> v;
+  if (name == "toolBoxG") v = fields->toolBoxG;
+  else if (auto n = indexed("ps", fields->ps.size())) v = fields->ps[*n];
+  else if (auto n = indexed("pLock", fields->pLock.size())) v = fields->pLock[*n];
+  if (!v) return std::nullopt;
+  return Value(static_cast<double>(*v));
+}
 
 Table parse(const std::string& jsonText) {
   json doc = json::parse(jsonText, nullptr, false);
@@ -55,6 +132,7 @@ Table parse(const std::string& jsonText) {
   std::map<std::string, size_t> byId;
   const json& steps = doc.value("steps", json());
   if (!steps.is_array() || steps.empty()) bad("no steps");
+  std::vector<json> afters;
   for (auto& s : steps) {
     if (!s.is_object()) bad("a step is not an object");
     Entry e;
@@ -63,6 +141,7 @@ Table parse(const std::string& jsonText) {
     e.where = text(s, "where", where);
     e.exit = s.value("exit", false);
     if (s.contains("needs")) e.needs = allOf(s["needs"], where + " needs");
+    if (s.contains("takes")) e.takes = text(s, "takes", where);
     const json& done = s.value("done", json::array());
     if (!done.is_array()) bad(where + " done is not a list");
     for (auto& alt : done) e.done.push_back(allOf(alt, where + " done"));
@@ -72,23 +151,34 @@ Table parse(const std::string& jsonText) {
     for (size_t i = 0; i < 3; ++i) {
       if (!texts[i].is_string() || texts[i].get<std::string>().empty()) bad(where + " has an empty text");
       e.texts[i] = texts[i].get<std::string>();
+      if (!walkCounts(e.texts[i], [](const std::string&, const Count&) {}, nullptr))
+        bad(where + " has a malformed count in '" + e.texts[i] + "'");
     }
     if (!byId.emplace(e.id, t.entries.size()).second) bad("two steps " + e.id);
+    afters.push_back(s.value("after", json::array()));
     t.entries.push_back(std::move(e));
+  }
+  for (size_t i = 0; i < t.entries.size(); ++i) {
+    const json& after = afters[i];
+    if (!after.is_array()) bad("step " + t.entries[i].id + " after is not a list");
+    for (auto& id : after) {
+      auto it = id.is_string() ? byId.find(id.get<std::string>()) : byId.end();
+      if (it == byId.end()) bad("step " + t.entries[i].id + " comes after an unknown step");
+      // Only earlier steps: the table is then free of loops, and a closure over it always ends.
+      if (it->second >= i) bad("step " + t.entries[i].id + " comes after a later step " + it->first);
+      if (t.entries[it->second].exit) bad("step " + t.entries[i].id + " comes after a way out");
+      t.entries[i].after.push_back(it->second);
+    }
   }
   const json& routes = doc.value("routes", json());
   if (!routes.is_array() || routes.empty()) bad("no routes");
   for (auto& r : routes) {
     Route route;
     route.name = text(r, "name", "a route");
-    const json& ids = r.value("steps", json());
-    if (!ids.is_array() || ids.empty()) bad("route " + route.name + " has no steps");
-    for (auto& id : ids) {
-      auto it = id.is_string() ? byId.find(id.get<std::string>()) : byId.end();
-      if (it == byId.end()) bad("route " + route.name + " names an unknown step");
-      route.entries.push_back(it->second);
-    }
-    if (!t.entries[route.entries.back()].exit) bad("route " + route.name + " does not end at a way out");
+    auto it = byId.find(text(r, "exit", "route " + route.name));
+    if (it == byId.end()) bad("route " + route.name + " names an unknown step");
+    if (!t.entries[it->second].exit) bad("route " + route.name + " does not end at a way out");
+    route.exit = it->second;
     t.routes.push_back(std::move(route));
   }
   return t;
@@ -116,53 +206,36 @@ std::shared_ptr<const Table> forContent(const std::string& contentDir) {
   return table;
 }
 
-bool holds(const Condition& c, const SaveRecord& r) {
-  auto v = r.read(c.key);
+bool holds(const Condition& c, const Facts& f) {
+  auto v = f.read(c.key);
   return v && (!c.value || *v == *c.value);
 }
 
-bool holds(const AllOf& all, const SaveRecord& r) {
+bool holds(const AllOf& all, const Facts& f) {
   for (auto& c : all)
-    if (!holds(c, r)) return false;
+    if (!holds(c, f)) return false;
   return true;
 }
 
-bool isDone(const Entry& e, const SaveRecord& r) {
+bool isDone(const Entry& e, const Facts& f) {
   for (auto& alt : e.done)
-    if (holds(alt, r)) return true;
+    if (holds(alt, f)) return true;
   return false;
 }
 
-const Entry* next(const Table& table, const SaveRecord& record) {
-  const std::string po = record.text("po").value_or("");
-  const Entry* best = nullptr;
-  size_t bestLeft = 0;
-  bool bestHere = false;
-  for (const Route& route : table.routes) {
-    const Entry& exit = table.entries[route.entries.back()];
-    const Entry* shown = nullptr;
-    size_t left = 0;
-    if (holds(exit.needs, record)) {
-      shown = &exit;
-      left = 1;
-    } else {
-      for (size_t i : route.entries) {
-        const Entry& e = table.entries[i];
-        if (e.exit || isDone(e, record)) continue;
-        ++left;
-        if (!shown && holds(e.needs, record)) shown = &e;
-      }
-      if (!shown) continue;  // nothing on this way can be done now
-      ++left;                // its exit, still to be opened
-    }
-    bool here = shown->where == po;
-    if (!best || left < bestLeft || (left == bestLeft && here && !bestHere)) {
-      best = shown;
-      bestLeft = left;
-      bestHere = here;
-    }
-  }
-  return best;
+std::string render(const std::string& text, const Facts& f) {
+  std::string out, tail;
+  bool ok = walkCounts(
+      text,
+      [&](const std::string& before, const Count& c) {
+        double v = c.fallback;
+        if (auto have = f.read(c.key); have && std::holds_alternative<double>(*have)) v = std::get<double>(*have);
+        double presses = std::round((c.target - v) / c.step);
+        int n = std::isfinite(presses) ? static_cast<int>(std::fmod(std::fmod(presses, c.count) + c.count, c.count)) : 0;
+        out += before + std::to_string(n);
+      },
+      &tail);
+  return ok ? out + tail : text;
 }
 
 }  // namespace st::hints

@@ -1,17 +1,27 @@
 #pragma once
-// The hint table (content/hints.json, generated from the annotated walkthrough): the steps of each way out, what
-// record keys make each step done, and three texts per step, from a nudge to the exact action.
+// The hint table (content/hints.json, generated from the annotated walkthrough): the level's steps, what makes
+// each one done, which steps must be done before it, the ways out, and three texts per step, from a nudge to the
+// exact action. The step to hint at is worked out from the state alone (hint_choice.*).
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "state/save_record.h"
 
 namespace st::hints {
 
-// A record test: the key is set (no value), or holds exactly this value.
+// What a hint may look at: the record, and the few GameRoot fields that hold a puzzle's state for the run (the
+// toolbox and its dials, the pipe wall). A key "run:toolBoxG", "run:pLock2" or "run:ps7" reads such a field.
+struct Facts {
+  const SaveRecord& record;
+  const GameFields* fields = nullptr;
+  std::optional<Value> read(const std::string& key) const;
+};
+
+// A test: the key is set (no value), or holds exactly this value.
 struct Condition {
   std::string key;
   std::optional<Value> value;
@@ -20,21 +30,23 @@ using AllOf = std::vector<Condition>;
 
 struct Entry {
   std::string id;
-  std::string where;          // the room label, or "view:NAME" for a close-up view
-  std::vector<AllOf> done;    // done when any of these holds wholly
-  AllOf needs;                // shown only when all of these hold
-  bool exit = false;          // the way out itself: never done, shown as soon as it is open
-  std::array<std::string, 3> texts;
+  std::string where;            // the room label, or "view:NAME" for a close-up view
+  std::vector<AllOf> done;      // done when any of these holds wholly
+  std::vector<size_t> after;    // steps (indices into Table::entries) to be done before this one can be
+  AllOf needs;                  // and tests that must hold too
+  std::string takes;            // the item key this step picks up, if it is a pickup
+  bool exit = false;            // a way out: never done, open once its `after` and `needs` hold
+  std::array<std::string, 3> texts;  // the third may count presses from the state: see render()
 };
 
 struct Route {
   std::string name;
-  std::vector<size_t> entries;  // indices into Table::entries, in walkthrough order; the last one is the exit
+  size_t exit = 0;  // index into Table::entries
 };
 
 struct Table {
-  std::vector<Entry> entries;
-  std::vector<Route> routes;  // in order of preference when two are equally near to done
+  std::vector<Entry> entries;  // in walkthrough order: of two steps that can be done, the earlier is hinted
+  std::vector<Route> routes;   // in order of preference when two are equally near to done
 };
 
 // Reads and checks the text of a hints.json; throws std::runtime_error naming what is wrong.
@@ -43,14 +55,13 @@ Table parse(const std::string& jsonText);
 // malformed, so the game plays on without hints.
 std::shared_ptr<const Table> forContent(const std::string& contentDir);
 
-bool holds(const Condition& c, const SaveRecord& r);
-bool holds(const AllOf& all, const SaveRecord& r);
-bool isDone(const Entry& e, const SaveRecord& r);
+bool holds(const Condition& c, const Facts& f);
+bool holds(const AllOf& all, const Facts& f);
+bool isDone(const Entry& e, const Facts& f);
 
-// The step to hint at: of each route, its exit when that is open (one step left), or else the first step not yet
-// done whose needs hold (the steps not done and the exit left); a route with no such step offers nothing. The
-// route with fewest steps left wins, a tie going to the route whose step lies in the room the player stands in
-// (`po`), then to the earlier route. Null when no route offers a step.
-const Entry* next(const Table& table, const SaveRecord& record);
+// A text with its counts filled in from the state. "{KEY/STEP/COUNT/TARGET/DEFAULT}" stands for the presses that
+// bring KEY (DEFAULT while unset) to TARGET when each press adds STEP and COUNT presses come full circle: a
+// rotating disk is {diskPo1/22.5/16/0/67.5}, a button of four symbols {abtn1/1/4/3/1}.
+std::string render(const std::string& text, const Facts& f);
 
 }  // namespace st::hints

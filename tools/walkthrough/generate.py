@@ -45,21 +45,31 @@ class Step:
 
 
 class Hint:
-    """An entry of the game's hint table: done when any alternative holds wholly, shown only while needs hold."""
+    """An entry of the game's hint table: a step of the level, done when any alternative holds wholly; it can be
+    done once the hints it comes after are done and its needs hold; a pickup (takes) only with a free place."""
 
-    def __init__(self, hid, where, done, needs, exit, step, line):
+    def __init__(self, hid, where, done, needs, exit, step, line, after=(), takes=None, uses=None):
         self.id, self.where, self.done, self.needs, self.exit = hid, where, done, needs, exit
         self.step, self.line, self.texts = step, line, []
+        self.after, self.takes, self.uses = list(after), takes, uses
 
-    def is_done(self, record):
-        return any(all(holds_in(record, c) for c in alt) for alt in self.done)
+    def is_done(self, record, facts=()):
+        return any(all(holds_in(record, c, facts) for c in alt) for alt in self.done)
 
-    def is_open(self, record):
-        return all(holds_in(record, c) for c in self.needs)
+    def is_open(self, record, facts=()):
+        return all(holds_in(record, c, facts) for c in self.needs)
 
 
-def holds_in(record, cond):
+# The GameRoot fields a hint may read, as the walkthrough's player knows them: by the facts it keeps.
+RUN_FACTS = {"run:toolBoxG=1": "toolbox"}
+
+
+def holds_in(record, cond, facts=()):
     """KEY: the key is set; KEY=VALUE: it holds that value, of the same kind (the game tells 1 from true)."""
+    if cond.startswith("run:"):
+        if cond not in RUN_FACTS:
+            raise SourceError(f"the walkthrough cannot tell whether {cond} holds")
+        return RUN_FACTS[cond] in facts
     key, eq, literal = cond.partition("=")
     if key not in record:
         return False
@@ -159,52 +169,78 @@ class Source:
 
     def hint(self, w, step, n):
         if len(w) < 3:
-            raise SourceError(f"line {n}: hint ID WHERE done=... or hint ID WHERE exit needs=...")
+            raise SourceError(f"line {n}: hint ID WHERE done=... or hint ID WHERE exit after=...")
         opts = {}
         for extra in w[3:]:
             name, _, value = extra.partition("=")
-            if name not in ("done", "needs", "exit") or name in opts:
+            if name not in ("done", "needs", "exit", "after", "takes", "uses") or name in opts:
                 raise SourceError(f"line {n}: unknown or repeated hint option {extra}")
             opts[name] = value
         exit = "exit" in opts
         done = [conditions(alt) for alt in opts.get("done", "").split("|") if alt]
         if exit == bool(done):
             raise SourceError(f"line {n}: a hint is either done by the record or a way out")
-        if exit and not opts.get("needs"):
-            raise SourceError(f"line {n}: a way out needs the record that opens it")
-        return Hint(w[1], w[2], done, conditions(opts.get("needs", "")), exit, step, n)
+        after = [a for a in opts.get("after", "").split(",") if a]
+        known = {h.id for h in self.hints()}
+        for a in after:
+            if a not in known:
+                raise SourceError(f"line {n}: hint {w[1]} comes after {a}, which is no earlier hint")
+        if exit and not after:
+            raise SourceError(f"line {n}: a way out comes after the steps that open it")
+        return Hint(w[1], w[2], done, conditions(opts.get("needs", "")), exit, step, n, after,
+                    opts.get("takes") or None, opts.get("uses") or None)
 
     def hints(self):
         return [h for st in self.steps for h in st.hints]
 
     def hint_routes(self):
-        """The hinted steps of each way out, in walkthrough order, its exit last; h first: it wins a tie."""
+        """The way out of each route, by route name; h first: it wins a tie."""
         routes = {}
         for name in ("h", "s"):
-            chosen = [h for st in self.steps if name in st.routes for h in st.hints]
-            exits = [h for h in chosen if h.exit]
-            if len(exits) != 1 or chosen[-1] is not exits[0]:
-                raise SourceError(f"route {name} must end at its one hinted way out")
-            routes[name] = chosen
+            exits = [h for st in self.steps if name in st.routes for h in st.hints if h.exit]
+            if len(exits) != 1:
+                raise SourceError(f"route {name} must have one hinted way out")
+            routes[name] = exits[0]
         return routes
 
-    def next_hint(self, record, po):
-        """The hint the game shows for this record (the same rule as src/hud/hint_table.cpp)."""
-        best = None
-        for name, chosen in self.hint_routes().items():
-            exit = chosen[-1]
-            if exit.is_open(record):
-                shown, left = exit, 1
-            else:
-                waiting = [h for h in chosen if not h.exit and not h.is_done(record)]
-                shown = next((h for h in waiting if h.is_open(record)), None)
-                if shown is None:
-                    continue  # nothing on this way can be done now
-                left = len(waiting) + 1
-            here = shown.where == po
-            if best is None or left < best[1] or (left == best[1] and here and not best[2]):
-                best = (shown, left, here)
-        return best[0] if best else None
+    def needed_by(self, exit, record, facts):
+        """The hints a way out still needs: itself and, for each one not done, the hints it comes after."""
+        by_id = {h.id: h for h in self.hints()}
+        need, todo = set(), [exit]
+        while todo:
+            h = todo.pop()
+            if h.id in need or (not h.exit and h.is_done(record, facts)):
+                continue
+            need.add(h.id)
+            todo += [by_id[a] for a in h.after]
+        return need
+
+    def can_do(self, h, record, facts, full):
+        by_id = {x.id: x for x in self.hints()}
+        if not h.exit and h.is_done(record, facts):
+            return False
+        if not all(by_id[a].is_done(record, facts) for a in h.after) or not h.is_open(record, facts):
+            return False
+        return not (h.takes and full)
+
+    def next_hint(self, record, facts, full, stick, last, po=None):
+        """The hint the game shows for this state (the same rule as src/hud/hint_choice.cpp): (hint, route name,
+        whether only that route needs it), or None."""
+        ways = {}
+        for name, exit in self.hint_routes().items():
+            need = self.needed_by(exit, record, facts)
+            doable = [h for h in self.hints() if h.id in need and self.can_do(h, record, facts, full)]
+            ways[name] = (need, doable)
+        offering = [n for n, (need, doable) in ways.items() if doable]
+        if not offering:
+            return None
+        def rank(n):  # fewest steps left; then the one whose step lies here; then the earlier
+            return len(ways[n][0]), ways[n][1][0].where != po, list(ways).index(n)
+        chosen = stick if stick in offering else min(offering, key=rank)
+        need, doable = ways[chosen]
+        hint = next((h for h in doable if h.id == last), doable[0])
+        own = all(hint.id not in ways[n][0] for n in ways if n != chosen)
+        return hint, chosen, own
 
     def needed(self):
         """The items that some step selects: without a place for one of them the game cannot go on."""
@@ -354,6 +390,7 @@ class Player:
         self.dive = None
         self.tried = set()
         self.hint_step, self.hint_level, self.hints_used = None, 0, 0
+        self.hint_stick, self.hint_seen = None, set()
 
     # -- output
     def emit(self, *lines):
@@ -447,6 +484,12 @@ class Player:
             self.boot()
         elif head == "walk":
             self.walk(w[1:])
+        elif head == "newgame":
+            self.emit("# New Game from the menu: the record is cleared, the GameRoot's fields stay.", "tap menuBtn",
+                      "tick 28", "tap newGameBtn", "expect screen intro", "tap startBtn2", "expect screen f")
+            self.new_game()
+        elif head == "hints":
+            self.hints = True  # from here on the hint button is pressed at every step, as in a replay
         elif head in RAW:
             self.raw(w, text)
         else:
@@ -469,8 +512,8 @@ class Player:
 
     def before_action(self):
         if self.hints and self.room != "end":
-            hint = self.src.next_hint(self.record, self.room)
-            if hint is not None and hint.id != self.hint_step:
+            found = self.next_hint()
+            if found is not None and found[0].id != self.hint_step:
                 self.press_hint()
         if self.hoard:
             self.hoard_pass()
@@ -516,6 +559,8 @@ class Player:
 
     def arrive(self, room):
         self.room, self.view = room, None
+        if room == "j" and "itm10" in self.places and "torch" in self.record:
+            self.set_record("torch", 0)  # the water puts the torch out
         self.tried = set()
         if room != "end":
             self.emit('expect info ""')
@@ -663,7 +708,7 @@ class Player:
         if self.hints:
             used = self.hints_used
             self.emit(f"expect text hintsText {quote('' if not used else f'{used} hint' + ('s' if used > 1 else ''))}")
-            self.unfinished_hints()
+            self.unfinished_hints({"down": "h", "up": "s"}.get(direction))
         self.emit("# Play Again: the intro, then a new game with an empty record.", "tap playBtn2",
                   "expect screen intro", "expect record hand unset", "expect record po unset",
                   "expect record itm9 unset", *(["expect record hintsUsed unset"] if self.hints else []),
@@ -682,8 +727,9 @@ class Player:
         self.pace = int(opts.get("pace", 0))
         self.hoard = "hoard" in opts
         self.restarts = set(opts["restarts"].split(",")) if "restarts" in opts else set()
-        if self.hints and route in ("h", "s") and not self.hoard:
+        if self.hints and route in ("h", "s") and not self.hoard and "from" not in opts and "to" not in opts:
             self.hint_route = self.src.route(route)
+            self.walk_exit = self.src.hint_routes()[route]
         for step in self.src.route(route, opts.get("from"), opts.get("to")):
             self.run_step(step)
         self.pace, self.hoard, self.restarts, self.hint_route = 0, False, set(), None
@@ -702,45 +748,63 @@ class Player:
                 raise SourceError(f"line {n}: {e}")
 
     # -- the hint button
+    def next_hint(self):
+        return self.src.next_hint(self.record, self.facts, None not in self.places, self.hint_stick, self.hint_step,
+                                  self.room)
+
     def press_hint(self):
-        """Presses the hint button and expects the hint the record calls for, one level plainer on the same step."""
-        hint = self.src.next_hint(self.record, self.room)
-        if hint is None:
+        """Presses the hint button and expects the hint the state calls for, one level plainer on the same step;
+        a text not shown before in this game counts once."""
+        found = self.next_hint()
+        if found is None:
             raise SourceError("no hint is left to show")
+        hint, route, own = found
         was = self.hint_level if hint.id == self.hint_step else 0
         level = min(was + 1, 3)
-        if level > was:
+        if (hint.id, level) not in self.hint_seen:
+            self.hint_seen.add((hint.id, level))
             self.hints_used += 1
         self.hint_step, self.hint_level = hint.id, level
-        self.emit("tap hintBtn", f"expect info {quote(hint.texts[level - 1])}", f'expect record hintStep "{hint.id}"',
-                  f"expect record hintLevel {level}", f"expect record hintsUsed {self.hints_used}")
+        if own:
+            self.hint_stick = route
+        text = hint.texts[level - 1]
+        # A text that counts presses from the lock's settings is checked by the random games of
+        # tests/unit/hint_play_test.cpp, which follow it; the walk does not keep those settings.
+        self.emit("tap hintBtn", *([f"expect info {quote(text)}"] if "{" not in text else []),
+                  f'expect record hintStep "{hint.id}"', f"expect record hintLevel {level}",
+                  f"expect record hintsUsed {self.hints_used}")
         if self.hint_route is not None:
             self.check_next(hint)
         if hint.exit:
-            if not hint.is_open(self.record):
+            if not self.src.can_do(hint, self.record, self.facts, False):
                 raise SourceError(f"the way out {hint.id} is hinted at before it is open")
         else:
-            self.shown.append((hint, self.step.id if self.step else "boot"))
+            self.shown.append((hint, self.step.id if self.step else "boot", route if own else None))
 
     def check_next(self, hint):
-        """On a walk of one way out, the hint names the step the walk takes next, or a way out open now."""
-        if hint.exit and hint.is_open(self.record):
+        """On a walk of one way out, a hint that this way out needs names the step the walk takes next (or the
+        way out, open now); any other hint leads to the other way out, the nearer one."""
+        if hint.exit and self.src.can_do(hint, self.record, self.facts, False):
             return
-        steps = self.hint_route
+        if hint.id not in self.src.needed_by(self.walk_exit, self.record, self.facts):
+            return
+        steps, need = self.hint_route, self.src.needed_by(self.walk_exit, self.record, self.facts)
         at = steps.index(self.step)
-        upcoming = next((st for st in steps[at:] if any(not h.is_done(self.record) for h in st.hints)), None)
+        upcoming = next((st for st in steps[at:] if any(h.id in need for h in st.hints)), None)
         if upcoming is None or hint not in upcoming.hints:
             raise SourceError(f"at step {self.step.id} the hint names {hint.id}, not step "
                               f"{upcoming.id if upcoming else '(none)'} that the walk takes next")
 
-    def unfinished_hints(self):
-        if self.shown:
-            left = ", ".join(f"{h.id} (shown at step {at})" for h, at in self.shown)
-            raise SourceError(f"hinted at and never done: {left}")
+    def unfinished_hints(self, finished_by=None):
+        """Every hint shown was done later, unless it led only to the way out the game did not take."""
+        left = [(h, at) for h, at, route in self.shown if route is None or route == finished_by or finished_by is None]
+        if left:
+            raise SourceError("hinted at and never done: " + ", ".join(f"{h.id} (shown at step {at})" for h, at in left))
+        self.shown = []
 
     def settle_hints(self):
         """Every hint shown waits for progress the walk then makes: drop those it has made."""
-        self.shown = [(h, at) for h, at in self.shown if not h.is_done(self.record)]
+        self.shown = [(h, at, r) for h, at, r in self.shown if not h.is_done(self.record, self.facts)]
 
 
 def label_of(w):
@@ -869,8 +933,12 @@ def hints_json(src):
             entry["exit"] = True
         else:
             entry["done"] = h.done
+        if h.after:
+            entry["after"] = h.after
         if h.needs:
             entry["needs"] = h.needs
+        if h.takes:
+            entry["takes"] = h.takes
         entry["texts"] = h.texts
         steps.append(entry)
     ids = [h.id for h in src.hints()]
@@ -881,8 +949,8 @@ def hints_json(src):
         return json.dumps(v, ensure_ascii=False)
     out = ["{", ' "generatedBy": ' + line("tools/walkthrough/generate.py from tools/walkthrough/walkthrough.src: do not edit") + ",",
            ' "routes": [']
-    out += [f'  {{"name": {line(name)}, "steps": {line([h.id for h in chosen])}}}' + ("," if i < len(routes) - 1 else "")
-            for i, (name, chosen) in enumerate(routes.items())]
+    out += [f'  {{"name": {line(name)}, "exit": {line(exit.id)}}}' + ("," if i < len(routes) - 1 else "")
+            for i, (name, exit) in enumerate(routes.items())]
     out += [" ],", ' "steps": [']
     for i, entry in enumerate(steps):
         fields = [f"   {line(k)}: {line(v)}" for k, v in entry.items() if k != "texts"]
@@ -891,7 +959,7 @@ def hints_json(src):
     out += [" ]", "}"]
     text = "\n".join(out) + "\n"
     if json.loads(text) != {"generatedBy": json.loads(text)["generatedBy"],
-                            "routes": [{"name": n, "steps": [h.id for h in c]} for n, c in routes.items()], "steps": steps}:
+                            "routes": [{"name": n, "exit": e.id} for n, e in routes.items()], "steps": steps}:
         raise SourceError("the hint table does not read back as written")
     return text
 

@@ -91,19 +91,19 @@ hint 1 f done=itm1
 ? Exact one.
 {first}
 step 2 f "Second"
-hint 2 f done=itm2
+hint 2 f done=itm2 after=1
 ? Nudge two.
 ? Plainer two.
 ? Exact two.
 {second}
 step 3 f "Out" routes=h
-hint 3h f exit needs=itm2=1
+hint 3h f exit needs=itm2=1 after=2
 ? Out.
 ? Out plainer.
 ? Out exactly.
 finish down
 step 4 f "Out too" routes=s
-hint 4s f exit needs=itm1=2
+hint 4s f exit needs=itm1=2 after=1
 ? Up.
 ? Up plainer.
 ? Up exactly.
