@@ -48,21 +48,23 @@ inline bool roomInSight(const Game& game) {
   return !zooms || zooms->currentFrame() == 1;
 }
 
-// An effect on a clip of two frames that loops by itself: the clip arrives at a frame every tick, the effect
-// acts once per step.
+// An effect on a clip of two frames that loops by itself: the clip arrives at a frame every tick. The effect
+// moves once per step, but shows or hides at once when what it depends on changes (a view opens over the room,
+// a pickup is taken), so that nothing it draws outlives its reason by a few ticks.
 class StepController : public GameController {
  public:
   using GameController::GameController;
   void frameAction(int) override {
     long long s = step(game_);
-    if (s == last_) return;
+    bool fresh = s != last_;
     last_ = s;
-    onStep(s);
+    onTick(s, fresh);
   }
 
  protected:
-  virtual void onStep(long long step) = 0;
-  // Shows or hides this effect; hidden, it stays as it is (nothing to repaint).
+  // Every tick; `newStep` on the first tick of a step (and the first one shown).
+  virtual void onTick(long long step, bool newStep) = 0;
+  // Shows or hides this effect; hidden, it stays as it is (nothing to repaint). Returns `on`.
   bool show(bool on) {
     if (clip_.visible() != on) clip_.setVisible(on);
     return on;
@@ -70,6 +72,8 @@ class StepController : public GameController {
   void setAlpha(DisplayObject& o, double a) {
     if (o.alpha() != a) o.setAlpha(a);
   }
+  // Whether an effect that lights up with a record key shows now: the room in sight, and the key (if any) 2.
+  bool burning(const char* litKey) { return roomInSight(game_) && (!litKey || record().is(litKey, 2)); }
 
  private:
   long long last_ = -1;

@@ -31,8 +31,9 @@ class DustMotes : public ambient::StepController {
     double pa, phase[3];       // fade period (steps) and the phases of the three waves
   };
 
-  void onStep(long long s) override {
-    if (!show(ambient::roomInSight(game_) && (!def_.litKey || record().is(def_.litKey, 2)))) return;
+  void onTick(long long s, bool newStep) override {
+    bool wasShown = clip_.visible();
+    if (!show(burning(def_.litKey)) || (wasShown && !newStep)) return;
     if (motes_.empty()) start();
     constexpr double kTau = 2 * std::numbers::pi;
     const double t = static_cast<double>(s);

@@ -31,9 +31,11 @@ class PickupTwinkles : public ambient::StepController {
   using StepController::StepController;
 
  private:
-  void onStep(long long s) override {
+  void onTick(long long s, bool newStep) override {
     std::vector<DisplayObject*> items;
     if (Clip* scope = clip_.parent()) collect(*scope, items);
+    if (!newStep && items == items_) return;
+    items_ = items;
     int k = 0;
     for (const auto& child : clip_.children()) {
       auto* spark = dynamic_cast<Clip*>(child.get());
@@ -79,17 +81,18 @@ class PickupTwinkles : public ambient::StepController {
     if (DisplayObject* small = spark.child("small"); small && small->visible() == kLarge[phase]) small->setVisible(!kLarge[phase]);
     if (DisplayObject* large = spark.child("large"); large && large->visible() != kLarge[phase]) large->setVisible(kLarge[phase]);
     setAlpha(spark, kAlpha[phase]);
-    if (phase == 0) {
-      // A new place on the item for every glint, in its upper part where light catches.
-      Rect b = itm.stageBounds();
-      auto c = static_cast<std::uint64_t>(cycle);
-      Point p{b.x + b.w * (0.2 + 0.6 * ambient::unit(ambient::hash(seed, c, 1))),
-              b.y + b.h * (0.1 + 0.5 * ambient::unit(ambient::hash(seed, c, 2)))};
-      Point local = clip_.worldTransform().inverse().apply(p);
-      spark.setPosition(local.x, local.y);
-    }
+    // A new place on the item for every glint, in its upper part where light catches (set on every step: the
+    // spark may have been another item's a step ago).
+    Rect b = itm.stageBounds();
+    auto c = static_cast<std::uint64_t>(cycle);
+    Point p{b.x + b.w * (0.2 + 0.6 * ambient::unit(ambient::hash(seed, c, 1))),
+            b.y + b.h * (0.1 + 0.5 * ambient::unit(ambient::hash(seed, c, 2)))};
+    Point local = clip_.worldTransform().inverse().apply(p);
+    if (spark.x() != local.x || spark.y() != local.y) spark.setPosition(local.x, local.y);
     return true;
   }
+
+  std::vector<DisplayObject*> items_;  // the pickups glinting, as of the last tick (compared, never followed)
 };
 
 const ControllerBinding binding({kLayerClass}, [](Clip& c, Game& g) { return std::make_unique<PickupTwinkles>(c, g); });

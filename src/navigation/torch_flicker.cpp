@@ -23,8 +23,9 @@ class TorchFlicker : public ambient::StepController {
   TorchFlicker(Clip& clip, Game& game, const TorchDef& def) : StepController(clip, game), def_(def) {}
 
  private:
-  void onStep(long long s) override {
-    if (!show(ambient::roomInSight(game_) && (!def_.litKey || record().is(def_.litKey, 2)))) return;
+  void onTick(long long s, bool newStep) override {
+    bool wasShown = clip_.visible();
+    if (!show(burning(def_.litKey)) || (wasShown && !newStep)) return;
     const std::uint64_t seed = ambient::seedOf(clip_);
     // Two neighbouring steps' chances averaged: the light wanders rather than jumps.
     double u = 0.5 * (ambient::unit(ambient::hash(seed, static_cast<std::uint64_t>(s))) +
