@@ -241,5 +241,80 @@ TEST_F(AmbientLifeTest, GlintsOnlyOnPickupsInSight) {
   }
 }
 
+
+// The gatehouse after every set of water levers pulled (each game ticked alike, so its flames and dust stand the
+// same): eight sets, eight different pictures, and what differs lies at the winch's sight glasses and the gate.
+TEST_F(AmbientLifeTest, TheGatehouseShowsEachWaterLever) {
+  std::vector<Shot> shots;
+  Rect glasses{180, 340, 112, 200};
+  for (int set = 0; set < 8; ++set) {
+    Run r;
+    for (int k = 0; k < 3; ++k)
+      if (set >> k & 1) r.game().record().write("leverW" + std::to_string(k + 1), 2.0);
+    r.show("h");
+    r.ticks(6);
+    shots.push_back(r.shot());
+  }
+  for (int a = 0; a < 8; ++a)
+    for (int b = a + 1; b < 8; ++b) {
+      EXPECT_GT(differingPixels(shots[static_cast<size_t>(a)], shots[static_cast<size_t>(b)], glasses), 200)
+          << "levers " << a << " and " << b << " look alike at the sight glasses";
+      int total = differingPixels(shots[static_cast<size_t>(a)], shots[static_cast<size_t>(b)], {0, 0, 1280, 720});
+      int gate = differingPixels(shots[static_cast<size_t>(a)], shots[static_cast<size_t>(b)], {380, 40, 520, 540});
+      EXPECT_EQ(total, differingPixels(shots[static_cast<size_t>(a)], shots[static_cast<size_t>(b)], glasses) + gate)
+          << "levers " << a << " and " << b << " differ elsewhere too";
+    }
+}
+
+// The pipe wall turned to its solution press by press: the water stands in the pipes exactly while every segment
+// is at its place, from the press that closes the circuit, and goes when one is turned away.
+TEST_F(AmbientLifeTest, WaterStandsInTheClosedPipeCircuit) {
+  Run r;
+  r.show("i");
+  r.view("riverPuzzle");
+  r.ticks(2);
+  auto water = [&] { return effectPictures(buildDisplayList(r.scene())).count("lifePipeWaterImg"); };
+  Clip* pipes = r.scene().root().childClip("zooms")->childClip("pipes");
+  ASSERT_TRUE(pipes);
+  // From position 2: three presses round a four-way segment, one across a straight.
+  const std::set<int> straights{6, 9, 10, 12};
+  std::vector<int> presses;
+  for (int k = 1; k <= 15; ++k)
+    for (int n = 0; n < (straights.count(k) ? 1 : 3); ++n) presses.push_back(k);
+  for (size_t i = 0; i < presses.size(); ++i) {
+    EXPECT_EQ(water(), 0u) << "water before press " << i;
+    r.tap(*pipes->child("s" + std::to_string(presses[i])));
+    r.ticks(1);
+  }
+  EXPECT_EQ(water(), 1u) << "no water in the closed circuit";
+  r.tap(*pipes->child("s7"));
+  r.ticks(1);
+  EXPECT_EQ(water(), 0u) << "water stays with a segment turned away";
+  for (int n = 0; n < 3; ++n) r.tap(*pipes->child("s7"));
+  r.ticks(1);
+  EXPECT_EQ(water(), 1u);
+}
+
+// The idol's eyes light one level per disk set into its chest, in any order, while the player stands before it.
+TEST_F(AmbientLifeTest, TheIdolsEyesLightWithEachDisk) {
+  for (const auto& order : {std::vector<const char*>{"itm6", "itm7", "itm8"}, {"itm8", "itm6", "itm7"}}) {
+    Run r;
+    r.show("e");
+    r.ticks(2);
+    auto eyes = [&] {
+      std::multiset<std::string> on;
+      for (const std::string& id : effectPictures(buildDisplayList(r.scene())))
+        if (id.rfind("lifeIdolEyes", 0) == 0) on.insert(id);
+      return on;
+    };
+    EXPECT_TRUE(eyes().empty());
+    for (int n = 1; n <= 3; ++n) {
+      r.game().record().write(order[static_cast<size_t>(n - 1)], 2.0);
+      r.ticks(1);
+      EXPECT_EQ(eyes(), std::multiset<std::string>{"lifeIdolEyes" + std::to_string(n)}) << n << " disks set";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace st
