@@ -173,7 +173,7 @@ def sight_glass(k, full):
         s.add(rect(1, 1, 14, h, "#0c0a08", 5, OUTLINE, 2))
         s.add(rect(4, 4, 3, h - 6, "#5a5040", 1.5, extra=fo(0.35)))
         return s
-    water = s.lin("w", 0, 0, 1, 0, [(0, "#145e6a"), (0.45, "#6fd8cc"), (1, "#0b2e3a")])
+    water = s.lin("w", 0, 0, 1, 0, [(0, "#1f8a8e"), (0.45, "#a8f4e8"), (1, "#145e6a")])
     s.add(rect(1, 1, 14, h, water, 5, OUTLINE, 2))
     s.add(rect(4, 4, 3, h - 6, "#e8fffa", 1.5, extra=fo(0.55)))
     for j, by in enumerate((0.25, 0.52, 0.8)):
@@ -200,10 +200,10 @@ EYES = [(517, 192), (583, 192)]   # room e's idol: its carved eyes, arcs from x 
 def idol_eyes(level):
     x0, y0 = 470, 160
     s = Svg(160, 70)
-    halo = [(0, "#fff3b0", 0.18 * level), (0.5, "#9fe37a", 0.08 * level), (1, "#9fe37a", 0)]
+    halo = [(0, "#fff3b0", 0.26 * level), (0.5, "#9fe37a", 0.12 * level), (1, "#9fe37a", 0)]
     for ex, ey in EYES:
         cx, cy = ex - x0, ey - y0
-        s.add(radial_layers(cx, cy + 2, 14 + 6 * level, 8 + 4 * level, halo, step=8))
+        s.add(radial_layers(cx, cy + 2, 16 + 8 * level, 9 + 5 * level, halo, step=8))
         s.add(path(f"M{cx - 16},{cy + 4} q16,-9 32,0 q-16,5 -32,0 Z", mix("#6a7a3a", "#d8ff9a", level / 3)))
         s.add(path(f"M{cx - 10},{cy + 3} q10,-5 20,0", stroke="#fffbe0", sw=1 + level * 0.6, extra=so(0.4 + 0.2 * level)))
     return s
