@@ -128,7 +128,7 @@ TEST_F(AmbientLifeTest, DryRoomsMoveOnlyWhereTheirEffectsAre) {
     SCOPED_TRACE(room);
     Run r;
     r.show(room);
-    r.ticks(2);
+    r.ticks(16);  // past the room's fade-in
     Shot first = r.shot();
     std::vector<unsigned char> changed(1280 * 720, 0);
     std::vector<Rect> allowed;
@@ -252,7 +252,7 @@ TEST_F(AmbientLifeTest, TheGatehouseShowsEachWaterLever) {
     for (int k = 0; k < 3; ++k)
       if (set >> k & 1) r.game().record().write("leverW" + std::to_string(k + 1), 2.0);
     r.show("h");
-    r.ticks(6);
+    r.ticks(16);
     shots.push_back(r.shot());
   }
   for (int a = 0; a < 8; ++a)
