@@ -113,22 +113,25 @@ AIR = {"a": (150, 90, 1130, 430), "b": (120, 80, 1160, 420), "c": (120, 90, 1000
 MOTES = 7
 
 
-def mote(r):
+def mote(r, core="#fff1cf", halo="#f6d9a0"):
     s = Svg(4 * r, 4 * r)
-    s.add(radial_layers(2 * r, 2 * r, 2 * r, 2 * r, [(0, "#fff1cf", 0.85), (0.4, "#f6d9a0", 0.45), (1, "#f6d9a0", 0)],
-                        step=12))
+    s.add(radial_layers(2 * r, 2 * r, 2 * r, 2 * r, [(0, core, 0.85), (0.4, halo, 0.45), (1, halo, 0)], step=12))
     return s
 
 
 def mote_symbols():
     for k, r in enumerate((2, 3), 1):
         image(f"lifeMote{k}", mote(r), 4 * r, 4 * r, -2 * r, -2 * r)
+    # the courtyard lies open to the night: fireflies over the jungle wall rather than dust
+    for k, r in enumerate((3, 4), 1):
+        image(f"lifeFirefly{k}", mote(r, "#f4ffb0", "#b8e86a"), 4 * r, 4 * r, -2 * r, -2 * r)
 
 
 def mote_placements(room):
     rng = random.Random("life motes " + room)
     x0, y0, x1, y1 = AIR[room]
-    kids = [place(f"lifeMote{1 + (k % 2)}", f"mote{k + 1}", x=round(rng.uniform(x0, x1)), y=round(rng.uniform(y0, y1)))
+    kind = "lifeFirefly" if room == "f" else "lifeMote"
+    kids = [place(f"{kind}{1 + (k % 2)}", f"mote{k + 1}", x=round(rng.uniform(x0, x1)), y=round(rng.uniform(y0, y1)))
             for k in range(MOTES)]
     cls = "lifeMotesLit_dark1" if room == "g" else "lifeMotes"  # the guard room's dust shows once its torches burn
     sid = f"lifeMotes_{room}"
