@@ -3,6 +3,8 @@
 // leaving out clips that hold a twinkle layer of their own. A pickup twinkles only while its `itm` shows and
 // nothing lies over it (a shut door, a lid, an open view over the room), so a glint never gives away what the
 // player cannot see.
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "inventory/inventory.h"
@@ -32,10 +34,19 @@ class PickupTwinkles : public ambient::StepController {
 
  private:
   void onTick(long long s, bool newStep) override {
+    // Between steps only what goes at once is looked at (a pickup taken, a view opened over the room); what lies
+    // over a pickup is asked once per step, which spares a walk of the tree on every tick.
+    bool inSight = clip_.parent() != &game_.root() || ambient::roomInSight(game_);
+    if (!newStep && inSight == inSight_ && std::all_of(items_.begin(), items_.end(), [](const auto& w) {
+          auto o = w.lock();
+          return o && !o->removed() && o->onStageVisible();
+        }))
+      return;
+    inSight_ = inSight;
     std::vector<DisplayObject*> items;
-    if (Clip* scope = clip_.parent()) collect(*scope, items);
-    if (!newStep && items == items_) return;
-    items_ = items;
+    if (Clip* scope = clip_.parent(); scope && inSight) collect(*scope, items);
+    items_.clear();
+    for (DisplayObject* o : items) items_.push_back(o->weak_from_this());
     int k = 0;
     for (const auto& child : clip_.children()) {
       auto* spark = dynamic_cast<Clip*>(child.get());
@@ -92,7 +103,8 @@ class PickupTwinkles : public ambient::StepController {
     return true;
   }
 
-  std::vector<DisplayObject*> items_;  // the pickups glinting, as of the last tick (compared, never followed)
+  std::vector<std::weak_ptr<DisplayObject>> items_;  // the pickups that may glint, as of the last look
+  bool inSight_ = true;
 };
 
 const ControllerBinding binding({kLayerClass}, [](Clip& c, Game& g) { return std::make_unique<PickupTwinkles>(c, g); });
