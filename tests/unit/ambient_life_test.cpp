@@ -121,12 +121,21 @@ Library* AmbientLifeTest::lib_ = nullptr;
 Rect grown(Rect r, double by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
 // Over 2.6 s each dry room changes pixels, and only inside the boxes of its effects or of drawings that changed
-// on their own (the elapsed-time counter, the camp fire, the lit guard room's flames); the dark guard room
-// stays still.
+// on their own (the elapsed-time counter, the camp fire, the lit rooms' flames); the dark guard room stays still
+// until its torches burn.
 TEST_F(AmbientLifeTest, DryRoomsMoveOnlyWhereTheirEffectsAre) {
-  for (const char* room : {"a", "b", "c", "d", "e", "f", "g", "h", "i"}) {
-    SCOPED_TRACE(room);
+  struct Case {
+    const char* room;
+    const char* lit;  // a key set to 2 first, or null
+    bool moves;
+  };
+  for (const Case& c : {Case{"a", nullptr, true}, {"b", nullptr, true}, {"c", nullptr, true}, {"d", nullptr, true},
+                        {"e", nullptr, true}, {"f", nullptr, true}, {"g", nullptr, false}, {"g", "dark1", true},
+                        {"h", nullptr, true}, {"i", nullptr, true}, {"i", "torch2", true}}) {
+    const std::string room = c.room;
+    SCOPED_TRACE(room + (c.lit ? std::string(" with ") + c.lit : ""));
     Run r;
+    if (c.lit) r.game().record().write(c.lit, 2.0);
     r.show(room);
     r.ticks(16);  // past the room's fade-in
     Shot first = r.shot();
@@ -161,9 +170,9 @@ TEST_F(AmbientLifeTest, DryRoomsMoveOnlyWhereTheirEffectsAre) {
       if (std::none_of(allowed.begin(), allowed.end(), [&](const Rect& b) { return b.contains(at); })) ++outside;
     }
     EXPECT_EQ(outside, 0) << "pixels changed away from every effect and every moving drawing";
-    if (std::string(room) == "g") EXPECT_EQ(effectPixels, 0) << "the dark guard room shows its dust and light";
-    else EXPECT_GT(effectPixels, 0) << "nothing of the room's ambient life moves";
-    ::testing::Test::RecordProperty(std::string("changed_") + room, total);
+    if (c.moves) EXPECT_GT(effectPixels, 0) << "nothing of the room's ambient life moves";
+    else EXPECT_EQ(effectPixels, 0) << "the dark guard room shows its dust and light";
+    ::testing::Test::RecordProperty("changed_" + room + (c.lit ? "_lit" : ""), total);
   }
 }
 
