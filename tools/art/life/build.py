@@ -58,7 +58,7 @@ TORCHES = ([("a", 250, 212, *BRACKET), ("a", 1030, 212, *BRACKET), ("b", 1226, 1
 LIT_ONLY = ([("g", x, y + 2, "lifeTorchLit_dark1") for x, y in gen_g.SCONCES]
             + [("i", gen_i.TORCH_L[0], gen_i.TORCH_L[1] + 34, "lifeTorchLit_torch1"),
                ("i", gen_i.TORCH_R[0], gen_i.TORCH_R[1] + 34, "lifeTorchLit_torch2")])
-GLOW_R = 150
+GLOW_R = 120
 
 
 def torch_glow():
