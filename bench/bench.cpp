@@ -289,13 +289,20 @@ void ambientLife(const Library& lib, const std::filesystem::path& data) {
   HitMasks hits(rasterHitMask);
   CairoCompositor renderer(lib, rasters);
   std::cout << "\nambient life: pixels that change in 2.6 s in each dry room (cairo, 1280x720)\n";
-  for (const char* room : {"a", "b", "c", "d", "e", "f", "g", "h", "i"}) {
+  // The guard room and the river stair twice: as a new game finds them, and with their torches burning.
+  struct Row {
+    const char* room;
+    std::vector<const char*> lit;
+  };
+  for (const Row& row : {Row{"a", {}}, {"b", {}}, {"c", {}}, {"d", {}}, {"e", {}}, {"f", {}}, {"g", {}},
+                         {"g", {"dark1"}}, {"h", {}}, {"i", {}}, {"i", {"torch1", "torch2"}}}) {
     RunOptions opt;
-    opt.dataDir = data / room;
+    opt.dataDir = data / (std::string(row.room) + std::to_string(row.lit.size()));
     GameRun run(lib, hits, std::make_unique<RecordingSound>(), std::make_unique<SystemBrowser>(false), opt);
     for (int i = 0; i < 100; ++i) run.scene().tick();
     run.scene().root().gotoAndStop("run");
-    run.scene().root().gotoAndStop(room);
+    for (const char* key : row.lit) run.game().record().write(key, 2.0);
+    run.scene().root().gotoAndStop(row.room);
     run.scene().afterAction();
     for (int i = 0; i < 16; ++i) run.scene().tick();  // past the room's fade-in
     auto draw = [&](std::vector<unsigned>& px) {
@@ -328,7 +335,8 @@ void ambientLife(const Library& lib, const std::filesystem::path& data) {
       std::swap(prev, now);
     }
     double share = static_cast<double>(std::count(ever.begin(), ever.end(), 1)) / static_cast<double>(ever.size());
-    std::cout << "  room " << room << ": " << fixed(100 * share, 2) << " % of the pixels change, "
+    std::cout << "  room " << row.room << (row.lit.empty() ? "" : " (torches burning)") << ": " << fixed(100 * share, 2)
+              << " % of the pixels change, "
               << fixed(100 * stepSum / 83, 3) << " % from one tick to the next on average\n";
   }
 }
@@ -395,7 +403,8 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
                   << fixed(menu.get("repainted-mpx") / std::max(1.0, menu.get("presents")), 3) << " Mpx per present\n";
       if (!still.figures.empty())
         std::cout << "  still room f " << w << "x" << h << " " << r.name << ": " << still.get("presents") << " presents in "
-                  << fixed(still.get("seconds")) << " s (target: one per counter change, 0 between), "
+                  << fixed(still.get("seconds")) << " s (target: one per step of its ambient life, 8 a second, or "
+                  << "counter change, 0 between), "
                   << fixed(still.get("wakeups/s")) << " wake-ups/s (target < 40), " << fixed(still.get("cpu%"))
                   << " % of a core, " << fixed(still.get("repainted-mpx") * 1e6 / std::max(1.0, still.get("presents")), 0)
                   << " px per present\n";
