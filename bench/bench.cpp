@@ -2,6 +2,7 @@
 //   - start-up and the cairo compositor (headless screenshots);
 //   - ticks per second without store commits, and the commit latency on its own;
 //   - per room, rasterizing its pictures at scales 1.0, 1.5 and 2.0 (time on one core, bytes);
+//   - ambient life: how much of each dry room moves by itself in 2.6 s;
 //   - the warm-up: the workers rasterizing what the window keeps around a screen, until their queue is empty;
 //   - the window (under Xvfb): peak memory of a walk through every room and view, late ticks on room changes,
 //     wake-ups, presents and CPU on the menu and in a still room; the binary given with --before is measured
@@ -283,6 +284,65 @@ void warmUp(const Library& lib, const std::filesystem::path& data) {
   }
 }
 
+// How much of each dry room moves by itself: the share of the stage's pixels that differ, at some tick of 2.6 s
+// (83 ticks, each drawn), from the room's first picture, and on average from one tick to the next.
+void ambientLife(const Library& lib, const std::filesystem::path& data) {
+  RasterCache rasters(0);
+  HitMasks hits(rasterHitMask);
+  CairoCompositor renderer(lib, rasters);
+  std::cout << "\nambient life: pixels that change in 2.6 s in each dry room (cairo, 1280x720)\n";
+  // The guard room and the river stair twice: as a new game finds them, and with their torches burning.
+  struct Row {
+    const char* room;
+    std::vector<const char*> lit;
+  };
+  for (const Row& row : {Row{"a", {}}, {"b", {}}, {"c", {}}, {"d", {}}, {"e", {}}, {"f", {}}, {"g", {}},
+                         {"g", {"dark1"}}, {"h", {}}, {"i", {}}, {"i", {"torch1", "torch2"}}}) {
+    RunOptions opt;
+    opt.dataDir = data / (std::string(row.room) + std::to_string(row.lit.size()));
+    GameRun run(lib, hits, std::make_unique<RecordingSound>(), std::make_unique<SystemBrowser>(false), opt);
+    for (int i = 0; i < 100; ++i) run.scene().tick();
+    run.scene().root().gotoAndStop("run");
+    for (const char* key : row.lit) run.game().record().write(key, 2.0);
+    run.scene().root().gotoAndStop(row.room);
+    run.scene().afterAction();
+    for (int i = 0; i < 16; ++i) run.scene().tick();  // past the room's fade-in
+    auto draw = [&](std::vector<unsigned>& px) {
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
+      cairo_t* cr = cairo_create(s);
+      renderer.draw(cr, buildDisplayList(run.scene()), 1280, 720);
+      cairo_destroy(cr);
+      cairo_surface_flush(s);
+      auto* d = reinterpret_cast<const unsigned*>(cairo_image_surface_get_data(s));
+      int stride = cairo_image_surface_get_stride(s) / 4;
+      px.resize(1280 * 720);
+      for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) px[static_cast<size_t>(y * 1280 + x)] = d[y * stride + x] & 0xffffff;
+      cairo_surface_destroy(s);
+    };
+    std::vector<unsigned> first, prev, now;
+    draw(first);
+    prev = first;
+    std::vector<char> ever(first.size(), 0);
+    double stepSum = 0;
+    for (int t = 0; t < 83; ++t) {
+      run.scene().tick();
+      draw(now);
+      long step = 0;
+      for (size_t p = 0; p < now.size(); ++p) {
+        if (now[p] != first[p]) ever[p] = 1;
+        step += now[p] != prev[p];
+      }
+      stepSum += static_cast<double>(step) / static_cast<double>(now.size());
+      std::swap(prev, now);
+    }
+    double share = static_cast<double>(std::count(ever.begin(), ever.end(), 1)) / static_cast<double>(ever.size());
+    std::cout << "  room " << row.room << (row.lit.empty() ? "" : " (torches burning)") << ": " << fixed(100 * share, 2)
+              << " % of the pixels change, "
+              << fixed(100 * stepSum / 83, 3) << " % from one tick to the next on average\n";
+  }
+}
+
 std::string walkScript(const Library& lib, const std::filesystem::path& dir) {
   auto file = dir / "walk.st";
   std::ofstream out(file);
@@ -345,7 +405,8 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
                   << fixed(menu.get("repainted-mpx") / std::max(1.0, menu.get("presents")), 3) << " Mpx per present\n";
       if (!still.figures.empty())
         std::cout << "  still room f " << w << "x" << h << " " << r.name << ": " << still.get("presents") << " presents in "
-                  << fixed(still.get("seconds")) << " s (target: one per counter change, 0 between), "
+                  << fixed(still.get("seconds")) << " s (target: one per step of its ambient life, 8 a second, or "
+                  << "counter change, 0 between), "
                   << fixed(still.get("wakeups/s")) << " wake-ups/s (target < 40), " << fixed(still.get("cpu%"))
                   << " % of a core, " << fixed(still.get("repainted-mpx") * 1e6 / std::max(1.0, still.get("presents")), 0)
                   << " px per present\n";
@@ -407,6 +468,10 @@ int main(int argc, char** argv) {
     ticksAndCommits(*lib, data.path() / "b");
   }
   roomRows(*lib, quick);
+  {
+    TempDir data("life");
+    ambientLife(*lib, data.path());
+  }
   {
     TempDir data("plan");
     warmUp(*lib, data.path());

@@ -28,5 +28,7 @@ void checkItems(Game& game);
 // Shows an item in place n (frame labelled with the id, or "empty").
 void showInPlace(Game& game, int n, const std::string& id);
 void setHighlight(Game& game, int n, bool on);
+// Whether clips of this art class are item pickups (for looks that find them, such as their twinkles).
+bool isPickup(const std::string& artClass);
 
 }  // namespace st::inventory

@@ -55,6 +55,16 @@ const Pickup kPickups[] = {
     {"Item_25_200", "itm25", "Scarab", "You found a scarab.", kOwn, kPress},
 };
 
+}  // namespace
+
+bool inventory::isPickup(const std::string& artClass) {
+  for (const Pickup& p : kPickups)
+    if (artClass == p.artClass) return true;
+  return false;
+}
+
+namespace {
+
 class ItemPickup : public GameController {
  public:
   ItemPickup(Clip& clip, Game& game, const Pickup& p) : GameController(clip, game), p_(p) {}

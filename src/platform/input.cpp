@@ -18,12 +18,12 @@ void Scene::finishEvent() {
   if (afterEvent_) afterEvent_();
 }
 
-DisplayObject* Scene::hitTest(Point p) const {
+DisplayObject* Scene::hitTest(Point p, bool alphaMasks) const {
   if (!root_) return nullptr;
-  return hitTestIn(*root_, p, Affine{});
+  return hitTestIn(*root_, p, Affine{}, alphaMasks);
 }
 
-DisplayObject* Scene::hitTestIn(DisplayObject& obj, Point stage, const Affine& parentWorld) const {
+DisplayObject* Scene::hitTestIn(DisplayObject& obj, Point stage, const Affine& parentWorld, bool alphaMasks) const {
   if (!obj.visible() || !obj.mouseEnabled() || obj.removed()) return nullptr;
   Affine world = parentWorld * obj.localTransform();
   const Symbol& s = obj.symbol();
@@ -40,7 +40,7 @@ DisplayObject* Scene::hitTestIn(DisplayObject& obj, Point stage, const Affine& p
           return std::any_of(s.shapes.begin(), s.shapes.end(), [&](auto& h) { return h.contains(l); }) ? &obj : nullptr;
         case HitMode::Alpha:
           if (!s.rect.contains(l)) return nullptr;
-          return !alpha_ || alpha_->covers(s, l) ? &obj : nullptr;
+          return !alphaMasks || !alpha_ || alpha_->covers(s, l) ? &obj : nullptr;
       }
       return nullptr;
     }
@@ -55,7 +55,7 @@ DisplayObject* Scene::hitTestIn(DisplayObject& obj, Point stage, const Affine& p
         DisplayObject& up = *clip.children().front();
         bool wasVisible = up.visible();
         up.setVisibleRaw(true);
-        DisplayObject* hit = hitTestIn(up, stage, world);
+        DisplayObject* hit = hitTestIn(up, stage, world, alphaMasks);
         up.setVisibleRaw(wasVisible);
         if (hit) return &obj;
       }
@@ -65,7 +65,7 @@ DisplayObject* Scene::hitTestIn(DisplayObject& obj, Point stage, const Affine& p
       auto& clip = static_cast<Clip&>(obj);
       auto& kids = clip.children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (auto* hit = hitTestIn(**it, stage, world)) return hit;
+        if (auto* hit = hitTestIn(**it, stage, world, alphaMasks)) return hit;
       return nullptr;
     }
   }

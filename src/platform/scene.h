@@ -43,8 +43,10 @@ class Scene {
   void pointerMove(Point p);
   void pointerUp(Point p);
   Point pointer() const { return pointer_; }
-  // The element that takes a press at p: the topmost visible, mouse-enabled picture or button under it.
-  DisplayObject* hitTest(Point p) const;
+  // The element that takes a press at p: the topmost visible, mouse-enabled picture or button under it. Without
+  // `alphaMasks` a picture hit by its alpha counts by its rectangle (for looks that ask what lies over a point
+  // without having a mask made on the spot).
+  DisplayObject* hitTest(Point p, bool alphaMasks = true) const;
   void startDrag(DisplayObject& obj);
   void stopDrag();
   DisplayObject* dragged() const;
@@ -64,7 +66,7 @@ class Scene {
   void runFirstFrame(Clip& clip);
 
  private:
-  DisplayObject* hitTestIn(DisplayObject& obj, Point stage, const Affine& parentWorld) const;
+  DisplayObject* hitTestIn(DisplayObject& obj, Point stage, const Affine& parentWorld, bool alphaMasks) const;
   void dispatchChain(PointerEvent e, DisplayObject& target);
   bool takesPressLook(const DisplayObject& control) const;
   void finishEvent();

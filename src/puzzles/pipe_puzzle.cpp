@@ -3,13 +3,13 @@
 #include <string>
 
 #include "game/registry.h"
+#include "puzzles/pipe_state.h"
 
 namespace st {
 namespace {
 
-constexpr int kSegments = 15;
+using pipes::kSegments;
 constexpr int kStart = 2;
-constexpr int kSolved = 1;
 // Positions per segment (index = segment number); the straights have two.
 constexpr int kPositions[kSegments + 1] = {0, 4, 4, 4, 4, 4, 2, 4, 4, 2, 2, 4, 2, 4, 4, 4};
 
@@ -63,12 +63,9 @@ class PipeLever : public GameController {
     if (DisplayObject* hit = named("hit")) hit->on(PointerEvent::Click, "hitBP", [this](DisplayObject&) { hitBP(); });
   }
   void hitBP() {
-    // Unset positions (the wall not yet shown in this run) count as not solved.
-    for (int k = 1; k <= kSegments; ++k) {
-      if (game_.fields.ps[k] != kSolved) {
-        game_.setInfo("You pulled the lever but nothing happened.  ");
-        return;
-      }
+    if (!pipes::circuitClosed(game_.fields)) {
+      game_.setInfo("You pulled the lever but nothing happened.  ");
+      return;
     }
     record().write("leverA99", 2.0);
     game_.setInfo("You pulled the lever.  ");

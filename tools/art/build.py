@@ -23,6 +23,7 @@ STEPS = [
     ("dry_ae", "build.py"),       # rooms a-e and the views chest1, chest2, shed, crate
     ("dry_fi", "build_json.py"),  # rooms f-i and the river view
     ("flooded", "build.py"),      # rooms j-u and the air meter
+    ("life", "build.py"),         # ambient life and visible progress in the dry rooms and the river view
 ]
 
 

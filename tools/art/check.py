@@ -93,7 +93,7 @@ def structure(content, symbols):
         if box[0] > wide[0] or box[1] > wide[1] or box[2] < wide[2] or box[3] < wide[3]:
             errors.append(f"{sid}: does not cover what a wide window shows ({box} against {wide})")
     for r in ROOMS:
-        kids = read_json(os.path.join(content, "symbols", "rooms", r + ".json"))["children"]
+        kids = children(content, read_json(os.path.join(content, "symbols", "rooms", r + ".json")))
         names = [k.get("name") for k in kids]
         if names[-2:] != ["fadein" + r, "fade" + r]:
             errors.append(f"room {r}: its fades are not on top")

@@ -4,7 +4,7 @@ from kit import out
 
 ROOMS = "abcdefghijklmnopqrstu"
 VIEWS = ["riverPuzzle", "chest1", "chest2", "shed", "crate"]
-SYMBOL_FILES = ["root", "shell", "hud", "items", "dry_ae", "dry_fi", "flooded"]
+SYMBOL_FILES = ["root", "shell", "hud", "items", "dry_ae", "dry_fi", "flooded", "life"]
 
 
 def library():
@@ -36,6 +36,7 @@ def zooms():
     children = [{"symbol": "viewBackground", "name": "bg", "frames": [2, 6]},
                 {"symbol": "bgBlock_9", "frames": [2, 6]}]
     children += [{"include": f"symbols/views/{v}.json"} for v in VIEWS]
+    children.append({"include": "symbols/life/views.json"})  # ambient life and progress over the views (tools/art/life)
     children.append({"symbol": "backBtnMainMC_94", "frames": [2, 6], "x": 1168, "y": 20})
     return {"kind": "clip", "frames": 6, "labels": {v: 2 + i for i, v in enumerate(VIEWS)}, "children": children}
 

@@ -372,6 +372,7 @@ def build():
         place("vine2cut_235", "vines1", frames=fr),
         place("upArrowBtn_224", x=640, y=50, frames=fr),  # over the sky, clear of the vines
         place("rightArrow_221", x=1216, y=300, frames=fr),
+        {"include": "symbols/life/a.json"},  # ambient life and progress (tools/art/life)
         place("fadeInClip", "fadeina", frames=fr),
         place("fade1copy_227", "fadea", frames=fr),
     ]

@@ -348,6 +348,7 @@ def build():
         place("upArrowBtn_224", x=640, y=70, frames=fr),
         place("leftArrowBtn_234", x=64, y=300, frames=fr),
         place("rightArrow_221", x=1216, y=300, frames=fr),
+        {"include": "symbols/life/b.json"},  # ambient life and progress (tools/art/life)
         place("fadeInClip", "fadeinb", frames=fr),
         place("fade1copy_227", "fadeb", frames=fr),
     ]

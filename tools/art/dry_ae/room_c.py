@@ -286,6 +286,7 @@ def build():
         place("fridgeLock_129", "lockerLock", frames=fr),
         place("upArrowBtn_224", x=640, y=70, frames=fr),
         place("leftArrowBtn_234", x=64, y=300, frames=fr),
+        {"include": "symbols/life/c.json"},  # ambient life and progress (tools/art/life)
         place("fadeInClip", "fadeinc", frames=fr),
         place("fade1copy_227", "fadec", frames=fr),
     ]

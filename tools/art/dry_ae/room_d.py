@@ -249,6 +249,7 @@ def build():
         place("_btnPresscopy29_304", "chest2Btn", frames=fr),
         place("rightArrow_221", x=1216, y=392, frames=fr),  # under the far torch, on bare wall
         place("downArrowBtn_254", x=640, y=512, frames=fr),
+        {"include": "symbols/life/d.json"},  # ambient life and progress (tools/art/life)
         place("fadeInClip", "fadeind", frames=fr),
         place("fade1copy_227", "fade" + "d", frames=fr),
     ]

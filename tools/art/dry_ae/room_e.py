@@ -240,6 +240,7 @@ def build():
         place("rightArrow_221", x=1216, y=300, frames=fr),
         place("leftArrowBtn_234", x=64, y=300, frames=fr),
         place("downArrowBtn_254", x=200, y=512, frames=fr),  # on the bare floor, off the idol's plinth
+        {"include": "symbols/life/e.json"},  # ambient life and progress (tools/art/life)
         place("fadeInClip", "fadeine", frames=fr),
         place("fade1copy_227", "fadee", frames=fr),
     ]

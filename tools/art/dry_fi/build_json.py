@@ -41,7 +41,8 @@ def pl(symbol, name=None, x=0, y=0, frames=None, **kw):
 
 def room_file(rel, label, children):
     for c in children:
-        c["frames"] = [label, label]
+        if "include" not in c:
+            c["frames"] = [label, label]
     write(os.path.join(SYM, rel), {"children": children})
 
 
@@ -53,7 +54,8 @@ def write(path, doc):
 
 
 def fades(label):
-    return [pl("fadeInClip", "fadein" + label), pl("fade1copy_227", "fade" + label)]
+    # the room's ambient life and progress (tools/art/life) under its fades
+    return [{"include": f"symbols/life/{label}.json"}, pl("fadeInClip", "fadein" + label), pl("fade1copy_227", "fade" + label)]
 
 
 # ---------------------------------------------------------------- room f
