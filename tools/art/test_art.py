@@ -156,6 +156,48 @@ class Pipeline(unittest.TestCase):
                     # would stand out by tens of levels
                     self.assertLessEqual(int(most), 6, row)
 
+    @unittest.skipUnless(os.path.exists(os.path.join(HERE, "..", "..", "build", "sunken-temple"))
+                         and shutil.which("cc") and shutil.which("pkg-config"), "needs the game built in build/")
+    def test_margins_go_on_from_the_stage_with_no_step_at_its_edge(self):
+        """Every screen at 19.5:9 and 4:3: the luminance either side of each stage edge that has a margin."""
+        sys.path.insert(0, HERE)
+        import seams
+        with tempfile.TemporaryDirectory() as tmp:
+            rows = seams.steps(seams.screenshots(tmp))
+        screens = {r[0] for r in rows}
+        self.assertEqual(len(screens), 4 + len(seams.ROOMS) + len(seams.VIEWS), sorted(screens))
+        # a 19.5:9 window has margins left and right, a 4:3 one above and below: both are measured
+        self.assertEqual({(r[1], r[2]) for r in rows}, {("1688x780", "left"), ("1688x780", "right"),
+                                                       ("1024x768", "top"), ("1024x768", "bottom")})
+        over = [r for r in rows if r[3] > seams.MAX_STEP]
+        self.assertEqual(over, [], "screens whose margin steps at the stage's edge")
+
+    def test_edge_step_measure_sees_a_seam(self):
+        """The measure itself: a margin darker than the stage by 30 levels is seen, a mirrored one is not."""
+        sys.path.insert(0, HERE)
+        import seams
+        tool = seams.tool()
+        with tempfile.TemporaryDirectory() as tmp:
+            svg = os.path.join(tmp, "s.svg")
+            # a stage of 100 x 60 at x 20 in a window of 140 x 60: bright left half, a darker margin on the
+            # left, a margin on the right that mirrors the stage's gradient
+            with open(svg, "w") as fh:
+                fh.write('<svg xmlns="http://www.w3.org/2000/svg" width="140" height="60"><defs>'
+                         '<linearGradient id="g" x1="20" x2="120" gradientUnits="userSpaceOnUse">'
+                         '<stop offset="0" stop-color="#808080"/><stop offset="1" stop-color="#404040"/>'
+                         '</linearGradient></defs><rect width="140" height="60" fill="#626262"/>'
+                         '<rect x="20" width="100" height="60" fill="url(#g)"/>'
+                         '<rect width="20" height="60" fill="#626262"/>'
+                         '<rect x="120" width="20" height="60" fill="#404040"/></svg>')
+            png = os.path.join(tmp, "s.png")
+            subprocess.run([tool, "-p", png, "-s", "1", svg], check=True)
+            out = subprocess.run([tool, "-e", "20,0,100,60", png], capture_output=True, text=True,
+                                 check=True).stdout.split("\n")
+        left, right = (line.split() for line in out[:2])
+        self.assertEqual(left[1], "left")
+        self.assertGreater(float(left[2]), 25)       # 0x80 against 0x62: 30 levels
+        self.assertLess(float(right[2]), 2)          # the gradient's end against its own colour
+
     def test_content_passes_the_check(self):
         r = subprocess.run([sys.executable, "-B", os.path.join(HERE, "check.py"), "--content", CONTENT],
                            capture_output=True, text=True)

@@ -13,7 +13,7 @@ import gen_h
 import gen_i
 import gen_view
 
-from kit import out
+from kit import out, wide
 from kit.symbols import button_sym, clip_sym, image_sym, place
 
 SYM = out.path("symbols")
@@ -64,7 +64,7 @@ BONES = [(100, 470, -35, 1.0), (520, 535, 4, 0.8), (800, 505, -25, 1.0), (940, 4
 
 def room_f():
     a = gen_f.build()
-    image("f_bg", a["bg"], 1600, 960, x=-160, y=-120)
+    image("f_bg", a["bg"], wide.W, wide.H, x=wide.X0, y=wide.Y0)
     rx, ry = gen_f.MOUTH
     sw, sh = 2 * rx + 4, 2 * ry + 4
     image("f_wellShaftImg", a["shaft"], sw, sh, hit=[{"ellipse": [sw / 2, sh / 2, rx, ry]}])
@@ -117,9 +117,9 @@ def path_ends(d):
 
 def room_g():
     a = gen_g.build()
-    image("g_bg", a["bg"], 1600, 960, x=-160, y=-120)
+    image("g_bg", a["bg"], wide.W, wide.H, x=wide.X0, y=wide.Y0)
     # darkness: frame 1 black over the whole room, frame 2 only the burning sconces
-    image("g_darkImg", a["dark"], 1600, 960, hit="bounds", x=-160, y=-120)
+    image("g_darkImg", a["dark"], wide.W, wide.H, hit="bounds", x=wide.X0, y=wide.Y0)
     button("g_darkBtn", "g_darkImg", hit=[{"rect": [0, 0, 1280, 572]}])
     image("g_flameImg", a["flame"], 60, 90, x=-30, y=-86)
     clip("g_flameClip", [pl("g_flameImg", None, 0, 0, frames=[1, 8], tween={"scaleY": [1, 1.12], "scaleX": [1, 0.92]}),
@@ -191,7 +191,7 @@ def room_g():
 # ---------------------------------------------------------------- room h
 def room_h():
     a = gen_h.build()
-    image("h_bg", a["bg"], 1600, 960, x=-160, y=-120)
+    image("h_bg", a["bg"], wide.W, wide.H, x=wide.X0, y=wide.Y0)
     x, y, w, h = gen_h.ARCH
     image("h_gateShutImg", a["gate"], w, h, hit="bounds")
     image("h_gateRaisedImg", a["gateUp"], w, 150)
@@ -216,7 +216,7 @@ def torch_clip(sid, prefix):
 
 def room_i():
     a = gen_i.build()
-    image("i_bg", a["bg"], 1600, 960, x=-160, y=-120)
+    image("i_bg", a["bg"], wide.W, wide.H, x=wide.X0, y=wide.Y0)
     x, y, w, h = gen_i.SLUICE
     image("i_sluiceImg", a["sluice"], w, h, hit="bounds")
     button("i_sluiceBtn", "i_sluiceImg")

@@ -4,6 +4,7 @@ import random
 
 from kit import *  # noqa: F401,F403
 from kit.water import *  # noqa: F401,F403
+from kit import wide
 
 COUNT_FIRST, COUNT_LAST = 2, 1281
 NEEDLE_FULL, NEEDLE_EMPTY = 100.0, -100.0
@@ -107,8 +108,13 @@ def lamp_on():
 def tint():
     defs = (lin("t", [(0, "#3fb3a8", 0.16), (0.45, "#145e6a", 0.12), (0.79, "#0b2e3a", 0.14),
                       (0.8, "#0b2e3a", 0.05), (1, "#06161d", 0.05)])
-            + rad("edge", [(0, "#06161d", 0), (0.7, "#06161d", 0), (1, "#06161d", 0.28)], r=0.72))
-    return doc(1280, 720, rect(0, 0, 1280, 720, "url(#t)") + rect(0, 0, 1280, 572, "url(#edge)"), defs)
+            )
+    # the room's edges a little darker (over the room above the HUD), as bands: a radial gradient this large
+    # costs librsvg a pass per pixel; wide windows see the tint go on mirrored, with no step at the edge
+    edge = radial_layers(640, 286, 921.6, 411.8, [(0, "#06161d", 0), (0.7, "#06161d", 0), (1, "#06161d", 0.28)],
+                         reach=math.hypot(640 / 921.6, 286 / 411.8), clip=(0, 0, 1280, 572), cid="tintEdge")
+    body, defs = wide.mirror(rect(0, 0, 1280, 720, "url(#t)") + edge, defs, gid="tint", shaded=False)
+    return doc(wide.W, wide.H, body, defs, wide.X0, wide.Y0)
 
 
 def caustics():
@@ -119,7 +125,7 @@ def caustics():
     body += caustic_net(rng, 0, 120, 1720, 330, n=74, opacity=0.1, width=1.5)
     for x in (120, 470, 880, 1210, 1530):
         body += poly([(x, 0), (x + 70, 0), (x + 150, 380), (x + 40, 380)], CAUSTIC, extra='fill-opacity="0.05"')
-    return doc(1720, 380, body, defs)
+    return wide.above(body, defs, 1720, 380, "ca")  # the light goes on over the margin above the stage
 
 
 def bubble_cluster(seed, w, h, n):
@@ -170,8 +176,8 @@ def build(lib):
     S["air_bar"] = img("bar.svg", 0, 0, BAR[2], BAR[3])
     S["air_bar_red"] = img("bar_red.svg", 0, 0, BAR[2], BAR[3])
     S["air_lamp"] = img("lamp.svg", -20, -20, 40, 40)
-    S["air_tint"] = img("tint.svg", 0, 0, 1280, 720)
-    S["air_caustics"] = img("caustics.svg", 0, 0, 1720, 380)
+    S["air_tint"] = img("tint.svg", *wide.BOX)
+    S["air_caustics"] = img("caustics.svg", 0, wide.Y0, 1720, 380 - wide.Y0)
     S["air_bubbles1"] = img("bubbles1.svg", -30, -60, 60, 120)
     S["air_bubbles2"] = img("bubbles2.svg", -25, -50, 50, 100)
     S["air_breath"] = img("breath.svg", 0, 0, 70, 300)

@@ -322,7 +322,7 @@ def s_curtain():
     d = "".join(f"M{f(rng.uniform(30, w - 30))} {f(rng.uniform(0, 80))}q{f(rng.uniform(-20, 20))} "
                 f"{f(rng.uniform(120, 200))} {f(rng.uniform(-10, 10))} {f(rng.uniform(240, 330))}" for _ in range(14))
     b.append(path(d, extra=f'stroke="{CAUSTIC}" stroke-opacity="0.3" stroke-width="2"'))
-    return doc(w, h, "".join(b), defs)
+    return wide.above("".join(b), defs, w, h, "vc")
 
 
 def s_cut():
@@ -338,15 +338,16 @@ def s_cut():
     # cut ends floating off
     for x, y, a in ((40, 430, 30), (w - 40, 400, -40), (90, 440, 70)):
         b.append(f'<g transform="rotate({a} {x} {y})">{vine_strand(rng, x, y - 40, 60, 4, "#3f8f5c", 8)}</g>')
-    return doc(w, h, "".join(b))
+    return wide.above("".join(b), "", w, h, "vk")
 
 
 def room_s(lib):
     r = Room(lib, "s")
     r.image("s_bg", "bg.svg", s_bg(), *wide.BOX)
     cx, cy, cw, ch = CURTAIN
-    r.image("s_vines_curtain", "vines.svg", s_curtain(), cx, cy, cw, ch, "bounds")
-    r.image("s_vines_cut", "vines_cut.svg", s_cut(), cx - 30, cy, cw + 60, ch, "none")
+    # both looks hang from the stage's top edge and go on above it (wide.above)
+    r.image("s_vines_curtain", "vines.svg", s_curtain(), cx, cy + wide.Y0, cw, ch - wide.Y0, "bounds")
+    r.image("s_vines_cut", "vines_cut.svg", s_cut(), cx - 30, cy + wide.Y0, cw + 60, ch - wide.Y0, "none")
     lib.symbols["s_vines_btn"] = {"kind": "button", "up": "s_vines_curtain"}
     lib.symbols["vine2cutcopy_310"] = {"kind": "clip", "frames": 2, "children": [
         {"symbol": "s_vines_btn", "name": "hit", "frames": [1, 1]},
@@ -476,7 +477,7 @@ def u_crack(down):
                         extra='fill-opacity="0.7"'))
     if down:
         b.append(poly(shape, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.8" stroke-width="3"'))
-    return doc(w, h, "".join(b), defs)
+    return wide.above("".join(b), defs, w, h, "uc")
 
 
 def stone_tile(symbol_svg):
@@ -589,8 +590,9 @@ def room_u(lib):
     r = Room(lib, "u")
     dy = BOX_DY
     r.image("u_bg", "bg.svg", u_bg(), *wide.BOX)
-    r.image("u_crack_up", "crack.svg", u_crack(False), 900, 0, 240, 150, "alpha")
-    r.image("u_crack_down", "crack_down.svg", u_crack(True), 900, 0, 240, 150, "alpha")
+    # the crack runs on up the ceiling above the stage (wide.above)
+    r.image("u_crack_up", "crack.svg", u_crack(False), 900, wide.Y0, 240, 150 - wide.Y0, "alpha")
+    r.image("u_crack_down", "crack_down.svg", u_crack(True), 900, wide.Y0, 240, 150 - wide.Y0, "alpha")
     lib.symbols["u_crack_btn"] = {"kind": "button", "up": "u_crack_up", "down": "u_crack_down",
                                   "hit": [{"ellipse": [1020, 58, 112, 56]}]}
     lib.symbols["_btnPresscopy27_294"] = {"kind": "clip", "frames": 1,

@@ -162,7 +162,7 @@ def view_background():
         body += (f'<circle cx="{f(cx + 1.5)}" cy="{f(cy + 2.5)}" r="13" fill="#000" fill-opacity="0.45"/>'
                  f'<circle cx="{f(cx)}" cy="{f(cy)}" r="13" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="3"/>'
                  f'<path d="{spiral_path(cx, cy, 0.5, 8, 1.6)}" fill="none" stroke="#6a4a1e" stroke-width="1.6" stroke-linecap="round"/>')
-    return wide.doc_wide("plain", body, defs, under='<rect x="-160" y="-120" width="1600" height="960" fill="#0c0805"/>', strength=0.4)
+    return wide.doc_wide("plain", body, defs, under='<rect width="1280" height="720" fill="#0c0805"/>', strength=0.4)
 
 
 # --- the HUD strip -------------------------------------------------------------------------------
@@ -225,7 +225,16 @@ def strip(L):
     for bx in between:
         for dy in (-30, 30):
             body += f'<polygon points="{star4(bx, cy + dy, 5, 0.3)}" fill="{GOLD}" fill-opacity="0.45"/>'
-    body += f'<rect x="{x0}" y="{H}" width="{W}" height="{below}" fill="{SHADOW}"/>'
+    # below the stage (a tall window) the band goes on, mirrored at the stage's edge (its carved tray the foot
+    # of the one above); beyond the
+    # stage it darkens outwards from nothing at the edge, as the rooms' margins do
+    body = (f'<g id="stripS">{body}</g><use href="#stripS" transform="matrix(1 0 0 -1 0 {2 * H})"/>')
+    ease = [(t, SHADOW, t * t * 0.75) for t in (0, 0.25, 0.5, 0.75, 1)]
+    defs += (lin("sdL", ease, 0, 0, x0, 0, user=True) + lin("sdR", ease, 1280, 0, x1, 0, user=True)
+             + lin("sdB", ease, 0, H, 0, H + below, user=True))
+    body += (f'<rect x="{x0}" width="{-x0}" height="{H + below}" fill="url(#sdL)"/>'
+             f'<rect x="1280" width="{x1 - 1280}" height="{H + below}" fill="url(#sdR)"/>'
+             f'<rect x="{x0}" y="{H}" width="{W}" height="{below}" fill="url(#sdB)"/>')
     return doc(W, H + below, body, defs, x0, 0)
 
 

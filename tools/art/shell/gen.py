@@ -15,9 +15,10 @@ def write(name, w, h, body, defs=""):
     return out.write("art/shell/" + name, doc(w, h, body, defs))
 
 
-def write_wide(name, body, defs="", shade="#05080f"):
-    """A full screen drawn over the wide area a wide window shows (kit.wide), its margins darkened."""
-    return out.write("art/shell/" + name, wide.doc_wide("plain", body, defs, under="", shade=shade))
+def write_wide(name, body, defs="", shade="#05080f", shaded=True):
+    """A full screen drawn over the wide area a wide window shows (kit.wide), its margins the stage's picture
+    mirrored and darkened (unless `shaded` is False: a wide layer drawn over it darkens them)."""
+    return out.write("art/shell/" + name, wide.doc_wide("plain", body, defs, shade=shade, shaded=shaded))
 
 
 def band(fill, y, h, top=None, bottom=None):
@@ -208,7 +209,7 @@ def splash():
 
     # foreground water that hides the title until it rises
     defs = (lin("spWater", [(0, "#145e6a", None), (0.08, "#0e4452", None), (0.5, "#0a2c38", None), (1, "#06161d", None)]) +
-            lin("spLine", [(0, "#9fe3d6", 0), (0.5, "#9fe3d6", 0.7), (1, "#9fe3d6", 0)], 0, 0, 1, 0))
+            lin("spLine", [(0, "#9fe3d6", 0.35), (0.5, "#9fe3d6", 0.7), (1, "#9fe3d6", 0.35)], 0, 0, 1, 0))
     h = 720 - W + 8
     d = "M0,8"
     for i in range(33):
@@ -219,7 +220,12 @@ def splash():
          '" fill="none" stroke="url(#spLine)" stroke-width="2.5"/>']
     b.append(sea_glints(rnd, 18, h - 20, 90, "#9fe3d6", 0.18))
     b.append(sea_glints(rnd, 14, 140, 40, "#ffb347", 0.35, centre=640, spread=90))
-    write("splash_water.svg", 1280, h, "\n".join(b), defs)
+    # wide windows: the water goes on beyond the stage (mirrored at its edges, the wave line too) and below it,
+    # darkened outwards as the sky behind it is
+    below = wide.Y0 + wide.H - wide.STAGE_H
+    body, defs = wide.mirror("\n".join(b), defs, 0.6, "#05080f", "spW", box=(0, 0, 1280, h),
+                             area=(wide.X0, 0, wide.W, h + below))
+    out.write("art/shell/splash_water.svg", doc(wide.W, h + below, body, defs, wide.X0, 0))
 
     # the title's broken reflection on the water (drawn flipped, in strips)
     defs = lin("rfl", [(0, GOLD, 0.55), (1, GOLD, 0)])
@@ -271,17 +277,10 @@ def menu():
     b.append(band("url(#mSea)", 462, 258, bottom="#06161d"))
     b.append('<line x1="0" y1="462" x2="1280" y2="462" stroke="#5f8a94" stroke-opacity="0.45" stroke-width="2"/>')
     b.append(sea_glints(rnd, 470, 700, 120, "#9fe3d6", 0.14))
-    # beyond the stage the island's jungle goes on in dark bushes down to the ground (the temple, the plaza and
-    # the nearer jungle are drawn over the stage alone, in menu_temple.svg)
-    for x0 in (-160, 1280):
-        b.append(f'<rect x="{x0}" y="560" width="160" height="280" fill="#0c1410"/>')
-        for k in range(6):
-            cx = x0 + rnd.uniform(10, 150)
-            cy = rnd.uniform(470, 700)
-            r = rnd.uniform(50, 90)
-            b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.6)}" fill="{"#0f1d14" if k % 2 else "#14261a"}"/>')
+    # the temple, the plaza and the nearer jungle are drawn over it in menu_temple.svg, whose margins (its
+    # picture mirrored, palms and all) take the darkening of both
     b.append('<rect x="0" y="716" width="1280" height="124" fill="#120c08"/>')   # the plaza's near edge
-    write_wide("menu_sky.svg", "\n".join(b), defs)
+    write_wide("menu_sky.svg", "\n".join(b), defs, shaded=False)
 
     # the temple, its rock and the wet forecourt, torch-lit; transparent above
     rnd = random.Random(12)
@@ -362,7 +361,7 @@ def menu():
             b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.6)}" fill="{col}"/>')
     b.append(radial_layers(640, 360, 960, 540, [(0, "#000000", 0), (0.65, "#000000", 0), (1, "#05070a", 0.75)],
                            reach=math.hypot(640 / 960, 360 / 540), clip=(0, 0, 1280, 720), cid="vign"))
-    write("menu_temple.svg", 1280, 720, "\n".join(b), defs)
+    write_wide("menu_temple.svg", "\n".join(b), defs)
 
 
 def rain(name, w, period, n, seed, slant=0.22, alpha=(0.18, 0.4), width=(1.0, 2.0), length=(22, 48), color="#b9cde0"):
@@ -738,8 +737,8 @@ def main():
     splash()
     title()
     menu()
-    rain("rain_far.svg", 1600, 240, 188, 5, alpha=(0.1, 0.22), width=(0.8, 1.3), length=(14, 28))
-    rain("rain_near.svg", 1600, 360, 88, 6, alpha=(0.22, 0.42), width=(1.4, 2.2), length=(36, 64))
+    rain("rain_far.svg", wide.W, 240, 188, 5, alpha=(0.1, 0.22), width=(0.8, 1.3), length=(14, 28))
+    rain("rain_near.svg", wide.W, 360, 88, 6, alpha=(0.22, 0.42), width=(1.4, 2.2), length=(36, 64))
     flash()
     torch_glow()
     for key, label in (("play", "PLAY"), ("newgame", "NEW GAME"), ("moregames", "MORE GAMES"),
