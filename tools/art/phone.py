@@ -21,13 +21,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 PHONE_SCALE = 390 / 720
-MIN_CAP = 20          # stage units: 11 CSS px at phone scale
+MIN_CAP = 21          # stage units: 11.4 CSS px at phone scale (Lato size 30 and up)
 MIN_TARGET = 82       # stage units: 44 CSS px at phone scale
 CAP = 0.7165          # Lato's cap height in em
 GRID = 4              # overlap test resolution, stage units
 ROOMS = "abcdefghijklmnopqrstu"
 # lettering that carries nothing a player needs: the studio's badge, a maker's plate, stencils, ornaments
-DECORATION = {"LANTERN", "REEF", "GAMES", "J. MOSS &#183; GARDEN", "&#9670;", "The night of the storm",
+DECORATION = {"LANTERN", "REEF", "GAMES", "J. MOSS &#183; GARDEN", "&#9670;",
               "tunnel: blocked"}
 # pictures with hit shapes are hotspots under these names (and pickups' pictures); any other picture that
 # takes presses is a cover: a gate, a lock's plate, a backdrop, which keeps presses from what lies under it
@@ -36,6 +36,10 @@ TAPPED_PICTURE = {"hit", "itm"}
 COVER_NAMES = {"blocker"}
 # clips a player taps or drags as a whole (their pictures take the press for them)
 TAPPED_CLIPS = {"inventorySlot", "boneDrag_280", "popUpMccopy_179", "MusicMenuMc_52"}
+# the names of the children a lock or a lever takes presses on (src/puzzles: the dials n1.., the cycle buttons,
+# the disks, the pipe segments, the try button and the lever); such a child that is a clip is one target, over
+# everything under it that takes presses
+PRESSED_CHILD = re.compile(r"(n\d|btnFlip\d|abtn\d|diskmc\d|s\d{1,2}|lever|btn|hit)")
 VIEWS = ["riverPuzzle", "chest1", "chest2", "shed", "crate"]
 
 
@@ -220,10 +224,11 @@ def walk(content, sid, frame, m, path, out):
     elif kind == "text":
         out["text"].append((path, s.get("text") or "(" + sid + ")", s["size"] * scale_of(m) * CAP))
     elif kind == "clip":
-        if s.get("class", sid) in TAPPED_CLIPS:
+        if s.get("class", sid) in TAPPED_CLIPS or PRESSED_CHILD.fullmatch(path.rsplit("/", 1)[-1]):
             shapes = []
             collect_shapes(content, sid, m, shapes)
-            out["targets"].append(Target(path, shapes, sid))
+            if shapes:
+                out["targets"].append(Target(path, shapes, sid))
             out = {"targets": [], "text": out["text"]}
         for c in content.on_frame(s, frame):
             walk(content, c["symbol"], 1, mul(m, mat(c)), f"{path}/{c.get('name', '-')}", out)

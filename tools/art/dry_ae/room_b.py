@@ -280,7 +280,7 @@ def crate_front(d, rng):
         out.append(rect(bx, 390, 24, 158, "#7a5632", stroke=OUTLINE, sw=3))
     paint = "#efe6cf"
     out.append(anchor(906, 474, 30, paint))
-    out.append(label(1052, 480, "PROPERTY OF", 28, paint, 900))  # whose the crate is: a clue, readable on a phone
+    out.append(label(1052, 480, "PROPERTY OF", 30, paint, 900))  # whose the crate is: a clue, readable on a phone
     for i in range(5):
         out.append(rect(990 + i * 30, 490, 24, 32, "none", stroke=paint, sw=3))
     out.append(rect(860, 390, 300, 158, d.lin([(0, SHADOW, 0.05), (1, SHADOW, 0.4)], 0, 0, 0, 1)))

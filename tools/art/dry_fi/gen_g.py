@@ -345,7 +345,7 @@ def note():
     rng = random.Random("note")
     # the clue in a hurried pencil hand (the info line reads it out too): big enough to read on a phone
     for text_, yy in (("VESAW", 66), ("???", 104)):
-        s.add(label(w / 2 + 2, yy, text_, 28, "#3a3024", 700, extra=f' transform="rotate(-5 {w / 2} {yy})"'))
+        s.add(label(w / 2 + 2, yy, text_, 30, "#3a3024", 700, extra=f' transform="rotate(-5 {w / 2} {yy})"'))
     for k in range(3):     # and a faint scribble under it
         yy = 118 + k * 9
         d = f"M{20},{yy}" + "".join(f" q4,{rng.uniform(-4, 4):.1f} {rng.uniform(6, 9):.1f},{rng.uniform(-2, 2):.1f}" for _ in range(8))

@@ -58,14 +58,14 @@ def gauge_case():
         d.append(f"M{f(xa)} {f(ya)}L{f(xb)} {f(yb)}")
     b.append(path("".join(d), extra='stroke="#d8efe9" stroke-width="2.6"'))
     # bar window with its name above and its scale below
-    b.append(label(bx + bw / 2, by - 12, "AIR SUPPLY", 28, "#2a1a08", "900", extra='letter-spacing="1"'))
+    b.append(label(bx + bw / 2, by - 12, "AIR SUPPLY", 30, "#2a1a08", "900", extra='letter-spacing="1"'))
     b.append(path(f"M{bx - 2} {by - 6}H{bx + bw + 2}Q{bx + bw + 8} {by - 6} {bx + bw + 8} {by}V{by + bh}Q{bx + bw + 8} "
                   f"{by + bh + 6} {bx + bw + 2} {by + bh + 6}H{bx - 2}Q{bx - 8} {by + bh + 6} {bx - 8} {by + bh}V{by}"
                   f"Q{bx - 8} {by - 6} {bx - 2} {by - 6}Z", "url(#win)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     d = "".join(f"M{f(bx + bw * k / 4)} {by + bh + 8}V{by + bh + (16 if k % 2 == 0 else 12)}" for k in range(5))
     b.append(path(d, extra=f'stroke="{OUTLINE}" stroke-width="2.4"'))
-    b.append(label(bx + 6, GH - 12, "0", 28, "#2a1a08", "900"))
-    b.append(label(bx + bw - 10, GH - 12, "40", 28, "#2a1a08", "900"))
+    b.append(label(bx + 6, GH - 12, "0", 30, "#2a1a08", "900"))
+    b.append(label(bx + bw - 10, GH - 12, "40", 30, "#2a1a08", "900"))
     # unlit warning lamp
     b.append(circle(LAMP[0], LAMP[1], 9, "#3a0d08", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
     b.append(circle(LAMP[0] - 2, LAMP[1] - 2, 2.8, "#ffb3a3", extra='fill-opacity="0.4"'))

@@ -386,7 +386,7 @@ def t_bg():
     b.append(rect(548, 176, 184, 250, "url(#plaque)", extra=f'stroke="{OUTLINE}" stroke-width="3" rx="8"'))
     b.append(rect(560, 188, 160, 226, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.55" stroke-width="3" rx="6"'))
     b.append(rect(548, 176, 184, 6, CAUSTIC, extra='fill-opacity="0.3"'))
-    b.append(label(640, 412, "II", 28, "#1c130d", "900"))
+    b.append(label(640, 412, "II", 30, "#1c130d", "900"))
     # urns on the side shelves
     for x in (200, 300, 980, 1080):
         b.append(path(f"M{x - 24} 470Q{x - 44} 420 {x - 20} 380L{x - 12} 360H{x + 12}L{x + 20} 380Q{x + 44} 420 "
@@ -608,7 +608,8 @@ def room_u(lib):
                                    "hit": [{"rect": [788, 230 + dy, 84, 140]}]}
     tiles = (("fish", tile_fish), ("shell", tile_shell), ("crab", tile_crab), ("seahorse", tile_seahorse))
     for name, fn in tiles:
-        r.image(f"u_flip_{name}", f"flip_{name}.svg", stone_tile(fn()), -38, -38, 76, 76, "bounds")
+        # drawn 76 across, pressed over 84 (a phone's 44 CSS px): the tiles stand 88 apart
+        r.image(f"u_flip_{name}", f"flip_{name}.svg", stone_tile(fn()), -38, -38, 76, 76, [{"rect": [-42, -42, 84, 84]}])
     lib.symbols["u_flipBtn"] = {"kind": "clip", "frames": 4, "children": [
         {"symbol": f"u_flip_{name}", "frames": [k + 1, k + 1]} for k, (name, _) in enumerate(tiles)]}
     kids = [{"symbol": "u_box_open", "frames": [2, 2]},

@@ -47,9 +47,9 @@ class Layout:
     SLOT_X0, SLOT_STEP = 112, 88
     HINT_X = 1092
     MUSIC_X = 1184
-    INFO = (112, 578, 876, 44)   # x, y, w, h; text size 28: a cap height of 20
+    INFO = (112, 578, 876, 44)   # x, y, w, h; text size 30: a cap height of 21.5
     COUNTER = (1000, 578, 268, 44)
-    TEXT_SIZE = 28
+    TEXT_SIZE = 30              # a cap height of 21.5: 11.6 CSS px on a phone
 
     @classmethod
     def slot_x(cls, n):

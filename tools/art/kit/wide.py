@@ -36,19 +36,24 @@ def vignette(gid, strength, shade=SHADOW, box=STAGE, area=BOX):
     return body, defs
 
 
-def mirror(body, defs, strength=0.75, shade=SHADOW, gid="wm", box=STAGE, area=BOX, sides="lrtb", shaded=True):
+def mirror(body, defs, strength=0.75, shade=SHADOW, gid="wm", box=STAGE, area=BOX, sides="lrtb", shaded=True,
+           margin=None):
     """The drawing `body`, clipped to `box` (the stage by default), and its mirror images across the sides of
     the box named in `sides` (l, r, t, b; the corners where two meet), then the vignette over them unless
-    `shaded` is False (a layer under another wide layer leaves the shade to the one on top)."""
+    `shaded` is False (a layer under another wide layer leaves the shade to the one on top). `margin`, when
+    given, is what the mirrors show instead of `body`: the same scene less what must not be seen twice (the
+    camp's two tents are a clue's count)."""
     x, y, w, h = box
     clip = f'<clipPath id="{gid}C"><rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"/></clipPath>'
     out = f'<g id="{gid}S" clip-path="url(#{gid}C)">{body}</g>'
+    if margin is not None:
+        out = f'<defs><g id="{gid}M" clip-path="url(#{gid}C)">{margin}</g></defs>' + out
     across_x = [(-1, 2 * x)] * ("l" in sides) + [(-1, 2 * (x + w))] * ("r" in sides)
     across_y = [(-1, 2 * y)] * ("t" in sides) + [(-1, 2 * (y + h))] * ("b" in sides)
     copies = ([(a, 1, e, 0) for a, e in across_x] + [(1, d, 0, f_) for d, f_ in across_y]
               + [(a, d, e, f_) for a, e in across_x for d, f_ in across_y])
     for a, d, e, f_ in copies:
-        out += f'<use href="#{gid}S" transform="matrix({a} 0 0 {d} {f(e)} {f(f_)})"/>'
+        out += f'<use href="#{gid}{"S" if margin is None else "M"}" transform="matrix({a} 0 0 {d} {f(e)} {f(f_)})"/>'
     if shaded:
         v, vd = vignette(gid + "V", strength, shade, box, area)
         out += v
@@ -56,9 +61,9 @@ def mirror(body, defs, strength=0.75, shade=SHADOW, gid="wm", box=STAGE, area=BO
     return out, defs + clip
 
 
-def stone(body, defs, seed=1, base=None, strength=0.75, sky=None):
+def stone(body, defs, seed=1, base=None, strength=0.75, sky=None, margin=None):
     """A dry room's drawing over the wide area. Returns (body, defs)."""
-    return mirror(body, defs, strength)
+    return mirror(body, defs, strength, margin=margin)
 
 
 def water(body, defs, strength=0.75):

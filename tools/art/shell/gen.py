@@ -587,16 +587,16 @@ def intro():
     for x, y, a in ((40, 24, -30), (720, 26, 28)):
         b.append(f'<rect x="{x - 40}" y="{y - 12}" width="80" height="24" transform="rotate({a} {x} {y})" fill="#e8dcc0" fill-opacity="0.7" stroke="#a89878" stroke-width="1"/>')
     b.append(f'<text x="90" y="88" font-family="Lato" font-weight="900" font-size="30" fill="#3a2614">Field journal</text>')
-    b.append(f'<text x="92" y="118" font-family="Lato" font-weight="700" font-size="17" letter-spacing="1" fill="#6a4a22">The night of the storm</text>')
-    b.append(f'<line x1="90" y1="130" x2="400" y2="130" stroke="#6a4a22" stroke-opacity="0.6" stroke-width="2"/>')
-    # 28 units of Lato: a cap height of 20, readable on a phone
+    b.append(f'<text x="92" y="124" font-family="Lato" font-weight="700" font-size="30" fill="#6a4a22">The night of the storm</text>')
+    b.append(f'<line x1="90" y1="136" x2="420" y2="136" stroke="#6a4a22" stroke-opacity="0.6" stroke-width="2"/>')
+    # 30 units of Lato: a cap height of 21.5, readable on a phone
     y = 170
     for line in STORY:
         if not line:
             y += 22
             continue
         bold = line.startswith("Find")
-        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 28}" '
+        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 30}" '
                  f'fill="{"#6e2a14" if bold else "#2e1e10"}">{line}</text>')
         y += 38
     # underline the last line twice, as a hurried hand would
@@ -662,7 +662,7 @@ def end():
         fo = ' fill-opacity="0.6"' if fill == SHADOW else ""
         b.append(f'<text x="{W / 2}" y="{92 + t / 2}" font-family="Lato" font-weight="900" font-size="66" '
                  f'text-anchor="middle" fill="{fill}"{fo}{st}>You escaped!</text>')
-    b.append(f'<text x="{W / 2 + 1}" y="150" font-family="Lato" font-weight="700" font-size="28" letter-spacing="2" '
+    b.append(f'<text x="{W / 2 + 1}" y="150" font-family="Lato" font-weight="700" font-size="30" letter-spacing="2" '
              f'text-anchor="middle" fill="#e6f4ee">Your escape took</text>')
     b.append(f'<path d="M{W / 2 - 170},170 L{W / 2 - 12},170 M{W / 2 + 12},170 L{W / 2 + 170},170" stroke="{GOLD}" stroke-opacity="0.7" stroke-width="2"/>')
     b.append(f'<path d="M{W / 2 - 7},170 L{W / 2},163 L{W / 2 + 7},170 L{W / 2},177 Z" fill="{GOLD}"/>')

@@ -122,7 +122,7 @@ symbols["shellScoreText"] = {"kind": "text", "w": 560, "h": 100, "size": 76, "co
                              "valign": "middle", "font": "Lato", "weight": "black", "shadow": "#1c130d", "text": ""}
 clip("scoreMc_319", 1, [place("shellScoreText", name="scoreMc")])
 # how many hints the player took, under the score (the hints controller writes it)
-symbols["shellHintsText"] = {"kind": "text", "w": 560, "h": 40, "size": 28, "color": "#f4e6c8", "align": "center",
+symbols["shellHintsText"] = {"kind": "text", "w": 560, "h": 40, "size": 30, "color": "#f4e6c8", "align": "center",
                              "valign": "middle", "font": "Lato", "weight": "bold", "shadow": "#1c130d", "text": ""}
 
 # ---------------------------------------------------------------- looping decoration
