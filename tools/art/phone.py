@@ -4,11 +4,12 @@
     python3 tools/art/phone.py [--content DIR] [--all]
 
 A phone in landscape is 844 x 390 CSS px; the 1280 x 720 stage is drawn there at 390/720 = 0.5417. Text a
-player reads needs 11 CSS px of cap height (20 stage units), a tap target 44 CSS px (82 stage units) in its
+player reads needs 11.4 CSS px of cap height (21 stage units), a tap target 44 CSS px (82 stage units) in its
 smaller dimension, and no two targets may share a point (unless one holds the other whole: a guard over what
 it hides, such as the dark, the vines or a grate, takes every press there until it goes). The walk follows the engine's rules: a placement's
 x, y, rotation and scale, frame spans, includes; a button takes presses where its `hit` or its up look's
-hit lies; an image with explicit hit shapes is a hotspot or a pickup; pictures hit as `bounds` are backdrops,
+hit lies; a lock's dial, button, disk, pipe segment or lever that is a clip takes presses over everything in
+it that does (PRESSED_CHILD); an image with explicit hit shapes is a hotspot or a pickup; pictures hit as `bounds` are backdrops,
 gates, lock plates and blockers, which hide what lies under them rather than being tapped.
 """
 import argparse

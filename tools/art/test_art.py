@@ -70,6 +70,12 @@ class Pipeline(unittest.TestCase):
                 "pic": {"kind": "image", "svg": "p.svg", "x": 0, "y": 0, "w": 10, "h": 10, "hit": "none"},
                 "small": btn({"circle": [0, 0, 40]}), "big": btn({"rect": [0, 0, 90, 90]}),
                 "label": {"kind": "text", "w": 100, "h": 30, "size": 24},
+                # a lock's dial: a clip whose picture takes presses over 76 units (the locker's dials were)
+                "face": {"kind": "image", "svg": "p.svg", "x": 0, "y": 0, "w": 10, "h": 10,
+                         "hit": [{"rect": [0, 0, 76, 90]}]},
+                "dialClip": {"kind": "clip", "frames": 1, "children": [{"symbol": "face"}]},
+                "lock": {"kind": "clip", "frames": 1, "children": [
+                    {"symbol": "dialClip", "name": "n1", "x": 200}, {"symbol": "dialClip", "name": "deco", "x": 400}]},
                 "zooms_92": {"kind": "clip", "frames": 6, "labels": {v: 2 + i for i, v in enumerate(phone.VIEWS)}},
                 "GameRoot": {"kind": "clip", "frames": 39,
                              "labels": dict({"menuz": 3, "intro": 4, "end": 39},
@@ -80,7 +86,8 @@ class Pipeline(unittest.TestCase):
                                  {"symbol": "big", "name": "b2", "frames": ["b", "b"], "x": 80, "y": 0},
                                  {"symbol": "big", "name": "b3", "frames": ["c", "c"], "x": 0, "y": 0, "scale": 0.5},
                                  {"symbol": "label", "name": "t", "frames": ["d", "d"]},
-                                 {"symbol": "big", "name": "edge", "frames": ["e", "e"], "x": 1250, "y": 0}]}}
+                                 {"symbol": "big", "name": "edge", "frames": ["e", "e"], "x": 1250, "y": 0},
+                                 {"symbol": "lock", "name": "lk", "frames": ["f", "f"], "y": 100}]}}
             with open(os.path.join(tmp, "library.json"), "w") as fh:
                 json.dump(lib, fh)
             with open(os.path.join(tmp, "symbols", "s.json"), "w") as fh:
@@ -88,12 +95,13 @@ class Pipeline(unittest.TestCase):
             with open(os.path.join(tmp, "p.svg"), "w") as fh:
                 fh.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10" width="10" height="10"/>')
             found = phone.faults(phone.Content(tmp))
-        self.assertEqual(len(found), 5, found)
+        self.assertEqual(len(found), 6, found)
         self.assertIn("a: target dot is 80 units across", found[0])
         self.assertIn("b: targets b1 and b2 overlap", found[1])
         self.assertIn("c: target b3 is 45 units across", found[2])
         self.assertIn("d: lettering", found[3])
         self.assertIn("e: target edge lies too far beyond the stage", found[4])
+        self.assertIn("f: target lk/n1 is 76 units across", found[5])  # the clip named like a dial, not "deco"
 
     @unittest.skipUnless(shutil.which("cc") and shutil.which("pkg-config"), "needs a C compiler and librsvg")
     def test_item_pictures_share_one_scale(self):
