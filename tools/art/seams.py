@@ -4,7 +4,7 @@
     python3 tools/art/seams.py [--sizes 1688x780,1024x768] [--keep DIR]
 
 The game draws each screen headless (build/sunken-temple) at a 19.5:9 phone's and a 4:3 tablet's size; for
-each edge of the stage that has a margin beyond it, tools/art/raster.c compares the mean luminance of the
+each edge of the stage that has a margin beyond it, tools/art/raster.c compares the median luminance of the
 3-pixel bands either side of the edge over stretches of 24 pixels, and the largest difference is the screen's
 step there. A margin that goes on from the scene (mirrored at the edge, then darkened from nothing outwards)
 measures a level or two where nothing else is drawn over the edge; a margin drawn apart from the stage, or
@@ -41,10 +41,10 @@ def tool():
 
 
 def stage_pixels(size):
-    """The stage's rectangle in a window of that size, as the letterbox places it (rounded to pixels)."""
+    """The stage's rectangle in a window of that size, as the letterbox places it (in pixels, not rounded)."""
     w, h = map(int, size.split("x"))
     s = min(w / 1280, h / 720)
-    return round((w - 1280 * s) / 2), round((h - 720 * s) / 2), round(1280 * s), round(720 * s)
+    return (w - 1280 * s) / 2, (h - 720 * s) / 2, 1280 * s, 720 * s
 
 
 def screenshots(out, sizes=SIZES):
@@ -86,7 +86,7 @@ def steps(shots):
         by_size.setdefault(size, []).append((name, png))
     for size, items in by_size.items():
         x, y, w, h = stage_pixels(size)
-        out = subprocess.run([tool(), "-e", f"{x},{y},{w},{h}"] + [p for _, p in items], capture_output=True,
+        out = subprocess.run([tool(), "-e", f"{x:.3f},{y:.3f},{w:.3f},{h:.3f}"] + [p for _, p in items], capture_output=True,
                              text=True, check=True).stdout
         names = {p: n for n, p in items}
         for line in out.splitlines():

@@ -28,6 +28,7 @@ def polar(cx, cy, r, deg):
 # the gauge, 400 x 150 in the top left corner: a dial and a bar, lettered at a cap height of 20 so that a phone
 # held in the hand can read it
 GW, GH = 400, 150
+GX, GY = 16, 12             # where the gauge stands: clear of the stage's edges, which wide windows continue
 DIAL = (74, 76)             # dial centre
 BAR = (158, 56, 220, 36)    # bar: x, y, w, h
 LAMP = (380, 26)
@@ -206,17 +207,17 @@ def build(lib):
     red = bar_at(RED_FROM)
     S["air_mc_297"] = {"kind": "clip", "frames": 1281, "children": [
         {"symbol": "waterFilter_298", "name": "waterFilter"},
-        {"symbol": "air_gauge"},
-        {"symbol": "air_bar", "frames": [1, 1], "x": BAR[0], "y": BAR[1]},
-        {"symbol": "air_bar", "frames": [COUNT_FIRST, COUNT_LAST], "x": BAR[0], "y": BAR[1],
+        {"symbol": "air_gauge", "x": GX, "y": GY},
+        {"symbol": "air_bar", "frames": [1, 1], "x": GX + BAR[0], "y": GY + BAR[1]},
+        {"symbol": "air_bar", "frames": [COUNT_FIRST, COUNT_LAST], "x": GX + BAR[0], "y": GY + BAR[1],
          "tween": {"scaleX": [1, 0]}},
-        {"symbol": "air_bar_red", "frames": [RED_FROM, COUNT_LAST], "x": BAR[0], "y": BAR[1],
+        {"symbol": "air_bar_red", "frames": [RED_FROM, COUNT_LAST], "x": GX + BAR[0], "y": GY + BAR[1],
          "tween": {"scaleX": [round(red, 5), 0]}},
-        {"symbol": "air_needle", "frames": [1, 1], "x": DIAL[0], "y": DIAL[1], "rotation": NEEDLE_FULL},
-        {"symbol": "air_needle", "frames": [COUNT_FIRST, COUNT_LAST], "x": DIAL[0], "y": DIAL[1],
+        {"symbol": "air_needle", "frames": [1, 1], "x": GX + DIAL[0], "y": GY + DIAL[1], "rotation": NEEDLE_FULL},
+        {"symbol": "air_needle", "frames": [COUNT_FIRST, COUNT_LAST], "x": GX + DIAL[0], "y": GY + DIAL[1],
          "tween": {"rotation": [NEEDLE_FULL, NEEDLE_EMPTY]}},
-        {"symbol": "air_glass"},
-        {"symbol": "air_warn", "frames": [RED_FROM, COUNT_LAST], "x": LAMP[0], "y": LAMP[1]}]}
+        {"symbol": "air_glass", "x": GX, "y": GY},
+        {"symbol": "air_warn", "frames": [RED_FROM, COUNT_LAST], "x": GX + LAMP[0], "y": GY + LAMP[1]}]}
 
     # the diver's breath: three copies of one column, one period apart, so the loop has no seam
     top, period = 572, 300

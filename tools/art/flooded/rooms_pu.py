@@ -133,8 +133,8 @@ def carved(shapes, base="#7fa9a1"):
 
 def r_relief(x, y):
     s = []
-    # priest with tall hat, arms stretched to the levers
-    px = x + 120
+    # priest with tall hat, arms stretched to the levers; he stands clear of the air gauge (0..416, 0..162)
+    px = x + 215
     s.append(f'<path d="M{px - 46} {y + 250}L{px - 22} {y + 110}H{px + 22}L{px + 46} {y + 250}Z" {{F}} stroke-width="1"/>')
     s.append(f'<circle cx="{px}" cy="{y + 88}" r="24" {{F}} stroke-width="1"/>')
     s.append(f'<path d="M{px - 18} {y + 70}L{px - 12} {y + 22}H{px + 12}L{px + 18} {y + 70}Z" {{F}} stroke-width="1"/>')
@@ -142,13 +142,13 @@ def r_relief(x, y):
     s.append(f'<path d="M{px + 14} {y + 150}L{px + 120} {y + 176}" {{F}} stroke-width="12" stroke-linecap="round"/>')
     # three levers, pulled
     for k in range(3):
-        lx = x + 250 + k * 60
+        lx = x + 345 + k * 60
         s.append(f'<rect x="{lx - 16}" y="{y + 236}" width="32" height="22" {{F}} stroke-width="1"/>')
         s.append(f'<path d="M{lx} {y + 246}L{lx - 26} {y + 170}" {{F}} stroke-width="9" stroke-linecap="round"/>')
         s.append(f'<circle cx="{lx - 28}" cy="{y + 164}" r="11" {{F}} stroke-width="1"/>')
     # pipes running to the gatehouse
-    s.append(f'<path d="M{x + 234} {y + 262}H{x + 560}" {{F}} stroke-width="10"/>')
-    s.append(f'<path d="M{x + 234} {y + 276}H{x + 560}" {{F}} stroke-width="6"/>')
+    s.append(f'<path d="M{x + 329} {y + 262}H{x + 560}" {{F}} stroke-width="10"/>')
+    s.append(f'<path d="M{x + 329} {y + 276}H{x + 560}" {{F}} stroke-width="6"/>')
     # gatehouse with the gate risen into its lintel
     gx = x + 560
     s.append(f'<rect x="{gx}" y="{y + 70}" width="46" height="200" {{F}} stroke-width="1"/>')
