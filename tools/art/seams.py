@@ -6,9 +6,9 @@
 The game draws each screen headless (build/sunken-temple) at a 19.5:9 phone's and a 4:3 tablet's size; for
 each edge of the stage that has a margin beyond it, tools/art/raster.c compares the median luminance of the
 3-pixel bands either side of the edge over stretches of 24 pixels, and the largest difference is the screen's
-step there. A margin that goes on from the scene (mirrored at the edge, then darkened from nothing outwards)
+step there (and the median over the stretches). A margin that goes on from the scene (mirrored at the edge, then darkened from nothing outwards)
 measures a level or two where nothing else is drawn over the edge; a margin drawn apart from the stage, or
-darkened from the edge on, measured up to 66 levels. MAX_STEP says where the line lies and why.
+darkened from the edge on, measured up to 66 levels. MAX_MEDIAN and MAX_STEP say where the lines lie and why.
 """
 import argparse
 import os
@@ -23,12 +23,20 @@ TOOL = os.path.join(ROOT, "build", "art-raster")
 SIZES = ("1688x780", "1024x768")
 ROOMS = "abcdefghijklmnopqrstu"
 VIEWS = ("riverPuzzle", "chest1", "chest2", "shed", "crate")
-# Levels of luma (0-255). Margins drawn apart from the stage (generic stone or water, darkened from the edge
-# on) measured 23 to 66 levels on most edges; the margins now are the stage mirrored, which leaves only what
-# other pictures, drawn over the stage alone, end at its edge: the HUD's places (9 levels), a glow or a dark
-# cover at a side wall (up to 19). 20 fails every margin of the old kind and holds what is left, which is
-# listed in the report of the change that set it.
-MAX_STEP = 20.0
+# Levels of luma (0-255). A seam runs the whole edge, so the median of its stretches shows it: margins drawn
+# apart from the stage (generic stone or water darkened from the edge on) measured a median over 5 levels on 62
+# of 120 edges (28 of 30 screens), up to 26; a margin that mirrors the stage measures about 0 where nothing else
+# is drawn across the edge, and up to 4.4 where the window resamples pictures at a fractional scale (the end
+# screen's sea at 4:3). MAX_MEDIAN lies between. Pictures drawn across the edge (a door, the HUD's places, rain)
+# change a few stretches by their own shapes, up to 17; a picture that stops at the edge in a straight line (the
+# boat's hull, a curtain, the water's light) measured 25 to 90 there: MAX_STEP holds those.
+MAX_MEDIAN = 5.0
+MAX_STEP = 24.0
+
+
+def faulty(row):
+    """Whether an edge's row of steps() shows a seam: along the whole edge, or where a picture stops."""
+    return row[7] > MAX_MEDIAN or row[3] > MAX_STEP
 
 
 def tool():
@@ -79,7 +87,8 @@ def screenshots(out, sizes=SIZES):
 
 
 def steps(shots):
-    """[(screen, size, edge, step, luma inside, luma outside, pixel along the edge)] of every screen's edges."""
+    """[(screen, size, edge, largest step, luma inside and outside there, its pixel along the edge, median step)]
+    of every screen's edges."""
     rows = []
     by_size = {}
     for (name, size), png in shots.items():
@@ -90,8 +99,8 @@ def steps(shots):
                              text=True, check=True).stdout
         names = {p: n for n, p in items}
         for line in out.splitlines():
-            png, edge, step, inside, outside, at = line.rsplit(" ", 5)
-            rows.append((names[png], size, edge, float(step), float(inside), float(outside), int(at)))
+            png, edge, step, inside, outside, at, median = line.rsplit(" ", 6)
+            rows.append((names[png], size, edge, float(step), float(inside), float(outside), int(at), float(median)))
     return rows
 
 
@@ -105,11 +114,13 @@ def main():
         os.makedirs(out, exist_ok=True)
         rows = steps(screenshots(out, a.sizes.split(",")))
     over = 0
-    for name, size, edge, step, inside, outside, at in sorted(rows, key=lambda r: -r[3]):
-        mark = "  over" if step > MAX_STEP else ""
+    for row in sorted(rows, key=lambda r: -r[7]):
+        name, size, edge, step, inside, outside, at, median = row
+        mark = "  over" if faulty(row) else ""
         over += bool(mark)
-        print(f"{name:18} {size:9} {edge:6} {step:5.1f}  (inside {inside:5.1f}, outside {outside:5.1f}, at {at}){mark}")
-    print(f"{len(rows)} edges, {over} over {MAX_STEP} levels")
+        print(f"{name:18} {size:9} {edge:6} median {median:4.1f}  most {step:5.1f} (inside {inside:5.1f}, "
+              f"outside {outside:5.1f}, at {at}){mark}")
+    print(f"{len(rows)} edges, {over} over a median step of {MAX_MEDIAN} or a step of {MAX_STEP} levels")
     return 1 if over else 0
 
 

@@ -177,7 +177,7 @@ class Pipeline(unittest.TestCase):
         # a 19.5:9 window has margins left and right, a 4:3 one above and below: both are measured
         self.assertEqual({(r[1], r[2]) for r in rows}, {("1688x780", "left"), ("1688x780", "right"),
                                                        ("1024x768", "top"), ("1024x768", "bottom")})
-        over = [r for r in rows if r[3] > seams.MAX_STEP]
+        over = [r for r in rows if seams.faulty(r)]
         self.assertEqual(over, [], "screens whose margin steps at the stage's edge")
 
     def test_edge_step_measure_sees_a_seam(self):
@@ -203,8 +203,10 @@ class Pipeline(unittest.TestCase):
                                  check=True).stdout.split("\n")
         left, right = (line.split() for line in out[:2])
         self.assertEqual(left[1], "left")
-        self.assertGreater(float(left[2]), 25)       # 0x80 against 0x62: 30 levels
+        self.assertGreater(float(left[2]), 25)       # 0x80 against 0x62: 30 levels, all along the edge
+        self.assertGreater(float(left[6]), 25)
         self.assertLess(float(right[2]), 2)          # the gradient's end against its own colour
+        self.assertLess(float(right[6]), 2)
 
     def test_content_passes_the_check(self):
         r = subprocess.run([sys.executable, "-B", os.path.join(HERE, "check.py"), "--content", CONTENT],

@@ -114,7 +114,8 @@ def tint():
     # costs librsvg a pass per pixel; wide windows see the tint go on mirrored, with no step at the edge
     edge = radial_layers(640, 286, 921.6, 411.8, [(0, "#06161d", 0), (0.7, "#06161d", 0), (1, "#06161d", 0.28)],
                          reach=math.hypot(640 / 921.6, 286 / 411.8), clip=(0, 0, 1280, 572), cid="tintEdge")
-    body, defs = wide.mirror(rect(0, 0, 1280, 720, "url(#t)") + edge, defs, gid="tint", shaded=False)
+    body, defs = wide.mirror(rect(0, 0, 1280, 720, "url(#t)") + edge, defs, gid="tint", shaded=False,
+                             overlap=False)
     return doc(wide.W, wide.H, body, defs, wide.X0, wide.Y0)
 
 

@@ -204,16 +204,17 @@ def strip(L):
     cx, cw = L.COUNTER[0], L.COUNTER[2]
     body += (f'<rect x="{ix}" y="10" width="{iw}" height="40" rx="8" fill="url(#info)" stroke="{GOLD}" stroke-opacity="0.22" stroke-width="1.2"/>'
              f'<rect x="{cx}" y="10" width="{cw}" height="40" rx="8" fill="url(#info)" stroke="{GOLD}" stroke-opacity="0.22" stroke-width="1.2"/>')
-    # the channel that holds the ten places, with gold inlay lines above and below
+    # the channel that holds the ten places, with gold inlay lines above and below (ending 3 units above the
+    # stage's edge, where the band is mirrored for tall windows: a line on the edge would show doubled)
     sx0, sx1 = L.slot_x(1) - 8, L.slot_x(10) + L.TILE + 8
     top = L.ROW - 572 - 6
-    body += (f'<rect x="{sx0}" y="{top}" width="{sx1 - sx0}" height="{L.TILE + 12}" rx="12" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
-             f'<path d="M{sx0 + 12},{top + L.TILE + 12.5} L{sx1 - 12},{top + L.TILE + 12.5}" stroke="{HIGHLIGHT}" stroke-opacity="0.18" stroke-width="1.5"/>'
+    body += (f'<rect x="{sx0}" y="{top}" width="{sx1 - sx0}" height="{L.TILE + 9}" rx="12" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
+             f'<path d="M{sx0 + 12},{top + L.TILE + 10.5} L{sx1 - 12},{top + L.TILE + 10.5}" stroke="{HIGHLIGHT}" stroke-opacity="0.18" stroke-width="1.5"/>'
              f'<path d="M{sx0 + 6},{top - 1} L{sx1 - 6},{top - 1}" stroke="{GOLD}" stroke-opacity="0.4" stroke-width="1.5"/>')
     # sockets for the menu button, and for the hint button with the music toggle
     for a, b in ((L.MENU_X, L.MENU_X + L.TILE), (L.HINT_X, L.MUSIC_X + L.TILE)):
-        body += (f'<rect x="{a - 6}" y="{top}" width="{b - a + 12}" height="{L.TILE + 12}" rx="14" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
-                 f'<path d="M{a - 2},{top + L.TILE + 12} L{b + 2},{top + L.TILE + 12}" stroke="{HIGHLIGHT}" stroke-opacity="0.15" stroke-width="1.5"/>')
+        body += (f'<rect x="{a - 6}" y="{top}" width="{b - a + 12}" height="{L.TILE + 9}" rx="14" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
+                 f'<path d="M{a - 2},{top + L.TILE + 10} L{b + 2},{top + L.TILE + 10}" stroke="{HIGHLIGHT}" stroke-opacity="0.15" stroke-width="1.5"/>')
     # gold bosses between the groups and along the band beyond the stage, each a carved spiral
     cy = top + (L.TILE + 12) / 2
     between = [(L.MENU_X + L.TILE + sx0) / 2, (sx1 + L.HINT_X - 6) / 2]
@@ -226,9 +227,14 @@ def strip(L):
         for dy in (-30, 30):
             body += f'<polygon points="{star4(bx, cy + dy, 5, 0.3)}" fill="{GOLD}" fill-opacity="0.45"/>'
     # below the stage (a tall window) the band goes on, mirrored at the stage's edge (its carved tray the foot
-    # of the one above); beyond the
-    # stage it darkens outwards from nothing at the edge, as the rooms' margins do
-    body = (f'<g id="stripS">{body}</g><use href="#stripS" transform="matrix(1 0 0 -1 0 {2 * H})"/>')
+    # of the one above); beyond the stage it darkens outwards from nothing at the edge, as the rooms' margins do
+    # (the copy reaches a unit up into the band and the band is drawn over it cut at the edge, as kit.wide does:
+    # strokes on the edge are drawn once, and no faint line shows where the two meet)
+    defs += (f'<clipPath id="stripC"><rect x="{x0}" y="-10" width="{W}" height="{H + 11}"/></clipPath>'
+             f'<clipPath id="stripE"><rect x="{x0}" y="-10" width="{W}" height="{H + 10}"/></clipPath>')
+    body = (f'<defs><g id="stripS" clip-path="url(#stripC)">{body}</g></defs>'
+            f'<use href="#stripS" transform="matrix(1 0 0 -1 0 {2 * H})"/>'
+            f'<g clip-path="url(#stripE)"><use href="#stripS"/></g>')
     ease = [(t, SHADOW, t * t * 0.75) for t in (0, 0.25, 0.5, 0.75, 1)]
     defs += (lin("sdL", ease, 0, 0, x0, 0, user=True) + lin("sdR", ease, 1280, 0, x1, 0, user=True)
              + lin("sdB", ease, 0, H, 0, H + below, user=True))

@@ -37,28 +37,41 @@ def vignette(gid, strength, shade=SHADOW, box=STAGE, area=BOX):
 
 
 def mirror(body, defs, strength=0.75, shade=SHADOW, gid="wm", box=STAGE, area=BOX, sides="lrtb", shaded=True,
-           margin=None):
+           margin=None, overlap=True):
     """The drawing `body`, clipped to `box` (the stage by default), and its mirror images across the sides of
     the box named in `sides` (l, r, t, b; the corners where two meet), then the vignette over them unless
     `shaded` is False (a layer under another wide layer leaves the shade to the one on top). `margin`, when
     given, is what the mirrors show instead of `body`: the same scene less what must not be seen twice (the
     camp's two tents are a clue's count)."""
     x, y, w, h = box
-    clip = f'<clipPath id="{gid}C"><rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"/></clipPath>'
-    out = f'<g id="{gid}S" clip-path="url(#{gid}C)">{body}</g>'
+
+    def clip_rect(cid, o):
+        lo_x, hi_x = x - o * ("l" in sides), x + w + o * ("r" in sides)
+        lo_y, hi_y = y - o * ("t" in sides), y + h + o * ("b" in sides)
+        return (f'<clipPath id="{cid}"><rect x="{f(lo_x)}" y="{f(lo_y)}" width="{f(hi_x - lo_x)}" '
+                f'height="{f(hi_y - lo_y)}"/></clipPath>')
+    # The copies are drawn first, each reaching a unit into the box, and the picture over them clipped to the
+    # box: where the edge cuts a pixel, the pixel is the picture over its own mirror image, not over nothing
+    # (two antialiased edges meeting leave a faint line). A translucent layer (overlap False) is cut at the
+    # box alone: under it the unit would show as a line of its own.
+    o = 1 if overlap else 0
+    clips = clip_rect(gid + "C", o) + (clip_rect(gid + "E", 0) if o else "")
+    out = f'<defs><g id="{gid}S" clip-path="url(#{gid}C)">{body}</g>'
     if margin is not None:
-        out = f'<defs><g id="{gid}M" clip-path="url(#{gid}C)">{margin}</g></defs>' + out
+        out += f'<g id="{gid}M" clip-path="url(#{gid}C)">{margin}</g>'
+    out += "</defs>"
     across_x = [(-1, 2 * x)] * ("l" in sides) + [(-1, 2 * (x + w))] * ("r" in sides)
     across_y = [(-1, 2 * y)] * ("t" in sides) + [(-1, 2 * (y + h))] * ("b" in sides)
     copies = ([(a, 1, e, 0) for a, e in across_x] + [(1, d, 0, f_) for d, f_ in across_y]
               + [(a, d, e, f_) for a, e in across_x for d, f_ in across_y])
     for a, d, e, f_ in copies:
         out += f'<use href="#{gid}{"S" if margin is None else "M"}" transform="matrix({a} 0 0 {d} {f(e)} {f(f_)})"/>'
+    out += (f'<g clip-path="url(#{gid}E)"><use href="#{gid}S"/></g>' if o else f'<use href="#{gid}S"/>')
     if shaded:
         v, vd = vignette(gid + "V", strength, shade, box, area)
         out += v
         defs += vd
-    return out, defs + clip
+    return out, defs + clips
 
 
 def stone(body, defs, seed=1, base=None, strength=0.75, sky=None, margin=None):

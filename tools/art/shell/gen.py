@@ -224,7 +224,7 @@ def splash():
     # darkened outwards as the sky behind it is
     below = wide.Y0 + wide.H - wide.STAGE_H
     body, defs = wide.mirror("\n".join(b), defs, 0.6, "#05080f", "spW", box=(0, 0, 1280, h),
-                             area=(wide.X0, 0, wide.W, h + below))
+                             area=(wide.X0, 0, wide.W, h + below), sides="lrb")
     out.write("art/shell/splash_water.svg", doc(wide.W, h + below, body, defs, wide.X0, 0))
 
     # the title's broken reflection on the water (drawn flipped, in strips)
@@ -651,10 +651,10 @@ def end():
                  f'fill="none" stroke="#3a2a30" stroke-width="3" stroke-linecap="round"/>')
     write_wide("end_bg.svg", "\n".join(b), defs)
 
-    # the stone tablet behind the texts of the end screen
-    defs = (lin("et", [(0, "#1c130d", 0.78), (1, "#1c130d", 0.62)]) +
+    # the stone tablet behind the texts of the end screen: solid, so the dawn does not show through the texts
+    defs = (lin("et", [(0, "#2a1d14", None), (1, "#1c130d", None)]) +
             lin("er", [(0, "#ffe6a0", None), (0.5, GOLD, None), (1, "#8a5e22", None)]) + TITLE_DEFS)
-    W, H = 560, 420
+    W, H = 560, 440
     b = [f'<rect x="4" y="10" width="{W - 8}" height="{H - 14}" rx="26" fill="#05090c" fill-opacity="0.3"/>',
          f'<rect x="4" y="4" width="{W - 8}" height="{H - 12}" rx="26" fill="url(#et)" stroke="{OUTLINE}" stroke-width="3"/>',
          f'<rect x="14" y="14" width="{W - 28}" height="{H - 32}" rx="18" fill="none" stroke="url(#er)" stroke-width="3"/>']
@@ -685,14 +685,19 @@ def end():
     b.append(f'<path d="M{fx + 6},{by - 60} L{fx + 20},{by - 80} L{fx + 26},{by - 96}" fill="none" stroke="#c98a5a" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>')
     b.append(f'<line x1="{bx + 70}" y1="{by - 30}" x2="{bx + 70}" y2="{by - 150}" stroke="{OUTLINE}" stroke-width="4"/>')
     b.append(f'<path d="M{bx + 72},{by - 148} L{bx + 110},{by - 138} L{bx + 72},{by - 128} Z" fill="#c0392b" stroke="{OUTLINE}" stroke-width="2"/>')
-    b.append(f'<path d="M{bx - 150},{by + 18} Q{bx},{by + 30} {bx + 150},{by + 18}" fill="none" stroke="#fff3d0" stroke-opacity="0.5" stroke-width="3"/>')
+    # the wake ends short of the stage's right edge (wide windows mirror the sea there, not the boat)
+    b.append(f'<path d="M{bx - 150},{by + 18} Q{bx - 10},{by + 30} {bx + 128},{by + 20}" fill="none" stroke="#fff3d0" stroke-opacity="0.5" stroke-width="3" stroke-linecap="round"/>')
     b.append("</g>")
     write("end_boat.svg", 290, 210, "\n".join(b), lin("eBoat", [(0, "#a8804f", None), (1, "#5b3b22", None)]))
 
     # two sets of sun glitter on the water, cross-faded in a loop so the sea twinkles
     for i, seed in enumerate((41, 42)):
         r = random.Random(seed)
-        write(f"end_glitter{i + 1}.svg", 1280, 250, sea_glints(r, 4, 240, 110, "#fff3d0", 0.7, centre=1040, spread=70))
+        # the glitter goes on over the margins, mirrored at the stage's sides and foot
+        body, gdefs = wide.mirror(sea_glints(r, 4, 240, 110, "#fff3d0", 0.7, centre=1040, spread=70), "",
+                                  gid=f"eg{i}", box=(0, 0, 1280, 250), area=(wide.X0, 0, wide.W, 370), sides="lrb",
+                                  shaded=False, overlap=False)
+        out.write(f"art/shell/end_glitter{i + 1}.svg", doc(wide.W, 370, body, gdefs, wide.X0, 0))
 
 
 def icon():

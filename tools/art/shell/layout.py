@@ -85,10 +85,10 @@ image("shellTorchGlow", "torch_glow.svg", 240, 240, -120, -120)
 image("shellIntroCourtyard", "intro_bg.svg", W, H, X0, Y0)
 image("shellJournal", "journal.svg", 760, 600)
 image("shellEndDawn", "end_bg.svg", W, H, X0, Y0)
-image("shellEndPanel", "end_panel.svg", 560, 420)
+image("shellEndPanel", "end_panel.svg", 560, 440)
 image("shellEndBoat", "end_boat.svg", 290, 210)
-image("shellEndGlitter1", "end_glitter1.svg", 1280, 250)
-image("shellEndGlitter2", "end_glitter2.svg", 1280, 250)
+image("shellEndGlitter1", "end_glitter1.svg", W, 370, X0)
+image("shellEndGlitter2", "end_glitter2.svg", W, 370, X0)
 
 BTN_W, BTN_H = 300, 88
 for key, id_ in (("play", "shellPlayBtn"), ("newgame", "shellNewGameBtn"), ("moregames", "shellMoreGamesBtn"),
@@ -241,8 +241,8 @@ screens += on(END,
               place("shellEndBoat", 990, 480),
               place("shellEndPanel", 360, 40),
               place("scoreMc_319", 360, 222),
-              place("shellHintsText", 360, 322, name="hintsText"),
-              place("Logo2copy2_169", 540, 360),
+              place("shellHintsText", 360, 314, name="hintsText"),
+              place("Logo2copy2_169", 540, 378),  # clear of the hints' line, inside the panel
               place("shellPlayAgainBtn", 320, 590, name="playBtn2"),
               place("shellMoreGamesBtn", 660, 590, name="moreGamesBtn2"))
 
