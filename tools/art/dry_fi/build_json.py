@@ -60,6 +60,8 @@ def fades(label):
 # seven bones scattered on the flagstones: (x, y, rotation, scale)
 BONES = [(100, 470, -35, 1.0), (520, 535, 4, 0.8), (800, 505, -25, 1.0), (940, 400, 80, 0.85),
          (1210, 480, 55, 0.95), (700, 296, 2, 0.75), (1020, 530, -10, 0.9)]
+# what each of bone1 .. bone7 looks like: three femurs, two ribs, a jaw and the skull (the one lying upright)
+BONE_LOOKS = ["boneDrag_280", "f_boneRib", "boneDrag_280", "boneDrag_280", "f_boneRib", "f_boneSkull", "f_boneJaw"]
 
 
 def room_f():
@@ -91,10 +93,15 @@ def room_f():
     image("f_blockOpenImg", a["blockOpen"], bw + 96, bh)
     clip("f_blockDisk", [pl("f_blockOpenImg"), pl("Item_6_175", None, 16 + (bw - 42) / 2, 48 + (bh - 62) / 2)])
     clip("f_stoneSet", [pl("f_blockImg"), pl("f_blockDisk", "disk", visible=False)])
-    # a bone is small to take in a finger: it takes presses well around its picture
-    image("f_boneImg", a["bone"], 128, 48, hit=[{"rect": [-64, -56, 128, 112]}], x=-64, y=-24)
-    clip("boneDrag_280", [pl("f_boneImg", "skull")])
-    clip("f_bones", [pl("boneDrag_280", f"bone{i + 1}", bx_, by_, rotation=r, scale=sc)
+    # a bone is small to take in a finger: it takes presses well around its picture. Four shapes share one box
+    # and one hit area (the drag and the slab test see the same bone whatever it looks like), and one art class
+    for key, sid in (("bone", "boneDrag_280"), ("skull", "f_boneSkull"), ("rib", "f_boneRib"), ("jaw", "f_boneJaw")):
+        image(sid + "Img" if key != "bone" else "f_boneImg", a[key], 128, 48, hit=[{"rect": [-64, -56, 128, 112]}],
+              x=-64, y=-24)
+        clip(sid, [pl(sid + "Img" if key != "bone" else "f_boneImg", "skull")])
+        if key != "bone":
+            symbols[sid]["class"] = "boneDrag_280"
+    clip("f_bones", [pl(BONE_LOOKS[i], f"bone{i + 1}", bx_, by_, rotation=r, scale=sc)
                      for i, (bx_, by_, r, sc) in enumerate(BONES)])
     cx, cy = gen_f.WELL
     room_file("rooms/f.json", "f", [
