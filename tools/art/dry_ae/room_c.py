@@ -265,8 +265,7 @@ def fridge_lock():
     bz = d.lin([(0, "#ffe9a8"), (0.5, GOLD), (1, "#8a6420")], 0, 0, 0, 1)
     body = (rect(880, 456, 220, 68, bz, rx=10, stroke=OUTLINE, sw=3)
             + rect(886, 460, 208, 4, "#ffffff", extra=' fill-opacity="0.5"')
-            + poly([(976, 474), (976, 506), (1004, 490)], OUTLINE) + poly([(1010, 474), (1010, 506), (1038, 490)],
-                                                                          OUTLINE, extra=' fill-opacity="0.5"'))
+            + unlock_icon(930, 490, 1.25, OUTLINE) + label(1010, 501, "OPEN", 30, OUTLINE, 900))  # it tries the dials
     up = image("c_tryUp", "rooms/c/try_up.svg", (876, 452, 228, 76), body, d)
     dn = pressed("c_tryDown", "rooms/c/try_down.svg", (876, 452, 228, 76), body, d, dy=2)
     button("c_tryBtn", up, dn, [{"rect": [876, 448, 228, 84]}])
