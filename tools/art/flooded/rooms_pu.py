@@ -9,10 +9,31 @@ from parts import Room, pipe_v, pipe_h
 from rooms_jo import common_top, murk_fade_defs, FLOOR
 
 
-def way_up(b, x=560, w=160, h=240):
-    b.append(arch(x, 10, w, h))
+def way_up(b, style, x=560, w=160, h=240):
+    """The stair up out of a hall, each hall's own doorway (the altar's is round-headed, in rooms_jo): "square",
+    a squared opening under a heavy lintel (the pillar pool, up to the vault), or "pointed", a corbelled
+    opening trimmed with gold (the crossing, up to the treasury)."""
+    y0, y1 = 10, 10 + h
+    if style == "square":
+        b.append(rect(x - 30, y0 - 4, w + 60, 40, "#4f7a75", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+        b.append(rect(x - 24, y0 + 2, w + 48, 5, CAUSTIC, extra='fill-opacity="0.3"'))
+        for jx in (x - 20, x + w):
+            b.append(rect(jx, y0 + 36, 20, h - 36, "#416b67", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+        opening = f"M{x} {y1}V{y0 + 36}H{x + w}V{y1}Z"
+    else:
+        top, shoulder = y0 + 4, y0 + 96
+        opening = f"M{x} {y1}V{shoulder}L{x + w / 2} {top}L{x + w} {shoulder}V{y1}Z"
+        rimd = f"M{x - 10} {y1}V{shoulder + 4}L{x + w / 2} {top - 14}L{x + w + 10} {shoulder + 4}V{y1}"
+        b.append(path(rimd, extra=f'stroke="#58827c" stroke-width="18"'))
+        b.append(path(rimd, extra=f'stroke="#c9a24a" stroke-opacity="0.7" stroke-width="3"'))
+        for k in range(1, 4):   # the corbels' courses
+            yy = shoulder - k * 22
+            dx = (w / 2) * (1 - (yy - top) / (shoulder - top))
+            b.append(path(f"M{x + dx - 14} {yy}H{x + dx + 4}M{x + w - dx - 4} {yy}H{x + w - dx + 14}",
+                          extra=f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="3"'))
+    b.append(path(opening, "url(#murk)"))
     b.append(stairs(x - 12, x + w + 12, h + 12, x + 36, x + w - 36, 80, 7))
-    b.append(path(arch_path(x, 10, w, h), "url(#mfade)"))
+    b.append(path(opening, "url(#mfade)"))
 
 
 def side_arch(b, left):
@@ -29,7 +50,7 @@ def p_bg():
     fl = 430
     b = [backdrop(), ashlar(rng, 0, 0, 1280, fl, 60, 120, "#2b5660"), depth_overlay(0, fl),
          moss(rng, 0, 20, 1280, 400, 10), cracks(rng, 0, 40, 1280, 400, 5)]
-    way_up(b)
+    way_up(b, "square")
     b.append(shafts(rng, [(600, 80, 0, 60), (250, 60, 40, 20), (980, 70, -20, 25)], 560))
     b.append(floor(rng, fl))
     b.append(floor_edge(fl))
@@ -74,7 +95,7 @@ def q_bg():
          moss(rng, 0, 20, 1280, 440, 10)]
     side_arch(b, True)
     side_arch(b, False)
-    way_up(b)
+    way_up(b, "pointed")
     b.append(shafts(rng, [(610, 70, 0, 50), (330, 60, 30, 20), (880, 60, 20, 20)], 560))
     # standing stump of the pillar that fell
     b.append(pillar(960, 300, FLOOR + 6, 72, broken=True))
