@@ -39,7 +39,7 @@ def vignette(gid, strength, shade=SHADOW, box=STAGE, area=BOX):
 def mirror(body, defs, strength=0.75, shade=SHADOW, gid="wm", box=STAGE, area=BOX, sides="lrtb", shaded=True,
            margin=None, overlap=True):
     """The drawing `body`, clipped to `box` (the stage by default), and its mirror images across the sides of
-    the box named in `sides` (l, r, t, b; the corners where two meet), then the vignette over them unless
+    the box named in `sides` (l, r, t, b), then the vignette over them unless
     `shaded` is False (a layer under another wide layer leaves the shade to the one on top). `margin`, when
     given, is what the mirrors show instead of `body`: the same scene less what must not be seen twice (the
     camp's two tents are a clue's count)."""
@@ -62,8 +62,8 @@ def mirror(body, defs, strength=0.75, shade=SHADOW, gid="wm", box=STAGE, area=BO
     out += "</defs>"
     across_x = [(-1, 2 * x)] * ("l" in sides) + [(-1, 2 * (x + w))] * ("r" in sides)
     across_y = [(-1, 2 * y)] * ("t" in sides) + [(-1, 2 * (y + h))] * ("b" in sides)
-    copies = ([(a, 1, e, 0) for a, e in across_x] + [(1, d, 0, f_) for d, f_ in across_y]
-              + [(a, d, e, f_) for a, e in across_x for d, f_ in across_y])
+    # no corner copies: a letterboxed window shows margins beside the stage or above and below it, never both
+    copies = [(a, 1, e, 0) for a, e in across_x] + [(1, d, 0, f_) for d, f_ in across_y]
     for a, d, e, f_ in copies:
         out += f'<use href="#{gid}{"S" if margin is None else "M"}" transform="matrix({a} 0 0 {d} {f(e)} {f(f_)})"/>'
     out += (f'<g clip-path="url(#{gid}E)"><use href="#{gid}S"/></g>' if o else f'<use href="#{gid}S"/>')
