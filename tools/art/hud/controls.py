@@ -148,6 +148,7 @@ def view_background():
     body += (
              '<rect width="300" height="720" fill="url(#vl)"/><rect x="980" width="300" height="720" fill="url(#vr)"/>'
              '<rect width="1280" height="160" fill="url(#vt)"/><rect y="520" width="1280" height="200" fill="url(#vb)"/>')
+    walls = body  # what wide windows see beyond the stage: the wall without the frame
     # the carved frame round the content (80, 60, 1120, 500)
     fx, fy, fw, fh = 62, 42, 1156, 524
     body += (f'<rect x="{fx + 4}" y="{fy + 6}" width="{fw}" height="{fh}" rx="18" fill="none" stroke="#000" stroke-opacity="0.4" stroke-width="18"/>'
@@ -162,7 +163,8 @@ def view_background():
         body += (f'<circle cx="{f(cx + 1.5)}" cy="{f(cy + 2.5)}" r="13" fill="#000" fill-opacity="0.45"/>'
                  f'<circle cx="{f(cx)}" cy="{f(cy)}" r="13" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="3"/>'
                  f'<path d="{spiral_path(cx, cy, 0.5, 8, 1.6)}" fill="none" stroke="#6a4a1e" stroke-width="1.6" stroke-linecap="round"/>')
-    return wide.doc_wide("plain", body, defs, under='<rect width="1280" height="720" fill="#0c0805"/>', strength=0.4)
+    return wide.doc_wide("plain", body, defs, under='<rect width="1280" height="720" fill="#0c0805"/>', strength=0.4,
+                         margin=walls)
 
 
 # --- the HUD strip -------------------------------------------------------------------------------

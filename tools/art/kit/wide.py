@@ -84,9 +84,10 @@ def water(body, defs, strength=0.75):
     return mirror(body, defs, strength, ABYSS)
 
 
-def plain(body, defs, under="", strength=0.6, seam=0.15, shade=SHADOW, shaded=True):
+def plain(body, defs, under="", strength=0.6, seam=0.15, shade=SHADOW, shaded=True, margin=None):
     """Any other screen: `under` is drawn under the screen on the stage (a sky, the sea, a backdrop)."""
-    return mirror(under + body, defs, strength, shade, shaded=shaded)
+    return mirror(under + body, defs, strength, shade, shaded=shaded,
+                  margin=None if margin is None else under + margin)
 
 
 def doc_wide(kind, body, defs="", **kw):
