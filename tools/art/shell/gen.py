@@ -22,14 +22,16 @@ def write_wide(name, body, defs="", shade="#05080f", shaded=True):
 
 
 def band(fill, y, h, top=None, bottom=None):
-    """A band of the screen's sky or sea across the wide area: a vertical gradient looks on the stage as it did
-    over 1280; above the stage its top colour goes on, below it its bottom colour."""
-    out_ = f'<rect x="-160" y="{f(y)}" width="1600" height="{f(h)}" fill="{fill}"/>'
+    """A band of the screen's sky or sea across the stage, in a vertical gradient; above the stage its top colour
+    goes on, below it its bottom colour. The colour beyond the edge is drawn first and reaches a unit into the
+    band: where the stage's edge cuts a pixel, the band lies over it, never over what is under both (the
+    margins mirror what lies a unit either side of the edge, kit.wide)."""
+    out_ = ""
     if top is not None and y <= 0:
-        out_ = f'<rect x="-160" y="-120" width="1600" height="{f(120 + y)}" fill="{top}"/>' + out_
+        out_ += f'<rect x="0" y="-120" width="1280" height="{f(121 + y)}" fill="{top}"/>'
     if bottom is not None and y + h >= 720:
-        out_ += f'<rect x="-160" y="{f(y + h)}" width="1600" height="{f(840 - y - h)}" fill="{bottom}"/>'
-    return out_
+        out_ += f'<rect x="0" y="{f(y + h - 1)}" width="1280" height="{f(841 - y - h)}" fill="{bottom}"/>'
+    return out_ + f'<rect x="0" y="{f(y)}" width="1280" height="{f(h)}" fill="{fill}"/>'
 
 
 # ---------------------------------------------------------------- shared pieces
