@@ -57,6 +57,14 @@ class Pipeline(unittest.TestCase):
                 for name, targets, text in phone.screens(content)}
         self.assertLessEqual({"menuBtn", "hintBtn", "gameMusic", "slot1", "slot10"}, seen["a"][0])
         self.assertLessEqual({f"zooms/crateLock/upA{i}" for i in range(1, 6)}, seen["view crate"][0])
+        # and the clips the locks take presses on: dials, cycle buttons, disks, pipe segments, levers
+        self.assertLessEqual({f"lockerLock/n{i}" for i in range(1, 4)}, seen["c"][0])
+        self.assertLessEqual({f"toolbox/n{i}" for i in range(1, 5)}, seen["a"][0])
+        self.assertLessEqual({f"-/btnFlip{i}" for i in range(1, 5)} | {"-/lever"}, seen["u"][0])
+        self.assertLessEqual({f"zooms/diskLock/diskmc{i}" for i in range(1, 4)} | {"zooms/diskLock/lever"},
+                             seen["view chest2"][0])
+        self.assertLessEqual({f"zooms/pipes/s{i}" for i in range(1, 16)}, seen["view riverPuzzle"][0])
+        self.assertLessEqual({f"zooms/chest1Lock/abtn{i}" for i in range(1, 7)}, seen["view chest1"][0])
         self.assertLessEqual({"AIR SUPPLY", "0", "40"}, seen["j"][1])
 
     def test_phone_measure_finds_small_and_overlapping_targets(self):
