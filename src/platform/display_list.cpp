@@ -78,8 +78,9 @@ unsigned long long DisplayList::signature() const {
 }
 
 Rect drawnArea(const Library& library) {
-  // An eighth of the width each side covers 20:9 phones; a sixth of the height covers 4:3 tablets.
-  double mx = library.stageWidth / 8.0, my = library.stageHeight / 6.0;
+  // 5/32 of the width each side covers 21:9 phones (16:9 stage + 2 * 5/32 = 2.33); a sixth of the height
+  // covers 4:3 tablets. The content draws its backgrounds over this whole area.
+  double mx = library.stageWidth * 5.0 / 32.0, my = library.stageHeight / 6.0;
   return {-mx, -my, library.stageWidth + 2 * mx, library.stageHeight + 2 * my};
 }
 

@@ -84,7 +84,7 @@ def structure(content, symbols):
             if rel.endswith(".svg") and rel not in used and rel != "art/icon.svg":
                 errors.append(f"{rel}: drawn but no symbol shows it")
     # what a wide window shows round the stage is drawn: each room's background, the views' backdrop, the fades
-    wide = (-160, -120, 1440, 840)
+    wide = (-200, -120, 1480, 840)
     covers = [read_json(os.path.join(content, "symbols", "rooms", r + ".json"))["children"][0]["symbol"] for r in ROOMS]
     for sid in covers + ["viewBackground", "commonFadeOutBlack", "commonFadeInBlack", "shellMenuSky", "shellIntroCourtyard",
                          "shellEndDawn", "shellSplashSky", "shellBootScreen"]:

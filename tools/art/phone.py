@@ -4,11 +4,12 @@
     python3 tools/art/phone.py [--content DIR] [--all]
 
 A phone in landscape is 844 x 390 CSS px; the 1280 x 720 stage is drawn there at 390/720 = 0.5417. Text a
-player reads needs 11 CSS px of cap height (20 stage units), a tap target 44 CSS px (82 stage units) in its
+player reads needs 11.4 CSS px of cap height (21 stage units), a tap target 44 CSS px (82 stage units) in its
 smaller dimension, and no two targets may share a point (unless one holds the other whole: a guard over what
 it hides, such as the dark, the vines or a grate, takes every press there until it goes). The walk follows the engine's rules: a placement's
 x, y, rotation and scale, frame spans, includes; a button takes presses where its `hit` or its up look's
-hit lies; an image with explicit hit shapes is a hotspot or a pickup; pictures hit as `bounds` are backdrops,
+hit lies; a lock's dial, button, disk, pipe segment or lever that is a clip takes presses over everything in
+it that does (PRESSED_CHILD); an image with explicit hit shapes is a hotspot or a pickup; pictures hit as `bounds` are backdrops,
 gates, lock plates and blockers, which hide what lies under them rather than being tapped.
 """
 import argparse
@@ -21,13 +22,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 PHONE_SCALE = 390 / 720
-MIN_CAP = 20          # stage units: 11 CSS px at phone scale
+MIN_CAP = 21          # stage units: 11.4 CSS px at phone scale (Lato size 30 and up)
 MIN_TARGET = 82       # stage units: 44 CSS px at phone scale
 CAP = 0.7165          # Lato's cap height in em
 GRID = 4              # overlap test resolution, stage units
 ROOMS = "abcdefghijklmnopqrstu"
 # lettering that carries nothing a player needs: the studio's badge, a maker's plate, stencils, ornaments
-DECORATION = {"LANTERN", "REEF", "GAMES", "J. MOSS &#183; GARDEN", "&#9670;", "The night of the storm",
+DECORATION = {"LANTERN", "REEF", "GAMES", "J. MOSS &#183; GARDEN", "&#9670;",
               "tunnel: blocked"}
 # pictures with hit shapes are hotspots under these names (and pickups' pictures); any other picture that
 # takes presses is a cover: a gate, a lock's plate, a backdrop, which keeps presses from what lies under it
@@ -36,6 +37,10 @@ TAPPED_PICTURE = {"hit", "itm"}
 COVER_NAMES = {"blocker"}
 # clips a player taps or drags as a whole (their pictures take the press for them)
 TAPPED_CLIPS = {"inventorySlot", "boneDrag_280", "popUpMccopy_179", "MusicMenuMc_52"}
+# the names of the children a lock or a lever takes presses on (src/puzzles: the dials n1.., the cycle buttons,
+# the disks, the pipe segments, the try button and the lever); such a child that is a clip is one target, over
+# everything under it that takes presses
+PRESSED_CHILD = re.compile(r"(n\d|btnFlip\d|abtn\d|diskmc\d|s\d{1,2}|lever|btn|hit)")
 VIEWS = ["riverPuzzle", "chest1", "chest2", "shed", "crate"]
 
 
@@ -220,10 +225,11 @@ def walk(content, sid, frame, m, path, out):
     elif kind == "text":
         out["text"].append((path, s.get("text") or "(" + sid + ")", s["size"] * scale_of(m) * CAP))
     elif kind == "clip":
-        if s.get("class", sid) in TAPPED_CLIPS:
+        if s.get("class", sid) in TAPPED_CLIPS or PRESSED_CHILD.fullmatch(path.rsplit("/", 1)[-1]):
             shapes = []
             collect_shapes(content, sid, m, shapes)
-            out["targets"].append(Target(path, shapes, sid))
+            if shapes:
+                out["targets"].append(Target(path, shapes, sid))
             out = {"targets": [], "text": out["text"]}
         for c in content.on_frame(s, frame):
             walk(content, c["symbol"], 1, mul(m, mat(c)), f"{path}/{c.get('name', '-')}", out)

@@ -8,6 +8,11 @@
 //   build/art-raster -a X,Y,W,H FILE.svg                         # the least alpha (0-255) inside that box
 //   build/art-raster -d [-s 1,1.5,2] A.svg B.svg ...             # per pair, at each scale: the largest
 //                    difference of a premultiplied channel (0-255) and the pixels differing by more than 6
+//   build/art-raster -e X,Y,W,H SHOT.png ...                     # the stage at X,Y,W,H (pixels, fractions
+//                    allowed) in a screenshot:
+//                    per edge that has a margin beyond it, the step in mean luminance between the 3-pixel
+//                    bands either side of the edge over stretches of 24 pixels along it: the largest, and
+//                    the median of the stretches
 //
 // A row's time is the best of -n runs (one core, no other work). With -l, rows over the limit at scale 1.5
 // are marked and the exit status is 1. tools/art/raster.sh builds it and runs it over content/art.
@@ -100,13 +105,76 @@ static int compare(int n, char** files, const double* scales, int nscales) {
   return 0;
 }
 
+// Rec. 709 luma of a pixel of an RGB24 / ARGB32 surface, in levels 0-255.
+static double luma(const unsigned char* p) { return 0.0722 * p[0] + 0.7152 * p[1] + 0.2126 * p[2]; }
+
+// Mean luma of the pixels x0 <= x < x1, y0 <= y < y1 (clamped to the surface).
+static double band(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
+  const unsigned char* px = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s), sw = cairo_image_surface_get_width(s);
+  int sh = cairo_image_surface_get_height(s);
+  double sum = 0;
+  long n = 0;
+  for (int y = y0 < 0 ? 0 : y0; y < y1 && y < sh; y++)
+    for (int x = x0 < 0 ? 0 : x0; x < x1 && x < sw; x++, n++) sum += luma(px + y * stride + x * 4);
+  return n ? sum / n : 0;
+}
+
+static int by_value(const void* a, const void* b) {
+  double d = *(const double*)a - *(const double*)b;
+  return (d > 0) - (d < 0);
+}
+
+// The brightness step at each edge of the stage in screenshots: "FILE left|right|top|bottom STEP IN OUT AT MEDIAN"
+// per edge with a margin, where STEP is the largest over the stretches, IN, OUT the bands' luma there, AT the
+// stretch's first pixel along the edge and MEDIAN the median step over the stretches (a seam runs the whole
+// edge; a picture drawn across the edge changes a few stretches).
+static int edges(int n, char** files, const double* stage) {
+  const int B = 3, L = 24;
+  for (int k = 0; k < n; k++) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(files[k]);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+      fprintf(stderr, "%s: not a PNG\n", files[k]);
+      return 2;
+    }
+    cairo_surface_flush(s);
+    int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+    double x0 = stage[0], y0 = stage[1], x1 = stage[0] + stage[2], y1 = stage[1] + stage[3];
+    for (int e = 0; e < 4; e++) {
+      static const char* names[] = {"left", "right", "top", "bottom"};
+      int vertical = e < 2;
+      double at = (double[]){x0, x1, y0, y1}[e];
+      // the bands lie wholly on their side: a pixel the edge runs through belongs to neither
+      int below = (int)at - ((double)(int)at > at), above = below + ((double)below < at);
+      if (below < B || above > (vertical ? sw : sh) - B) continue;  // no margin on that side
+      double most = -1, in = 0, out = 0, steps[1024];
+      int where = 0, count = 0;
+      int lo = (int)(vertical ? y0 : x0) + 1, hi = (int)(vertical ? y1 : x1);
+      for (int a = lo; a + L <= hi; a += L) {
+        int inner = (e % 2 == 0) ? above : below - B, outer = (e % 2 == 0) ? below - B : above;
+        double i = vertical ? band(s, inner, a, inner + B, a + L) : band(s, a, inner, a + L, inner + B);
+        double o = vertical ? band(s, outer, a, outer + B, a + L) : band(s, a, outer, a + L, outer + B);
+        double d = i > o ? i - o : o - i;
+        if (count < 1024) steps[count++] = d;
+        if (d > most) most = d, in = i, out = o, where = a;
+      }
+      qsort(steps, count, sizeof steps[0], by_value);
+      double median = count ? (count % 2 ? steps[count / 2] : (steps[count / 2 - 1] + steps[count / 2]) / 2) : 0;
+      printf("%s %s %.1f %.1f %.1f %d %.1f\n", files[k], names[e], most, in, out, where, median);
+    }
+    cairo_surface_destroy(s);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   double scales[8] = {1.0, 1.5, 2.0};
   int nscales = 3, runs = 3;
   double limit = 0;
   const char* png = NULL;
   int bbox = 0, diff = 0;
-  int area[4] = {0, 0, 0, 0}, alpha = 0;
+  int area[4] = {0, 0, 0, 0}, alpha = 0, edge = 0;
+  double stage[4] = {0, 0, 0, 0};
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; i += 2) {
     if (!strcmp(argv[i], "-b") || !strcmp(argv[i], "-d")) {
@@ -124,6 +192,8 @@ int main(int argc, char** argv) {
       limit = atof(argv[i + 1]);
     } else if (!strcmp(argv[i], "-a")) {
       alpha = sscanf(argv[i + 1], "%d,%d,%d,%d", &area[0], &area[1], &area[2], &area[3]) == 4;
+    } else if (!strcmp(argv[i], "-e")) {
+      edge = sscanf(argv[i + 1], "%lf,%lf,%lf,%lf", &stage[0], &stage[1], &stage[2], &stage[3]) == 4;
     } else if (!strcmp(argv[i], "-p")) {
       png = argv[i + 1];
     } else {
@@ -136,6 +206,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (diff) return compare(argc - i, argv + i, scales, nscales);
+  if (edge) return edges(argc - i, argv + i, stage);
   int over = 0;
   if (!png && !bbox && !alpha) {
     printf("%-52s", "picture (ms, best of runs)");

@@ -51,3 +51,13 @@ def text(sid, w, h, size, color, weight="black", align="center", valign="middle"
 
 def write_json(rel, data):
     out.write_json(rel, data)
+
+
+def unlock_icon(cx, cy, k=1.0, fill="#1c130d"):
+    """An open padlock, the sign for "open" on a lock's try button: the body, a keyhole, the shackle swung up
+    on its left leg."""
+    return (path(f"M{f(cx - 8 * k)},{f(cy - 2 * k)} V{f(cy - 13 * k)} A{f(8 * k)},{f(8 * k)} 0 0 1 {f(cx + 8 * k)},"
+                 f"{f(cy - 13 * k)} V{f(cy - 9 * k)}", stroke=fill, sw=4 * k)
+            + rect(cx - 12 * k, cy - 2 * k, 24 * k, 19 * k, fill, rx=3 * k)
+            + circle(cx, cy + 5 * k, 2.6 * k, "#e8c98a") + rect(cx - 1.2 * k, cy + 6 * k, 2.4 * k, 6 * k, "#e8c98a"))
+

@@ -228,7 +228,7 @@ def toolbox():
     d = Defs()
     brass = d.rad([(0, "#ffe9a8"), (0.5, GOLD), (1, "#8a6420")], 0.4, 0.35, 0.7)
     tb = (circle(770, 466, 38, "#3a2c14", OUTLINE, 3) + circle(770, 464, 30, brass, OUTLINE, 2)
-          + poly([(757, 450), (757, 478), (785, 464)], OUTLINE))
+          + unlock_icon(770, 462, 1.15, OUTLINE))  # an open padlock: this tries the dials, it is no fifth dial
     up = image("a_tryUp", "rooms/a/try_up.svg", (730, 426, 80, 84), tb, d)
     dn = pressed("a_tryDown", "rooms/a/try_down.svg", (730, 426, 80, 84), tb, d)
     button("a_tryBtn", up, dn, [{"circle": [770, 466, 42]}])

@@ -194,10 +194,11 @@ def shed_button():
     d = Defs()
     out = [rect(744, 288, 74, 128, "#2e3a2c", rx=8, stroke=OUTLINE, sw=3),
            rect(748, 292, 66, 4, "#ffffff", extra=' fill-opacity="0.2"')]
-    for i, col in enumerate(["#f2c230", "#f4f0e4", "#f2c230", "#3f7fd0"]):
+    # four plain bronze studs: the plate's buttons at a glance, with no colours that would read as a setting
+    for i in range(4):
         cy = 308 + i * 24
         out.append(circle(770, cy, 10, "#c8a06a", OUTLINE, 2))
-        out.append(circle(770, cy, 5, col, OUTLINE, 1))
+        out.append(circle(770, cy, 5, "#8a6a3a", OUTLINE, 1))
     out.append(rect(790, 300, 16, 88, "#8a8a80", rx=3, stroke=OUTLINE, sw=2))
     out.append(circle(798, 404, 7, GOLD, OUTLINE, 2))
     out.append(path("M730,352 q-12,0 -12,-14 l0,-10", stroke="#2a2a28", sw=6))
@@ -280,7 +281,7 @@ def crate_front(d, rng):
         out.append(rect(bx, 390, 24, 158, "#7a5632", stroke=OUTLINE, sw=3))
     paint = "#efe6cf"
     out.append(anchor(906, 474, 30, paint))
-    out.append(label(1052, 480, "PROPERTY OF", 28, paint, 900))  # whose the crate is: a clue, readable on a phone
+    out.append(label(1052, 480, "PROPERTY OF", 30, paint, 900))  # whose the crate is: a clue, readable on a phone
     for i in range(5):
         out.append(rect(990 + i * 30, 490, 24, 32, "none", stroke=paint, sw=3))
     out.append(rect(860, 390, 300, 158, d.lin([(0, SHADOW, 0.05), (1, SHADOW, 0.4)], 0, 0, 0, 1)))

@@ -6,8 +6,8 @@ from common import *
 
 LK = (820, 100, 340, 446)           # locker x, y, w, h
 SEAM = 990
-SEAM_HIT = [948, 200, 84, 240]
-DIAL_X = [910, 990, 1070]
+SEAM_HIT = [948, 200, 84, 154]  # above the dials, which the shut padlock holds
+DIAL_X = [906, 990, 1074]  # 84 apart: each dial takes presses over 84 x 88
 DIAL_Y = 402
 STEEL, STEEL_DK, STEEL_LT = "#7c8a86", "#4a5552", "#b4c0ba"
 
@@ -83,12 +83,15 @@ def background():
     out.append(path("M723,176 L760,176 L760,190", stroke="#2a2018", sw=3))
     out.append(poly([(750, 192), (770, 192), (774, 220), (746, 220)], "#ffd27a", OUTLINE, 2))
     out.append(glow_discs(760, 206, 120, GLOW, 0.4))
+    # the tents are the locker's count: the margins, the stage mirrored, show the camp without them
+    before = len(out)
     out.append(tent(d, 90, 410, 470, 206, rng))
     out.append(tent(d, 440, 640, 420, 262, rng, shade=0.15))
     # firelight on the ground round the fire
     out.append(glow_discs(575, 500, 330, GLOW, 0.5))
     out.append(vignette_strips(d))
-    return wide_bg("c_bg", "rooms/c/bg.svg", "".join(out), d, seed="c", sky=(60, "#0e1520"))
+    margin = "".join(out[:before] + out[before + 2:])
+    return wide_bg("c_bg", "rooms/c/bg.svg", "".join(out), d, seed="c", sky=(60, "#0e1520"), margin=margin)
 
 
 def fire():
@@ -152,8 +155,8 @@ def doors(d, wrenched=False):
         # the note
         out.append(poly([(836, 128), (944, 122), (948, 190), (840, 196)], "#f2ecd8", OUTLINE, 2))
         out.append(rect(874, 116, 34, 12, "#d8d0a0", extra=' fill-opacity="0.8"', ))
-        out.append(label(892, 150, "COUNT", 28, "#2a2a50", 900, extra=' transform="rotate(-3 892 152)"'))
-        out.append(label(892, 184, "THEM", 28, "#2a2a50", 900, extra=' transform="rotate(-3 892 180)"'))
+        out.append(label(892, 150, "COUNT", 30, "#2a2a50", 900, extra=' transform="rotate(-3 892 152)"'))
+        out.append(label(892, 184, "THEM", 30, "#2a2a50", 900, extra=' transform="rotate(-3 892 180)"'))
     else:
         # the left leaf, bent open on its hinges, and scrape marks round the seam
         out.append(poly([(x + 10, y + 12), (x - 50, y - 2), (x - 54, y + h + 10), (x + 10, y + h - 10)], leaf,
@@ -254,15 +257,15 @@ def fridge_lock():
                 + rect(x - 34, 428, 68, 10, SHADOW, extra=' fill-opacity="0.25"'))
         for gx in range(-28, 30, 8):
             body += rect(x + gx, 438, 3, 3, "#5a6460")
-        img = image(f"c_dial{i}", f"rooms/c/dial_{i}.svg", (x - 38, 362, 76, 80), body, d, hit="bounds")
+        img = image(f"c_dial{i}", f"rooms/c/dial_{i}.svg", (x - 38, 362, 76, 80), body, d,
+                    hit=[{"rect": [x - 42, 358, 84, 88]}])
         clip(f"c_dial{i}Mc", [place(img), place("c_dialDigit", "numb", x - 30, DIAL_Y - 32)])
         children.append(place(f"c_dial{i}Mc", f"n{i}", frames=[1, 1]))
     d = Defs()
     bz = d.lin([(0, "#ffe9a8"), (0.5, GOLD), (1, "#8a6420")], 0, 0, 0, 1)
     body = (rect(880, 456, 220, 68, bz, rx=10, stroke=OUTLINE, sw=3)
             + rect(886, 460, 208, 4, "#ffffff", extra=' fill-opacity="0.5"')
-            + poly([(976, 474), (976, 506), (1004, 490)], OUTLINE) + poly([(1010, 474), (1010, 506), (1038, 490)],
-                                                                          OUTLINE, extra=' fill-opacity="0.5"'))
+            + unlock_icon(930, 490, 1.25, OUTLINE) + label(1010, 501, "OPEN", 30, OUTLINE, 900))  # it tries the dials
     up = image("c_tryUp", "rooms/c/try_up.svg", (876, 452, 228, 76), body, d)
     dn = pressed("c_tryDown", "rooms/c/try_down.svg", (876, 452, 228, 76), body, d, dy=2)
     button("c_tryBtn", up, dn, [{"rect": [876, 448, 228, 84]}])

@@ -121,7 +121,7 @@ def cabinet_door(d, open_=False):
         out.append(rect(x + 18, y + 18, w - 36, 3, HI, extra=' fill-opacity="0.3"'))
         for hy in (y + 30, y + h - 50):
             out.append(rect(x + w - 10, hy, 12, 22, "#3a3a36", stroke=OUTLINE, sw=1.5))
-        out.append(label(x + w / 2, y + 60, "FINDS", 28, "#f0e0b8", 900, extra=' fill-opacity="0.85"'))
+        out.append(label(x + w / 2, y + 60, "FINDS", 30, "#f0e0b8", 900, extra=' fill-opacity="0.85"'))
         out.append(rect(KEY[0] - 12, KEY[1] - 20, 24, 40, "#b8863b", rx=4, stroke=OUTLINE, sw=2))
     else:
         # the door swung right round on its hinges; its inside face carries the diver's slate

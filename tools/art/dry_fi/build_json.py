@@ -13,7 +13,7 @@ import gen_h
 import gen_i
 import gen_view
 
-from kit import out
+from kit import out, wide
 from kit.symbols import button_sym, clip_sym, image_sym, place
 
 SYM = out.path("symbols")
@@ -62,11 +62,13 @@ def fades(label):
 # seven bones scattered on the flagstones: (x, y, rotation, scale)
 BONES = [(100, 470, -35, 1.0), (520, 535, 4, 0.8), (800, 505, -25, 1.0), (940, 400, 80, 0.85),
          (1210, 480, 55, 0.95), (700, 296, 2, 0.75), (1020, 530, -10, 0.9)]
+# what each of bone1 .. bone7 looks like: three femurs, two ribs, a jaw and the skull (the one lying upright)
+BONE_LOOKS = ["boneDrag_280", "f_boneRib", "boneDrag_280", "boneDrag_280", "f_boneRib", "f_boneSkull", "f_boneJaw"]
 
 
 def room_f():
     a = gen_f.build()
-    image("f_bg", a["bg"], 1600, 960, x=-160, y=-120)
+    image("f_bg", a["bg"], wide.W, wide.H, x=wide.X0, y=wide.Y0)
     rx, ry = gen_f.MOUTH
     sw, sh = 2 * rx + 4, 2 * ry + 4
     image("f_wellShaftImg", a["shaft"], sw, sh, hit=[{"ellipse": [sw / 2, sh / 2, rx, ry]}])
@@ -93,10 +95,15 @@ def room_f():
     image("f_blockOpenImg", a["blockOpen"], bw + 96, bh)
     clip("f_blockDisk", [pl("f_blockOpenImg"), pl("Item_6_175", None, 16 + (bw - 42) / 2, 48 + (bh - 62) / 2)])
     clip("f_stoneSet", [pl("f_blockImg"), pl("f_blockDisk", "disk", visible=False)])
-    # a bone is small to take in a finger: it takes presses well around its picture
-    image("f_boneImg", a["bone"], 128, 48, hit=[{"rect": [-64, -56, 128, 112]}], x=-64, y=-24)
-    clip("boneDrag_280", [pl("f_boneImg", "skull")])
-    clip("f_bones", [pl("boneDrag_280", f"bone{i + 1}", bx_, by_, rotation=r, scale=sc)
+    # a bone is small to take in a finger: it takes presses well around its picture. Four shapes share one box
+    # and one hit area (the drag and the slab test see the same bone whatever it looks like), and one art class
+    for key, sid in (("bone", "boneDrag_280"), ("skull", "f_boneSkull"), ("rib", "f_boneRib"), ("jaw", "f_boneJaw")):
+        image(sid + "Img" if key != "bone" else "f_boneImg", a[key], 128, 48, hit=[{"rect": [-64, -56, 128, 112]}],
+              x=-64, y=-24)
+        clip(sid, [pl(sid + "Img" if key != "bone" else "f_boneImg", "skull")])
+        if key != "bone":
+            symbols[sid]["class"] = "boneDrag_280"
+    clip("f_bones", [pl(BONE_LOOKS[i], f"bone{i + 1}", bx_, by_, rotation=r, scale=sc)
                      for i, (bx_, by_, r, sc) in enumerate(BONES)])
     cx, cy = gen_f.WELL
     room_file("rooms/f.json", "f", [
@@ -119,9 +126,9 @@ def path_ends(d):
 
 def room_g():
     a = gen_g.build()
-    image("g_bg", a["bg"], 1600, 960, x=-160, y=-120)
+    image("g_bg", a["bg"], wide.W, wide.H, x=wide.X0, y=wide.Y0)
     # darkness: frame 1 black over the whole room, frame 2 only the burning sconces
-    image("g_darkImg", a["dark"], 1600, 960, hit="bounds", x=-160, y=-120)
+    image("g_darkImg", a["dark"], wide.W, wide.H, hit="bounds", x=wide.X0, y=wide.Y0)
     button("g_darkBtn", "g_darkImg", hit=[{"rect": [0, 0, 1280, 572]}])
     image("g_flameImg", a["flame"], 60, 90, x=-30, y=-86)
     clip("g_flameClip", [pl("g_flameImg", None, 0, 0, frames=[1, 8], tween={"scaleY": [1, 1.12], "scaleX": [1, 0.92]}),
@@ -193,7 +200,7 @@ def room_g():
 # ---------------------------------------------------------------- room h
 def room_h():
     a = gen_h.build()
-    image("h_bg", a["bg"], 1600, 960, x=-160, y=-120)
+    image("h_bg", a["bg"], wide.W, wide.H, x=wide.X0, y=wide.Y0)
     x, y, w, h = gen_h.ARCH
     image("h_gateShutImg", a["gate"], w, h, hit="bounds")
     image("h_gateRaisedImg", a["gateUp"], w, 150)
@@ -218,7 +225,7 @@ def torch_clip(sid, prefix):
 
 def room_i():
     a = gen_i.build()
-    image("i_bg", a["bg"], 1600, 960, x=-160, y=-120)
+    image("i_bg", a["bg"], wide.W, wide.H, x=wide.X0, y=wide.Y0)
     x, y, w, h = gen_i.SLUICE
     image("i_sluiceImg", a["sluice"], w, h, hit="bounds")
     button("i_sluiceBtn", "i_sluiceImg")

@@ -329,6 +329,50 @@ def bone():
     return s
 
 
+def _bone_svg():
+    """A bone's picture: 128 x 48 like the femur, so that every bone's box (its drag and the slab test) is the
+    same whatever its shape."""
+    s = Svg(128, 48)
+    return s, s.lin("bone", 0, 0, 0, 1, [(0, "#fff6df"), (0.55, "#e6d3a8"), (1, "#a98d5e")])
+
+
+def skull():
+    """The skull among the seven bones: a cranium seen from the front, sockets, nose and teeth."""
+    s, g = _bone_svg()
+    s.add(ellipse(64, 42, 30, 5, SHADOW, extra=fo(0.35)))
+    s.add(path("M64,2 C84,2 92,14 91,26 C90,32 86,34 84,36 L82,44 L46,44 L44,36 C42,34 38,32 37,26 C36,14 44,2 64,2 Z",
+               g, OUTLINE, 3))
+    s.add(path("M48,38 L80,38", stroke=OUTLINE, sw=2))
+    for x in (54, 60, 66, 72):
+        s.add(path(f"M{x},36 L{x},44", stroke=OUTLINE, sw=1.5))
+    for cx in (53, 75):
+        s.add(path(f"M{cx - 8},22 C{cx - 8},15 {cx + 8},15 {cx + 8},22 C{cx + 8},28 {cx - 8},28 {cx - 8},22 Z", "#3a2a1a",
+                   OUTLINE, 2))
+    s.add(path("M64,26 L60,33 L68,33 Z", "#3a2a1a", OUTLINE, 1.5))
+    s.add(path("M50,8 C56,5 64,4 70,5", stroke="#fffaf0", sw=3, extra=so(0.7)))
+    return s
+
+
+def rib():
+    """A rib: one long curved bone, thicker at its head."""
+    s, g = _bone_svg()
+    s.add(ellipse(64, 40, 56, 5, SHADOW, extra=fo(0.3)))
+    s.add(path("M6,34 C24,10 78,4 118,22 C124,25 124,31 118,31 C80,16 30,22 14,40 C10,44 4,40 6,34 Z", g, OUTLINE, 3))
+    s.add(path("M20,28 C44,14 80,12 108,22", stroke="#fffaf0", sw=2.5, extra=so(0.6)))
+    return s
+
+
+def jaw():
+    """A jawbone: the U of the mandible, a few teeth still in it."""
+    s, g = _bone_svg()
+    s.add(ellipse(64, 42, 44, 5, SHADOW, extra=fo(0.3)))
+    s.add(path("M22,8 L30,8 L34,24 C40,34 88,34 94,24 L98,8 L106,8 L104,28 C98,46 30,46 24,28 Z", g, OUTLINE, 3))
+    for x in (46, 54, 62, 70, 78):
+        s.add(path(f"M{x},33 L{x + 2},28 L{x + 4},33", "#fff6df", OUTLINE, 1.2))
+    s.add(path("M30,30 C44,40 84,40 98,30", stroke="#8a7148", sw=1.5, extra=so(0.5)))
+    return s
+
+
 def build():
     out = {}
     out["bg"] = background().save("rooms/f/courtyard.svg")
@@ -339,6 +383,9 @@ def build():
     out["block"] = block().save("rooms/f/stone_block.svg")
     out["blockOpen"] = block(True).save("rooms/f/stone_block_open.svg")
     out["bone"] = bone().save("rooms/f/bone.svg")
+    out["skull"] = skull().save("rooms/f/bone_skull.svg")
+    out["rib"] = rib().save("rooms/f/bone_rib.svg")
+    out["jaw"] = jaw().save("rooms/f/bone_jaw.svg")
     return out
 
 

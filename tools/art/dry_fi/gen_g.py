@@ -91,27 +91,50 @@ def darkness(lit=False):
         dg = s.lin("dd", 0, 0, 1, 0, [(0, "#0a0604"), (1, "#4a2a12")])
         s.add(path(f"M{x0},{y1} L{x0},{y0 + 60} Q{(x0 + x1) / 2 + 40},{y0 - 40} {x1 + 40},{y0 + 40} L{x1},{y1} Z", dg))
         s.add(poly([(x0, y1), (x1 + 10, y1), (1280, 560), (1040, 560)], "#3a2210", extra=fo(0.6)))
-        # what the doorway's glow and the eye make out: the wall's courses, the floor's edge, and the shapes of
-        # the lectern, the lock box, the note, the crawl-hole and the cold sconces, rimmed on the lit side
-        rim = "#8a5a30"
+        # what the doorway's glow and the eye make out: the wall and the floor a shade apart, lighter towards the
+        # doorway, and the lectern, the lock box, the note, the crawl-hole and the cold sconces as solid shapes
+        # with a rim of the doorway's light on their right-hand side (nearer the doorway, brighter)
+        wall = s.lin("dw", 0, 0, 1, 0, [(0, "#070504"), (0.7, "#110b07"), (1, "#241710")])
+        s.add(rect(0, 0, x0, FLOOR_Y, wall))
+        s.add(rect(0, FLOOR_Y, 1280, 720 - FLOOR_Y, s.lin("df", 0, 0, 1, 0, [(0, "#0a0705"), (1, "#1c120b")])))
+        s.add(poly([(x0, y1), (x1 + 10, y1), (1280, 560), (1040, 560)], "#3a2210", extra=fo(0.6)))
         joints = "".join(f"M0,{y} H{x0 - 20}" for y in range(60, FLOOR_Y, 52))
-        s.add(path(joints, stroke="#2a1a10", sw=3, extra=so(0.55)))
-        s.add(path(f"M0,{FLOOR_Y} H{x0}", stroke="#3a2414", sw=3, extra=so(0.6)))
+        s.add(path(joints, stroke="#1a110a", sw=3, extra=so(0.7)))
+        s.add(path(f"M0,{FLOOR_Y} H{x0}", stroke="#5a3a20", sw=2.5, extra=so(0.5)))
+
+        def shape(d, body, reach):
+            """A silhouette of path d, its right-hand edge lit: the light's rim shows past a copy moved left."""
+            rim = f'fill-opacity="{0.25 + 0.55 * reach:.2f}"'
+            s.add(path(d, "#c08a50", extra=rim))
+            s.add(f'<path d="{d}" fill="{body}" transform="translate(-4 1.5)"/>')
+
+        def reach(x):
+            return max(0.0, min(1.0, x / x0)) ** 1.5
         lx, ly, lw, lh = LECTERN
-        s.add(path(f"M{lx + 20},{ly + 40} L{lx + lw - 20},{ly + 40} L{lx + lw / 2 + 40},{ly + 190} L{lx + lw / 2 + 30},{ly + lh} "
-                   f"L{lx + lw / 2 - 30},{ly + lh} L{lx + lw / 2 - 40},{ly + 190} Z", "#0e0906", rim, 2, so(0.45)))
+        shape(f"M{lx + 20},{ly + 40} L{lx + lw - 20},{ly + 40} L{lx + lw - 36},{ly + 62} L{lx + lw / 2 + 26},{ly + 70} "
+              f"L{lx + lw / 2 + 30},{ly + 300} L{lx + lw / 2 + 96},{ly + lh - 8} L{lx + lw / 2 - 96},{ly + lh - 8} "
+              f"L{lx + lw / 2 - 30},{ly + 300} L{lx + lw / 2 - 26},{ly + 70} L{lx + 36},{ly + 62} Z", "#120c08",
+              reach(lx + lw))
+        # the open book on it, a shallow V of pages
+        shape(f"M{lx + 34},{ly + 40} L{lx + 40},{ly + 14} L{lx + lw / 2},{ly + 24} L{lx + lw - 40},{ly + 14} "
+              f"L{lx + lw - 34},{ly + 40} Z", "#1a120c", reach(lx + lw))
         kx, ky, kw, kh = LOCK
-        s.add(rect(kx + 10, ky + 10, kw - 20, kh - 20, "#0c0805", rx=10, stroke=rim, sw=2, extra=so(0.35)))
+        shape(f"M{kx + 20},{ky + 40} L{kx + kw - 20},{ky + 40} L{kx + kw - 10},{ky + 70} L{kx + kw - 10},{ky + kh - 10} "
+              f"L{kx + 10},{ky + kh - 10} L{kx + 10},{ky + 70} Z", "#0f0a06", reach(kx + kw))
+        # its lid's edge and the lever on it, caught by the same light
+        s.add(path(f"M{kx + 14},{ky + 78} H{kx + kw - 14}", stroke="#c08a50", sw=2, extra=so(0.35)))
+        s.add(path(f"M{kx + kw - 60},{ky + 40} L{kx + kw - 40},{ky + 4}", stroke="#c08a50", sw=6, extra=so(0.3)))
         for cx in COLS:
             s.add(circle(cx, ROW_WIN, 3, "#e0b04a", extra=fo(0.35)))
         nx, ny, nw, nh = NOTE
-        s.add(rect(nx + 12, ny + 14, nw - 24, nh - 28, "#3a3024", extra=fo(0.35)))
+        shape(f"M{nx + 12},{ny + 18} L{nx + nw - 14},{ny + 12} L{nx + nw - 10},{ny + nh - 16} L{nx + 16},{ny + nh - 12} Z",
+              "#1a150f", reach(nx + nw))
         hx, hy, hw, hh = HOLE
-        s.add(path(f"M{hx + 20},{hy + hh - 10} L{hx + 20},{hy + 60} Q{hx + hw / 2},{hy - 10} {hx + hw - 20},{hy + 60} "
-                   f"L{hx + hw - 20},{hy + hh - 10}", stroke=rim, sw=2.5, extra=so(0.35)))
+        shape(f"M{hx + 14},{hy + hh - 6} L{hx + 14},{hy + 60} Q{hx + hw / 2},{hy - 18} {hx + hw - 14},{hy + 60} "
+              f"L{hx + hw - 14},{hy + hh - 6} Z", "#000000", reach(hx + hw))
         for sx, sy in SCONCES:
-            s.add(path(f"M{sx - 14},{sy + 30} L{sx + 14},{sy + 30} L{sx + 8},{sy + 60} L{sx - 8},{sy + 60} Z", "#120c08",
-                       rim, 1.5, so(0.4)))
+            shape(f"M{sx - 16},{sy + 30} L{sx + 16},{sy + 30} L{sx + 8},{sy + 60} L{sx + 4},{sy + 92} L{sx - 4},{sy + 92} "
+                  f"L{sx - 8},{sy + 60} Z", "#100a06", reach(sx))
         for k in range(5):
             s.add(circle(200 + k * 210, 300 + (k % 2) * 60, 1.5, "#6a5040", extra=fo(0.4)))
     return s
@@ -345,7 +368,7 @@ def note():
     rng = random.Random("note")
     # the clue in a hurried pencil hand (the info line reads it out too): big enough to read on a phone
     for text_, yy in (("VESAW", 66), ("???", 104)):
-        s.add(label(w / 2 + 2, yy, text_, 28, "#3a3024", 700, extra=f' transform="rotate(-5 {w / 2} {yy})"'))
+        s.add(label(w / 2 + 2, yy, text_, 30, "#3a3024", 700, extra=f' transform="rotate(-5 {w / 2} {yy})"'))
     for k in range(3):     # and a faint scribble under it
         yy = 118 + k * 9
         d = f"M{20},{yy}" + "".join(f" q4,{rng.uniform(-4, 4):.1f} {rng.uniform(6, 9):.1f},{rng.uniform(-2, 2):.1f}" for _ in range(8))

@@ -74,7 +74,9 @@ def background():
     # the drain tunnel at the foot
     s.add(path(f"M{640 - 70},{foot_y} L{640 - 70},{foot_y - 50} Q640,{foot_y - 110} {640 + 70},{foot_y - 50} L{640 + 70},{foot_y} Z", "#000000"))
     s.add(path(f"M{640 - 70},{foot_y - 50} Q640,{foot_y - 110} {640 + 70},{foot_y - 50}", stroke="#4a3626", sw=5))
-    # winch with its chain and three bronze pipes into the floor
+    # winch with its chain and three bronze pipes into the floor (one per sluice lever: the margins, the stage
+    # mirrored, leave them out, so that a wide window never shows more than three)
+    winch_from = len(s.body)
     wx, wy = 236, 300
     s.add(rect(wx - 86, wy - 10, 20, 180, "#4a3220", 3, OUTLINE, 3))
     s.add(rect(wx + 66, wy - 10, 20, 180, "#4a3220", 3, OUTLINE, 3))
@@ -92,6 +94,7 @@ def background():
         s.add(rect(px - 13, wy + 34, 26, 10, BRONZE, 3, OUTLINE, 2))
         s.add(ellipse(px, FLOOR_Y + 40 + k * 8, 16, 5, "#1a120c"))
         s.add(rect(px - 13, FLOOR_Y + 20 + k * 8, 26, 10, BRONZE, 3, OUTLINE, 2))
+    winch_to = len(s.body)
     # side doorways (arrows stand in them)
     for dx in (0, 1150):
         s.add(path(f"M{dx + 4},{FLOOR_Y} L{dx + 4},{220} Q{dx + 65},{150} {dx + 126},{220} L{dx + 126},{FLOOR_Y} Z", "#0e0906"))
@@ -113,6 +116,7 @@ def background():
         s.add(rect(tx - 6, ty + 6, 12, 40, "#3a2a1c", stroke=OUTLINE, sw=2))
         s.add(path(f"M{tx - 18},{ty} L{tx + 18},{ty} L{tx + 10},{ty + 16} L{tx - 10},{ty + 16} Z", BRONZE, OUTLINE, 2))
         s.add(flame(s, f"tf{tx}", tx, ty + 2, 26, 50))
+    s._wide[1]["margin"] = "".join(s.body[:winch_from] + s.body[winch_to:])
     return s
 
 

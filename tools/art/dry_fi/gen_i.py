@@ -122,13 +122,16 @@ def river_dark():
     s.add(path(cave_path(-x, -y), "#020101"))
     # the dark is not empty: the aqueduct's deck and the sluice box against it, the river's faint shimmer, a
     # few glints of wet stone, rimmed where the doorway's little light reaches
-    rim = "#7a4a24"
+    # solid shapes a shade off the dark, each with a rim of the stair's light on its upper left edge
+    def shape(d, body, strength):
+        s.add(path(d, "#b07a44", extra=fo(strength)))
+        s.add(f'<path d="{d}" fill="{body}" transform="translate(3 2.5)"/>')
     a0, a1 = AQ_Y[0] - y, AQ_Y[1] - y
-    s.add(rect(6, a0, w - 12, a1 - a0, "#0a0605", stroke=rim, sw=2, extra=so(0.35)))
+    shape(f"M6,{a0} H{w - 6} V{a1} H6 Z", "#120c09", 0.55)
     for px in range(60, w, 120):
-        s.add(path(f"M{px},{a1} L{px - 14},{h - 80} M{px + 40},{a1} L{px + 54},{h - 80}", stroke=rim, sw=2, extra=so(0.22)))
+        shape(f"M{px - 4},{a1} L{px - 18},{h - 80} L{px + 58},{h - 80} L{px + 44},{a1} Z", "#0c0806", 0.35)
     sx, sy, sw_, sh = SLUICE
-    s.add(rect(sx - x + 6, sy - y + 6, sw_ - 12, sh - 12, "#0c0806", rx=6, stroke=rim, sw=2, extra=so(0.4)))
+    shape(f"M{sx - x + 6},{sy - y + 6} h{sw_ - 12} v{sh - 12} h{-(sw_ - 12)} Z", "#1a120d", 0.7)
     for k in range(4):
         yy = h - 70 + k * 16
         s.add(path(f"M{40 + k * 30},{yy} Q{w / 2},{yy - 8} {w - 40 - k * 30},{yy}", stroke="#2f5a66", sw=2, extra=so(0.3 - k * 0.05)))
@@ -151,15 +154,26 @@ def river_lit():
 
 
 def torch(burning=False):
+    """A wall torch: a tapered wooden haft and a tarred rag wound round its top, flaring out to a ragged,
+    charred end (a rounded head with stripes read as a microphone)."""
     s = Svg(80, 150)
-    s.add(path("M34,148 L30,60 L50,60 L46,148 Z", "#5a3820", OUTLINE, 2.5))
-    s.add(path("M36,146 L33,62 L38,62 L40,146 Z", HIGH, extra=fo(0.25)))
-    head = "#2a1a10" if not burning else "#3a1a08"
-    s.add(path("M24,64 C22,44 28,36 40,36 C52,36 58,44 56,64 Z", head, OUTLINE, 3))
-    for k in range(4):
-        s.add(line(26 + k * 2, 46 + k * 5, 54 - k * 2, 44 + k * 5, "#6b5a44", 2, so(0.7)))
-    if burning:
-        s.add(path("M26,62 C26,52 30,46 40,46 C50,46 54,52 54,62 Z", "#ff8a1f", extra=fo(0.8)))
+    s.add(path("M35,148 L31,66 L49,66 L45,148 Z", "#5a3820", OUTLINE, 2.5))
+    s.add(path("M37,146 L34,68 L38,68 L40,146 Z", HIGH, extra=fo(0.25)))
+    tar = "#2a1a10" if not burning else "#3a1a08"
+    top = [(21, 42), (25, 37), (29, 40), (33, 34), (38, 39), (42, 36), (47, 40), (52, 35), (55, 39), (59, 41)]
+    s.add(poly(top + [(56, 58), (50, 72), (30, 72), (24, 58)], tar, OUTLINE, 3))
+    # the rag's turns, wound slantwise, and a frayed end hanging loose
+    for k in range(3):
+        y0 = 46 + k * 9
+        s.add(path(f"M{24 + k * 1.5},{y0 + 6} L{56 - k * 1.5},{y0 - 2}", stroke="#4a3422", sw=3, extra=so(0.9)))
+        s.add(path(f"M{24 + k * 1.5},{y0 + 8.5} L{56 - k * 1.5},{y0 + 0.5}", stroke="#140c07", sw=1.5, extra=so(0.8)))
+    s.add(poly([(50, 64), (60, 80), (56, 82), (47, 70)], tar, OUTLINE, 2))
+    s.add(path("M40,72 L40,78", stroke="#140c07", sw=2))
+    # the charred end: blackened, flecked with ash
+    s.add(poly(top + [(58, 42), (22, 42)], "#120a06" if not burning else "#ff8a1f", extra=fo(0.9 if not burning else 0.8)))
+    if not burning:
+        for x, y in ((28, 40), (37, 39), (46, 40), (53, 39)):
+            s.add(circle(x, y, 1.6, "#6a6058", extra=fo(0.8)))
     return s
 
 

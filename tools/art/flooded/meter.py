@@ -4,6 +4,7 @@ import random
 
 from kit import *  # noqa: F401,F403
 from kit.water import *  # noqa: F401,F403
+from kit import wide
 
 COUNT_FIRST, COUNT_LAST = 2, 1281
 NEEDLE_FULL, NEEDLE_EMPTY = 100.0, -100.0
@@ -27,6 +28,7 @@ def polar(cx, cy, r, deg):
 # the gauge, 400 x 150 in the top left corner: a dial and a bar, lettered at a cap height of 20 so that a phone
 # held in the hand can read it
 GW, GH = 400, 150
+GX, GY = 16, 12             # where the gauge stands: clear of the stage's edges, which wide windows continue
 DIAL = (74, 76)             # dial centre
 BAR = (158, 56, 220, 36)    # bar: x, y, w, h
 LAMP = (380, 26)
@@ -57,14 +59,14 @@ def gauge_case():
         d.append(f"M{f(xa)} {f(ya)}L{f(xb)} {f(yb)}")
     b.append(path("".join(d), extra='stroke="#d8efe9" stroke-width="2.6"'))
     # bar window with its name above and its scale below
-    b.append(label(bx + bw / 2, by - 12, "AIR SUPPLY", 28, "#2a1a08", "900", extra='letter-spacing="1"'))
+    b.append(label(bx + bw / 2, by - 12, "AIR SUPPLY", 30, "#2a1a08", "900", extra='letter-spacing="1"'))
     b.append(path(f"M{bx - 2} {by - 6}H{bx + bw + 2}Q{bx + bw + 8} {by - 6} {bx + bw + 8} {by}V{by + bh}Q{bx + bw + 8} "
                   f"{by + bh + 6} {bx + bw + 2} {by + bh + 6}H{bx - 2}Q{bx - 8} {by + bh + 6} {bx - 8} {by + bh}V{by}"
                   f"Q{bx - 8} {by - 6} {bx - 2} {by - 6}Z", "url(#win)", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
     d = "".join(f"M{f(bx + bw * k / 4)} {by + bh + 8}V{by + bh + (16 if k % 2 == 0 else 12)}" for k in range(5))
     b.append(path(d, extra=f'stroke="{OUTLINE}" stroke-width="2.4"'))
-    b.append(label(bx + 6, GH - 12, "0", 28, "#2a1a08", "900"))
-    b.append(label(bx + bw - 10, GH - 12, "40", 28, "#2a1a08", "900"))
+    b.append(label(bx + 6, GH - 12, "0", 30, "#2a1a08", "900"))
+    b.append(label(bx + bw - 10, GH - 12, "40", 30, "#2a1a08", "900"))
     # unlit warning lamp
     b.append(circle(LAMP[0], LAMP[1], 9, "#3a0d08", extra=f'stroke="{OUTLINE}" stroke-width="2"'))
     b.append(circle(LAMP[0] - 2, LAMP[1] - 2, 2.8, "#ffb3a3", extra='fill-opacity="0.4"'))
@@ -107,8 +109,14 @@ def lamp_on():
 def tint():
     defs = (lin("t", [(0, "#3fb3a8", 0.16), (0.45, "#145e6a", 0.12), (0.79, "#0b2e3a", 0.14),
                       (0.8, "#0b2e3a", 0.05), (1, "#06161d", 0.05)])
-            + rad("edge", [(0, "#06161d", 0), (0.7, "#06161d", 0), (1, "#06161d", 0.28)], r=0.72))
-    return doc(1280, 720, rect(0, 0, 1280, 720, "url(#t)") + rect(0, 0, 1280, 572, "url(#edge)"), defs)
+            )
+    # the room's edges a little darker (over the room above the HUD), as bands: a radial gradient this large
+    # costs librsvg a pass per pixel; wide windows see the tint go on mirrored, with no step at the edge
+    edge = radial_layers(640, 286, 921.6, 411.8, [(0, "#06161d", 0), (0.7, "#06161d", 0), (1, "#06161d", 0.28)],
+                         reach=math.hypot(640 / 921.6, 286 / 411.8), clip=(0, 0, 1280, 572), cid="tintEdge")
+    body, defs = wide.mirror(rect(0, 0, 1280, 720, "url(#t)") + edge, defs, gid="tint", shaded=False,
+                             overlap=False)
+    return doc(wide.W, wide.H, body, defs, wide.X0, wide.Y0)
 
 
 def caustics():
@@ -119,7 +127,7 @@ def caustics():
     body += caustic_net(rng, 0, 120, 1720, 330, n=74, opacity=0.1, width=1.5)
     for x in (120, 470, 880, 1210, 1530):
         body += poly([(x, 0), (x + 70, 0), (x + 150, 380), (x + 40, 380)], CAUSTIC, extra='fill-opacity="0.05"')
-    return doc(1720, 380, body, defs)
+    return wide.above(body, defs, 1720, 380, "ca")  # the light goes on over the margin above the stage
 
 
 def bubble_cluster(seed, w, h, n):
@@ -170,8 +178,8 @@ def build(lib):
     S["air_bar"] = img("bar.svg", 0, 0, BAR[2], BAR[3])
     S["air_bar_red"] = img("bar_red.svg", 0, 0, BAR[2], BAR[3])
     S["air_lamp"] = img("lamp.svg", -20, -20, 40, 40)
-    S["air_tint"] = img("tint.svg", 0, 0, 1280, 720)
-    S["air_caustics"] = img("caustics.svg", 0, 0, 1720, 380)
+    S["air_tint"] = img("tint.svg", *wide.BOX)
+    S["air_caustics"] = img("caustics.svg", 0, wide.Y0, 1720, 380 - wide.Y0)
     S["air_bubbles1"] = img("bubbles1.svg", -30, -60, 60, 120)
     S["air_bubbles2"] = img("bubbles2.svg", -25, -50, 50, 100)
     S["air_breath"] = img("breath.svg", 0, 0, 70, 300)
@@ -200,17 +208,17 @@ def build(lib):
     red = bar_at(RED_FROM)
     S["air_mc_297"] = {"kind": "clip", "frames": 1281, "children": [
         {"symbol": "waterFilter_298", "name": "waterFilter"},
-        {"symbol": "air_gauge"},
-        {"symbol": "air_bar", "frames": [1, 1], "x": BAR[0], "y": BAR[1]},
-        {"symbol": "air_bar", "frames": [COUNT_FIRST, COUNT_LAST], "x": BAR[0], "y": BAR[1],
+        {"symbol": "air_gauge", "x": GX, "y": GY},
+        {"symbol": "air_bar", "frames": [1, 1], "x": GX + BAR[0], "y": GY + BAR[1]},
+        {"symbol": "air_bar", "frames": [COUNT_FIRST, COUNT_LAST], "x": GX + BAR[0], "y": GY + BAR[1],
          "tween": {"scaleX": [1, 0]}},
-        {"symbol": "air_bar_red", "frames": [RED_FROM, COUNT_LAST], "x": BAR[0], "y": BAR[1],
+        {"symbol": "air_bar_red", "frames": [RED_FROM, COUNT_LAST], "x": GX + BAR[0], "y": GY + BAR[1],
          "tween": {"scaleX": [round(red, 5), 0]}},
-        {"symbol": "air_needle", "frames": [1, 1], "x": DIAL[0], "y": DIAL[1], "rotation": NEEDLE_FULL},
-        {"symbol": "air_needle", "frames": [COUNT_FIRST, COUNT_LAST], "x": DIAL[0], "y": DIAL[1],
+        {"symbol": "air_needle", "frames": [1, 1], "x": GX + DIAL[0], "y": GY + DIAL[1], "rotation": NEEDLE_FULL},
+        {"symbol": "air_needle", "frames": [COUNT_FIRST, COUNT_LAST], "x": GX + DIAL[0], "y": GY + DIAL[1],
          "tween": {"rotation": [NEEDLE_FULL, NEEDLE_EMPTY]}},
-        {"symbol": "air_glass"},
-        {"symbol": "air_warn", "frames": [RED_FROM, COUNT_LAST], "x": LAMP[0], "y": LAMP[1]}]}
+        {"symbol": "air_glass", "x": GX, "y": GY},
+        {"symbol": "air_warn", "frames": [RED_FROM, COUNT_LAST], "x": GX + LAMP[0], "y": GY + LAMP[1]}]}
 
     # the diver's breath: three copies of one column, one period apart, so the loop has no seam
     top, period = 572, 300

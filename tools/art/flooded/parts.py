@@ -35,14 +35,33 @@ class Room:
 LEVER_ART = "art/rooms/k/"
 
 
-def lever_plate(pressed):
-    defs = (lin("pl", [(0, "#d9ae62", 1), (0.5, "#9a6d2c", 1), (1, "#4e3412", 1)], x1=0, y1=0, x2=1, y2=1)
+# each hall's lever has a plate of its own: "bronze", a riveted plate (the lever gallery "k", the sealed gate
+# "m", the offering box "u"); "stele", a round-topped stone-set plate with a carved wave (the upper vault "t")
+PLATE_OUTLINE = {"bronze": "M20 4H72Q88 4 88 20V172Q88 188 72 188H20Q4 188 4 172V20Q4 4 20 4Z",
+                 "stele": "M4 188V50Q4 4 46 4Q88 4 88 50V188Z"}
+
+
+def lever_plate(pressed, style="bronze"):
+    outline = PLATE_OUTLINE[style]
+    stele = style == "stele"
+    defs = (lin("pl", [(0, "#b8c4a0", 1), (0.5, "#6d8a72", 1), (1, "#2f4a40", 1)] if stele else
+                [(0, "#d9ae62", 1), (0.5, "#9a6d2c", 1), (1, "#4e3412", 1)], x1=0, y1=0, x2=1, y2=1)
             + lin("slot", [(0, "#02080a", 1), (1, "#14282c", 1)], x1=0, y1=0, x2=1, y2=0))
     rim = GOLD if pressed else "#f3d58f"
-    b = [path("M20 4H72Q88 4 88 20V172Q88 188 72 188H20Q4 188 4 172V20Q4 4 20 4Z", "url(#pl)",
-              extra=f'stroke="{OUTLINE}" stroke-width="3"'),
-         path("M20 9H72Q83 9 83 20", extra=f'stroke="{rim}" stroke-opacity="0.8" stroke-width="{4 if pressed else 2}"'),
-         rect(36, 24, 20, 144, "url(#slot)", extra=f'rx="10" stroke="{OUTLINE}" stroke-width="2"')]
+    b = [path(outline, "url(#pl)", extra=f'stroke="{OUTLINE}" stroke-width="3"'),
+         path("M14 40Q18 10 46 9Q74 10 78 40" if stele else "M20 9H72Q83 9 83 20",
+              extra=f'stroke="{rim}" stroke-opacity="0.8" stroke-width="{4 if pressed else 2}"'),
+         rect(36, 24 + 20 * stele, 20, 144 - 20 * stele, "url(#slot)", extra=f'rx="10" stroke="{OUTLINE}" stroke-width="2"')]
+    if stele:
+        # a carved wave across the crown, and two pins instead of four rivets
+        b.append(path("M14 34q8 -8 16 0t16 0t16 0t16 0", extra=f'stroke="{OUTLINE}" stroke-opacity="0.7" stroke-width="3"'))
+        for y in (30, 176):
+            b.append(circle(46 if y == 30 else 18, y, 4, "#2f4a40", extra='stroke="#d8e6c8" stroke-opacity="0.6" stroke-width="1"'))
+        b.append(circle(74, 176, 4, "#2f4a40", extra='stroke="#d8e6c8" stroke-opacity="0.6" stroke-width="1"'))
+        b.append(ellipse(70, 120, 10, 30, "#3f9c86", extra='fill-opacity="0.4"'))
+        if pressed:
+            b.append(path(outline, "none", extra=f'stroke="{GOLD}" stroke-width="5" stroke-opacity="0.9"'))
+        return doc(92, 192, "".join(b), defs)
     for x, y in ((16, 16), (76, 16), (16, 176), (76, 176)):
         b.append(circle(x, y, 4, "#5d3f18", extra='stroke="#f7dc9a" stroke-opacity="0.6" stroke-width="1"'))
     # verdigris
@@ -73,6 +92,8 @@ def lever_handle(down):
 def build_lever_parts(lib):
     lib.file(LEVER_ART + "lever_plate.svg", lever_plate(False))
     lib.file(LEVER_ART + "lever_plate_down.svg", lever_plate(True))
+    lib.file(LEVER_ART + "lever_stele.svg", lever_plate(False, "stele"))
+    lib.file(LEVER_ART + "lever_stele_down.svg", lever_plate(True, "stele"))
     lib.file(LEVER_ART + "lever_handle_up.svg", lever_handle(False))
     lib.file(LEVER_ART + "lever_handle_down.svg", lever_handle(True))
     S = lib.symbols
@@ -86,9 +107,13 @@ def build_lever_parts(lib):
                                  "x": -30, "y": -22, "w": 60, "h": 150, "hit": "none"}
     S["fl_lever_btn"] = {"kind": "button", "up": "fl_lever_plate", "down": "fl_lever_plate_down",
                          "hit": [{"rect": [-56, -130, 112, 260]}]}
-    for sid in ("leverMC4copy2_217", "leverMC4copy3_296", "leverMC4copy4_305", "leverMC4copy5_309"):
+    for sid, f in (("fl_lever_stele", "lever_stele.svg"), ("fl_lever_stele_down", "lever_stele_down.svg")):
+        S[sid] = dict(S["fl_lever_plate"], svg=LEVER_ART + f)
+    S["fl_lever_stele_btn"] = dict(S["fl_lever_btn"], up="fl_lever_stele", down="fl_lever_stele_down")
+    for sid, btn in (("leverMC4copy2_217", "fl_lever_btn"), ("leverMC4copy3_296", "fl_lever_btn"),
+                     ("leverMC4copy4_305", "fl_lever_stele_btn"), ("leverMC4copy5_309", "fl_lever_btn")):
         S[sid] = {"kind": "clip", "frames": 2, "children": [
-            {"symbol": "fl_lever_btn", "name": "hit"},
+            {"symbol": btn, "name": "hit"},
             {"symbol": "fl_lever_handle_up", "frames": [1, 1]},
             {"symbol": "fl_lever_handle_down", "frames": [2, 2]}]}
 

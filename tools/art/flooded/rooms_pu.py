@@ -9,10 +9,31 @@ from parts import Room, pipe_v, pipe_h
 from rooms_jo import common_top, murk_fade_defs, FLOOR
 
 
-def way_up(b, x=560, w=160, h=240):
-    b.append(arch(x, 10, w, h))
+def way_up(b, style, x=560, w=160, h=240):
+    """The stair up out of a hall, each hall's own doorway (the altar's is round-headed, in rooms_jo): "square",
+    a squared opening under a heavy lintel (the pillar pool, up to the vault), or "pointed", a corbelled
+    opening trimmed with gold (the crossing, up to the treasury)."""
+    y0, y1 = 10, 10 + h
+    if style == "square":
+        b.append(rect(x - 30, y0 - 4, w + 60, 40, "#4f7a75", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+        b.append(rect(x - 24, y0 + 2, w + 48, 5, CAUSTIC, extra='fill-opacity="0.3"'))
+        for jx in (x - 20, x + w):
+            b.append(rect(jx, y0 + 36, 20, h - 36, "#416b67", extra=f'stroke="{OUTLINE}" stroke-width="3"'))
+        opening = f"M{x} {y1}V{y0 + 36}H{x + w}V{y1}Z"
+    else:
+        top, shoulder = y0 + 4, y0 + 96
+        opening = f"M{x} {y1}V{shoulder}L{x + w / 2} {top}L{x + w} {shoulder}V{y1}Z"
+        rimd = f"M{x - 10} {y1}V{shoulder + 4}L{x + w / 2} {top - 14}L{x + w + 10} {shoulder + 4}V{y1}"
+        b.append(path(rimd, extra=f'stroke="#58827c" stroke-width="18"'))
+        b.append(path(rimd, extra=f'stroke="#c9a24a" stroke-opacity="0.7" stroke-width="3"'))
+        for k in range(1, 4):   # the corbels' courses
+            yy = shoulder - k * 22
+            dx = (w / 2) * (1 - (yy - top) / (shoulder - top))
+            b.append(path(f"M{x + dx - 14} {yy}H{x + dx + 4}M{x + w - dx - 4} {yy}H{x + w - dx + 14}",
+                          extra=f'stroke="{ABYSS}" stroke-opacity="0.6" stroke-width="3"'))
+    b.append(path(opening, "url(#murk)"))
     b.append(stairs(x - 12, x + w + 12, h + 12, x + 36, x + w - 36, 80, 7))
-    b.append(path(arch_path(x, 10, w, h), "url(#mfade)"))
+    b.append(path(opening, "url(#mfade)"))
 
 
 def side_arch(b, left):
@@ -29,7 +50,7 @@ def p_bg():
     fl = 430
     b = [backdrop(), ashlar(rng, 0, 0, 1280, fl, 60, 120, "#2b5660"), depth_overlay(0, fl),
          moss(rng, 0, 20, 1280, 400, 10), cracks(rng, 0, 40, 1280, 400, 5)]
-    way_up(b)
+    way_up(b, "square")
     b.append(shafts(rng, [(600, 80, 0, 60), (250, 60, 40, 20), (980, 70, -20, 25)], 560))
     b.append(floor(rng, fl))
     b.append(floor_edge(fl))
@@ -74,7 +95,7 @@ def q_bg():
          moss(rng, 0, 20, 1280, 440, 10)]
     side_arch(b, True)
     side_arch(b, False)
-    way_up(b)
+    way_up(b, "pointed")
     b.append(shafts(rng, [(610, 70, 0, 50), (330, 60, 30, 20), (880, 60, 20, 20)], 560))
     # standing stump of the pillar that fell
     b.append(pillar(960, 300, FLOOR + 6, 72, broken=True))
@@ -133,8 +154,8 @@ def carved(shapes, base="#7fa9a1"):
 
 def r_relief(x, y):
     s = []
-    # priest with tall hat, arms stretched to the levers
-    px = x + 120
+    # priest with tall hat, arms stretched to the levers; he stands clear of the air gauge (0..416, 0..162)
+    px = x + 215
     s.append(f'<path d="M{px - 46} {y + 250}L{px - 22} {y + 110}H{px + 22}L{px + 46} {y + 250}Z" {{F}} stroke-width="1"/>')
     s.append(f'<circle cx="{px}" cy="{y + 88}" r="24" {{F}} stroke-width="1"/>')
     s.append(f'<path d="M{px - 18} {y + 70}L{px - 12} {y + 22}H{px + 12}L{px + 18} {y + 70}Z" {{F}} stroke-width="1"/>')
@@ -142,13 +163,13 @@ def r_relief(x, y):
     s.append(f'<path d="M{px + 14} {y + 150}L{px + 120} {y + 176}" {{F}} stroke-width="12" stroke-linecap="round"/>')
     # three levers, pulled
     for k in range(3):
-        lx = x + 250 + k * 60
+        lx = x + 345 + k * 60
         s.append(f'<rect x="{lx - 16}" y="{y + 236}" width="32" height="22" {{F}} stroke-width="1"/>')
         s.append(f'<path d="M{lx} {y + 246}L{lx - 26} {y + 170}" {{F}} stroke-width="9" stroke-linecap="round"/>')
         s.append(f'<circle cx="{lx - 28}" cy="{y + 164}" r="11" {{F}} stroke-width="1"/>')
     # pipes running to the gatehouse
-    s.append(f'<path d="M{x + 234} {y + 262}H{x + 560}" {{F}} stroke-width="10"/>')
-    s.append(f'<path d="M{x + 234} {y + 276}H{x + 560}" {{F}} stroke-width="6"/>')
+    s.append(f'<path d="M{x + 329} {y + 262}H{x + 560}" {{F}} stroke-width="10"/>')
+    s.append(f'<path d="M{x + 329} {y + 276}H{x + 560}" {{F}} stroke-width="6"/>')
     # gatehouse with the gate risen into its lintel
     gx = x + 560
     s.append(f'<rect x="{gx}" y="{y + 70}" width="46" height="200" {{F}} stroke-width="1"/>')
@@ -322,7 +343,7 @@ def s_curtain():
     d = "".join(f"M{f(rng.uniform(30, w - 30))} {f(rng.uniform(0, 80))}q{f(rng.uniform(-20, 20))} "
                 f"{f(rng.uniform(120, 200))} {f(rng.uniform(-10, 10))} {f(rng.uniform(240, 330))}" for _ in range(14))
     b.append(path(d, extra=f'stroke="{CAUSTIC}" stroke-opacity="0.3" stroke-width="2"'))
-    return doc(w, h, "".join(b), defs)
+    return wide.above("".join(b), defs, w, h, "vc")
 
 
 def s_cut():
@@ -338,15 +359,16 @@ def s_cut():
     # cut ends floating off
     for x, y, a in ((40, 430, 30), (w - 40, 400, -40), (90, 440, 70)):
         b.append(f'<g transform="rotate({a} {x} {y})">{vine_strand(rng, x, y - 40, 60, 4, "#3f8f5c", 8)}</g>')
-    return doc(w, h, "".join(b))
+    return wide.above("".join(b), "", w, h, "vk")
 
 
 def room_s(lib):
     r = Room(lib, "s")
     r.image("s_bg", "bg.svg", s_bg(), *wide.BOX)
     cx, cy, cw, ch = CURTAIN
-    r.image("s_vines_curtain", "vines.svg", s_curtain(), cx, cy, cw, ch, "bounds")
-    r.image("s_vines_cut", "vines_cut.svg", s_cut(), cx - 30, cy, cw + 60, ch, "none")
+    # both looks hang from the stage's top edge and go on above it (wide.above)
+    r.image("s_vines_curtain", "vines.svg", s_curtain(), cx, cy + wide.Y0, cw, ch - wide.Y0, "bounds")
+    r.image("s_vines_cut", "vines_cut.svg", s_cut(), cx - 30, cy + wide.Y0, cw + 60, ch - wide.Y0, "none")
     lib.symbols["s_vines_btn"] = {"kind": "button", "up": "s_vines_curtain"}
     lib.symbols["vine2cutcopy_310"] = {"kind": "clip", "frames": 2, "children": [
         {"symbol": "s_vines_btn", "name": "hit", "frames": [1, 1]},
@@ -385,7 +407,7 @@ def t_bg():
     b.append(rect(548, 176, 184, 250, "url(#plaque)", extra=f'stroke="{OUTLINE}" stroke-width="3" rx="8"'))
     b.append(rect(560, 188, 160, 226, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.55" stroke-width="3" rx="6"'))
     b.append(rect(548, 176, 184, 6, CAUSTIC, extra='fill-opacity="0.3"'))
-    b.append(label(640, 412, "II", 28, "#1c130d", "900"))
+    b.append(label(640, 412, "II", 30, "#1c130d", "900"))
     # urns on the side shelves
     for x in (200, 300, 980, 1080):
         b.append(path(f"M{x - 24} 470Q{x - 44} 420 {x - 20} 380L{x - 12} 360H{x + 12}L{x + 20} 380Q{x + 44} 420 "
@@ -476,7 +498,7 @@ def u_crack(down):
                         extra='fill-opacity="0.7"'))
     if down:
         b.append(poly(shape, "none", extra=f'stroke="{GOLD}" stroke-opacity="0.8" stroke-width="3"'))
-    return doc(w, h, "".join(b), defs)
+    return wide.above("".join(b), defs, w, h, "uc")
 
 
 def stone_tile(symbol_svg):
@@ -589,8 +611,9 @@ def room_u(lib):
     r = Room(lib, "u")
     dy = BOX_DY
     r.image("u_bg", "bg.svg", u_bg(), *wide.BOX)
-    r.image("u_crack_up", "crack.svg", u_crack(False), 900, 0, 240, 150, "alpha")
-    r.image("u_crack_down", "crack_down.svg", u_crack(True), 900, 0, 240, 150, "alpha")
+    # the crack runs on up the ceiling above the stage (wide.above)
+    r.image("u_crack_up", "crack.svg", u_crack(False), 900, wide.Y0, 240, 150 - wide.Y0, "alpha")
+    r.image("u_crack_down", "crack_down.svg", u_crack(True), 900, wide.Y0, 240, 150 - wide.Y0, "alpha")
     lib.symbols["u_crack_btn"] = {"kind": "button", "up": "u_crack_up", "down": "u_crack_down",
                                   "hit": [{"ellipse": [1020, 58, 112, 56]}]}
     lib.symbols["_btnPresscopy27_294"] = {"kind": "clip", "frames": 1,
@@ -606,7 +629,8 @@ def room_u(lib):
                                    "hit": [{"rect": [788, 230 + dy, 84, 140]}]}
     tiles = (("fish", tile_fish), ("shell", tile_shell), ("crab", tile_crab), ("seahorse", tile_seahorse))
     for name, fn in tiles:
-        r.image(f"u_flip_{name}", f"flip_{name}.svg", stone_tile(fn()), -38, -38, 76, 76, "bounds")
+        # drawn 76 across, pressed over 84 (a phone's 44 CSS px): the tiles stand 88 apart
+        r.image(f"u_flip_{name}", f"flip_{name}.svg", stone_tile(fn()), -38, -38, 76, 76, [{"rect": [-42, -42, 84, 84]}])
     lib.symbols["u_flipBtn"] = {"kind": "clip", "frames": 4, "children": [
         {"symbol": f"u_flip_{name}", "frames": [k + 1, k + 1]} for k, (name, _) in enumerate(tiles)]}
     kids = [{"symbol": "u_box_open", "frames": [2, 2]},

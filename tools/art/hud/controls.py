@@ -148,6 +148,7 @@ def view_background():
     body += (
              '<rect width="300" height="720" fill="url(#vl)"/><rect x="980" width="300" height="720" fill="url(#vr)"/>'
              '<rect width="1280" height="160" fill="url(#vt)"/><rect y="520" width="1280" height="200" fill="url(#vb)"/>')
+    walls = body  # what wide windows see beyond the stage: the wall without the frame
     # the carved frame round the content (80, 60, 1120, 500)
     fx, fy, fw, fh = 62, 42, 1156, 524
     body += (f'<rect x="{fx + 4}" y="{fy + 6}" width="{fw}" height="{fh}" rx="18" fill="none" stroke="#000" stroke-opacity="0.4" stroke-width="18"/>'
@@ -162,7 +163,8 @@ def view_background():
         body += (f'<circle cx="{f(cx + 1.5)}" cy="{f(cy + 2.5)}" r="13" fill="#000" fill-opacity="0.45"/>'
                  f'<circle cx="{f(cx)}" cy="{f(cy)}" r="13" fill="url(#boss)" stroke="{OUTLINE}" stroke-width="3"/>'
                  f'<path d="{spiral_path(cx, cy, 0.5, 8, 1.6)}" fill="none" stroke="#6a4a1e" stroke-width="1.6" stroke-linecap="round"/>')
-    return wide.doc_wide("plain", body, defs, under='<rect x="-160" y="-120" width="1600" height="960" fill="#0c0805"/>', strength=0.4)
+    return wide.doc_wide("plain", body, defs, under='<rect width="1280" height="720" fill="#0c0805"/>', strength=0.4,
+                         margin=walls)
 
 
 # --- the HUD strip -------------------------------------------------------------------------------
@@ -204,16 +206,17 @@ def strip(L):
     cx, cw = L.COUNTER[0], L.COUNTER[2]
     body += (f'<rect x="{ix}" y="10" width="{iw}" height="40" rx="8" fill="url(#info)" stroke="{GOLD}" stroke-opacity="0.22" stroke-width="1.2"/>'
              f'<rect x="{cx}" y="10" width="{cw}" height="40" rx="8" fill="url(#info)" stroke="{GOLD}" stroke-opacity="0.22" stroke-width="1.2"/>')
-    # the channel that holds the ten places, with gold inlay lines above and below
+    # the channel that holds the ten places, with gold inlay lines above and below (ending 3 units above the
+    # stage's edge, where the band is mirrored for tall windows: a line on the edge would show doubled)
     sx0, sx1 = L.slot_x(1) - 8, L.slot_x(10) + L.TILE + 8
     top = L.ROW - 572 - 6
-    body += (f'<rect x="{sx0}" y="{top}" width="{sx1 - sx0}" height="{L.TILE + 12}" rx="12" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
-             f'<path d="M{sx0 + 12},{top + L.TILE + 12.5} L{sx1 - 12},{top + L.TILE + 12.5}" stroke="{HIGHLIGHT}" stroke-opacity="0.18" stroke-width="1.5"/>'
+    body += (f'<rect x="{sx0}" y="{top}" width="{sx1 - sx0}" height="{L.TILE + 9}" rx="12" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
+             f'<path d="M{sx0 + 12},{top + L.TILE + 10.5} L{sx1 - 12},{top + L.TILE + 10.5}" stroke="{HIGHLIGHT}" stroke-opacity="0.18" stroke-width="1.5"/>'
              f'<path d="M{sx0 + 6},{top - 1} L{sx1 - 6},{top - 1}" stroke="{GOLD}" stroke-opacity="0.4" stroke-width="1.5"/>')
     # sockets for the menu button, and for the hint button with the music toggle
     for a, b in ((L.MENU_X, L.MENU_X + L.TILE), (L.HINT_X, L.MUSIC_X + L.TILE)):
-        body += (f'<rect x="{a - 6}" y="{top}" width="{b - a + 12}" height="{L.TILE + 12}" rx="14" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
-                 f'<path d="M{a - 2},{top + L.TILE + 12} L{b + 2},{top + L.TILE + 12}" stroke="{HIGHLIGHT}" stroke-opacity="0.15" stroke-width="1.5"/>')
+        body += (f'<rect x="{a - 6}" y="{top}" width="{b - a + 12}" height="{L.TILE + 9}" rx="14" fill="url(#chan)" stroke="#0e0906" stroke-width="2"/>'
+                 f'<path d="M{a - 2},{top + L.TILE + 10} L{b + 2},{top + L.TILE + 10}" stroke="{HIGHLIGHT}" stroke-opacity="0.15" stroke-width="1.5"/>')
     # gold bosses between the groups and along the band beyond the stage, each a carved spiral
     cy = top + (L.TILE + 12) / 2
     between = [(L.MENU_X + L.TILE + sx0) / 2, (sx1 + L.HINT_X - 6) / 2]
@@ -225,7 +228,21 @@ def strip(L):
     for bx in between:
         for dy in (-30, 30):
             body += f'<polygon points="{star4(bx, cy + dy, 5, 0.3)}" fill="{GOLD}" fill-opacity="0.45"/>'
-    body += f'<rect x="{x0}" y="{H}" width="{W}" height="{below}" fill="{SHADOW}"/>'
+    # below the stage (a tall window) the band goes on, mirrored at the stage's edge (its carved tray the foot
+    # of the one above); beyond the stage it darkens outwards from nothing at the edge, as the rooms' margins do
+    # (the copy reaches a unit up into the band and the band is drawn over it cut at the edge, as kit.wide does:
+    # strokes on the edge are drawn once, and no faint line shows where the two meet)
+    defs += (f'<clipPath id="stripC"><rect x="{x0}" y="-10" width="{W}" height="{H + 11}"/></clipPath>'
+             f'<clipPath id="stripE"><rect x="{x0}" y="-10" width="{W}" height="{H + 10}"/></clipPath>')
+    body = (f'<defs><g id="stripS" clip-path="url(#stripC)">{body}</g></defs>'
+            f'<use href="#stripS" transform="matrix(1 0 0 -1 0 {2 * H})"/>'
+            f'<g clip-path="url(#stripE)"><use href="#stripS"/></g>')
+    ease = [(t, SHADOW, t * t * 0.75) for t in (0, 0.25, 0.5, 0.75, 1)]
+    defs += (lin("sdL", ease, 0, 0, x0, 0, user=True) + lin("sdR", ease, 1280, 0, x1, 0, user=True)
+             + lin("sdB", ease, 0, H, 0, H + below, user=True))
+    body += (f'<rect x="{x0}" width="{-x0}" height="{H + below}" fill="url(#sdL)"/>'
+             f'<rect x="1280" width="{x1 - 1280}" height="{H + below}" fill="url(#sdR)"/>'
+             f'<rect x="{x0}" y="{H}" width="{W}" height="{below}" fill="url(#sdB)"/>')
     return doc(W, H + below, body, defs, x0, 0)
 
 

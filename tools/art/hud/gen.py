@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import controls  # noqa: E402
 import items  # noqa: E402
-from kit import out  # noqa: E402
+from kit import out, wide  # noqa: E402
 from kit.symbols import button_sym, image_sym  # noqa: E402
 from kit import GOLD, OUTLINE, doc, rad, star4  # noqa: E402
 
@@ -40,16 +40,16 @@ PICKUP_HIT = [{"circle": [0, 0, 42]}]
 
 class Layout:
     """Where the HUD's parts stand (stage units); docs/layout.md shows the same table."""
-    X0, X1 = -160, 1440          # the strip runs the width a 19.5:9 window shows around the stage
+    X0, X1 = wide.X0, wide.X0 + wide.W   # the strip runs the width a 21:9 window shows around the stage
     TILE = 84                    # every control and place: 84 x 84 (a phone's 44 CSS px is 82 stage units)
     ROW = 630                    # top of the controls' row
     MENU_X = 12
     SLOT_X0, SLOT_STEP = 112, 88
     HINT_X = 1092
     MUSIC_X = 1184
-    INFO = (112, 578, 876, 44)   # x, y, w, h; text size 28: a cap height of 20
+    INFO = (112, 578, 876, 44)   # x, y, w, h; text size 30: a cap height of 21.5
     COUNTER = (1000, 578, 268, 44)
-    TEXT_SIZE = 28
+    TEXT_SIZE = 30              # a cap height of 21.5: 11.6 CSS px on a phone
 
     @classmethod
     def slot_x(cls, n):
@@ -108,10 +108,10 @@ def main():
 
     # --- fades ----------------------------------------------------------------------------------
     # the fades cover all a wide window shows
-    write("art/common/fade_out.svg", controls.black(1600, 960, "#070504"))
-    write("art/common/fade_in.svg", controls.black(1600, 960, "#000000"))
-    image(hud, "commonFadeOutBlack", "art/common/fade_out.svg", -160, -120, 1600, 960, "none")
-    image(hud, "commonFadeInBlack", "art/common/fade_in.svg", -160, -120, 1600, 960, "none")
+    write("art/common/fade_out.svg", controls.black(wide.W, wide.H, "#070504"))
+    write("art/common/fade_in.svg", controls.black(wide.W, wide.H, "#000000"))
+    image(hud, "commonFadeOutBlack", "art/common/fade_out.svg", *wide.BOX, "none")
+    image(hud, "commonFadeInBlack", "art/common/fade_in.svg", *wide.BOX, "none")
     hud["fade1copy_227"] = {"kind": "clip", "frames": 3,
                             "children": [{"symbol": "commonFadeOutBlack", "frames": [2, 3]}]}
     hud["fadeInClip"] = {"kind": "clip", "frames": 10, "stops": [10],
@@ -129,7 +129,7 @@ def main():
     hud["commonBlockerBtn"] = {"kind": "button", "up": "commonClear", "hit": [{"rect": [0, 0, 1280, 720]}]}
     hud["bgBlock_9"] = {"kind": "clip", "frames": 1, "children": [{"symbol": "commonBlockerBtn", "name": "blocker"}]}
     write("art/common/view_bg.svg", controls.view_background())
-    image(hud, "viewBackground", "art/common/view_bg.svg", -160, -120, 1600, 960, [{"rect": [0, 0, 1280, 720]}])
+    image(hud, "viewBackground", "art/common/view_bg.svg", *wide.BOX, [{"rect": [0, 0, 1280, 720]}])
 
     # --- HUD strip ------------------------------------------------------------------------------
     L = Layout

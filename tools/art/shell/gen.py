@@ -15,20 +15,23 @@ def write(name, w, h, body, defs=""):
     return out.write("art/shell/" + name, doc(w, h, body, defs))
 
 
-def write_wide(name, body, defs="", shade="#05080f"):
-    """A full screen drawn over the wide area a wide window shows (kit.wide), its margins darkened."""
-    return out.write("art/shell/" + name, wide.doc_wide("plain", body, defs, under="", shade=shade))
+def write_wide(name, body, defs="", shade="#05080f", shaded=True):
+    """A full screen drawn over the wide area a wide window shows (kit.wide), its margins the stage's picture
+    mirrored and darkened (unless `shaded` is False: a wide layer drawn over it darkens them)."""
+    return out.write("art/shell/" + name, wide.doc_wide("plain", body, defs, shade=shade, shaded=shaded))
 
 
 def band(fill, y, h, top=None, bottom=None):
-    """A band of the screen's sky or sea across the wide area: a vertical gradient looks on the stage as it did
-    over 1280; above the stage its top colour goes on, below it its bottom colour."""
-    out_ = f'<rect x="-160" y="{f(y)}" width="1600" height="{f(h)}" fill="{fill}"/>'
+    """A band of the screen's sky or sea across the stage, in a vertical gradient; above the stage its top colour
+    goes on, below it its bottom colour. The colour beyond the edge is drawn first and reaches a unit into the
+    band: where the stage's edge cuts a pixel, the band lies over it, never over what is under both (the
+    margins mirror what lies a unit either side of the edge, kit.wide)."""
+    out_ = ""
     if top is not None and y <= 0:
-        out_ = f'<rect x="-160" y="-120" width="1600" height="{f(120 + y)}" fill="{top}"/>' + out_
+        out_ += f'<rect x="0" y="-120" width="1280" height="{f(121 + y)}" fill="{top}"/>'
     if bottom is not None and y + h >= 720:
-        out_ += f'<rect x="-160" y="{f(y + h)}" width="1600" height="{f(840 - y - h)}" fill="{bottom}"/>'
-    return out_
+        out_ += f'<rect x="0" y="{f(y + h - 1)}" width="1280" height="{f(841 - y - h)}" fill="{bottom}"/>'
+    return out_ + f'<rect x="0" y="{f(y)}" width="1280" height="{f(h)}" fill="{fill}"/>'
 
 
 # ---------------------------------------------------------------- shared pieces
@@ -208,7 +211,7 @@ def splash():
 
     # foreground water that hides the title until it rises
     defs = (lin("spWater", [(0, "#145e6a", None), (0.08, "#0e4452", None), (0.5, "#0a2c38", None), (1, "#06161d", None)]) +
-            lin("spLine", [(0, "#9fe3d6", 0), (0.5, "#9fe3d6", 0.7), (1, "#9fe3d6", 0)], 0, 0, 1, 0))
+            lin("spLine", [(0, "#9fe3d6", 0.35), (0.5, "#9fe3d6", 0.7), (1, "#9fe3d6", 0.35)], 0, 0, 1, 0))
     h = 720 - W + 8
     d = "M0,8"
     for i in range(33):
@@ -219,7 +222,12 @@ def splash():
          '" fill="none" stroke="url(#spLine)" stroke-width="2.5"/>']
     b.append(sea_glints(rnd, 18, h - 20, 90, "#9fe3d6", 0.18))
     b.append(sea_glints(rnd, 14, 140, 40, "#ffb347", 0.35, centre=640, spread=90))
-    write("splash_water.svg", 1280, h, "\n".join(b), defs)
+    # wide windows: the water goes on beyond the stage (mirrored at its edges, the wave line too) and below it,
+    # darkened outwards as the sky behind it is
+    below = wide.Y0 + wide.H - wide.STAGE_H
+    body, defs = wide.mirror("\n".join(b), defs, 0.6, "#05080f", "spW", box=(0, 0, 1280, h),
+                             area=(wide.X0, 0, wide.W, h + below), sides="lrb")
+    out.write("art/shell/splash_water.svg", doc(wide.W, h + below, body, defs, wide.X0, 0))
 
     # the title's broken reflection on the water (drawn flipped, in strips)
     defs = lin("rfl", [(0, GOLD, 0.55), (1, GOLD, 0)])
@@ -271,17 +279,10 @@ def menu():
     b.append(band("url(#mSea)", 462, 258, bottom="#06161d"))
     b.append('<line x1="0" y1="462" x2="1280" y2="462" stroke="#5f8a94" stroke-opacity="0.45" stroke-width="2"/>')
     b.append(sea_glints(rnd, 470, 700, 120, "#9fe3d6", 0.14))
-    # beyond the stage the island's jungle goes on in dark bushes down to the ground (the temple, the plaza and
-    # the nearer jungle are drawn over the stage alone, in menu_temple.svg)
-    for x0 in (-160, 1280):
-        b.append(f'<rect x="{x0}" y="560" width="160" height="280" fill="#0c1410"/>')
-        for k in range(6):
-            cx = x0 + rnd.uniform(10, 150)
-            cy = rnd.uniform(470, 700)
-            r = rnd.uniform(50, 90)
-            b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.6)}" fill="{"#0f1d14" if k % 2 else "#14261a"}"/>')
+    # the temple, the plaza and the nearer jungle are drawn over it in menu_temple.svg, whose margins (its
+    # picture mirrored, palms and all) take the darkening of both
     b.append('<rect x="0" y="716" width="1280" height="124" fill="#120c08"/>')   # the plaza's near edge
-    write_wide("menu_sky.svg", "\n".join(b), defs)
+    write_wide("menu_sky.svg", "\n".join(b), defs, shaded=False)
 
     # the temple, its rock and the wet forecourt, torch-lit; transparent above
     rnd = random.Random(12)
@@ -362,7 +363,7 @@ def menu():
             b.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(r)}" ry="{f(r * 0.6)}" fill="{col}"/>')
     b.append(radial_layers(640, 360, 960, 540, [(0, "#000000", 0), (0.65, "#000000", 0), (1, "#05070a", 0.75)],
                            reach=math.hypot(640 / 960, 360 / 540), clip=(0, 0, 1280, 720), cid="vign"))
-    write("menu_temple.svg", 1280, 720, "\n".join(b), defs)
+    write_wide("menu_temple.svg", "\n".join(b), defs)
 
 
 def rain(name, w, period, n, seed, slant=0.22, alpha=(0.18, 0.4), width=(1.0, 2.0), length=(22, 48), color="#b9cde0"):
@@ -588,16 +589,16 @@ def intro():
     for x, y, a in ((40, 24, -30), (720, 26, 28)):
         b.append(f'<rect x="{x - 40}" y="{y - 12}" width="80" height="24" transform="rotate({a} {x} {y})" fill="#e8dcc0" fill-opacity="0.7" stroke="#a89878" stroke-width="1"/>')
     b.append(f'<text x="90" y="88" font-family="Lato" font-weight="900" font-size="30" fill="#3a2614">Field journal</text>')
-    b.append(f'<text x="92" y="118" font-family="Lato" font-weight="700" font-size="17" letter-spacing="1" fill="#6a4a22">The night of the storm</text>')
-    b.append(f'<line x1="90" y1="130" x2="400" y2="130" stroke="#6a4a22" stroke-opacity="0.6" stroke-width="2"/>')
-    # 28 units of Lato: a cap height of 20, readable on a phone
+    b.append(f'<text x="92" y="124" font-family="Lato" font-weight="700" font-size="30" fill="#6a4a22">The night of the storm</text>')
+    b.append(f'<line x1="90" y1="136" x2="420" y2="136" stroke="#6a4a22" stroke-opacity="0.6" stroke-width="2"/>')
+    # 30 units of Lato: a cap height of 21.5, readable on a phone
     y = 170
     for line in STORY:
         if not line:
             y += 22
             continue
         bold = line.startswith("Find")
-        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 28}" '
+        b.append(f'<text x="90" y="{y}" font-family="Lato" font-weight="{900 if bold else 400}" font-size="{32 if bold else 30}" '
                  f'fill="{"#6e2a14" if bold else "#2e1e10"}">{line}</text>')
         y += 38
     # underline the last line twice, as a hurried hand would
@@ -652,10 +653,10 @@ def end():
                  f'fill="none" stroke="#3a2a30" stroke-width="3" stroke-linecap="round"/>')
     write_wide("end_bg.svg", "\n".join(b), defs)
 
-    # the stone tablet behind the texts of the end screen
-    defs = (lin("et", [(0, "#1c130d", 0.78), (1, "#1c130d", 0.62)]) +
+    # the stone tablet behind the texts of the end screen: solid, so the dawn does not show through the texts
+    defs = (lin("et", [(0, "#2a1d14", None), (1, "#1c130d", None)]) +
             lin("er", [(0, "#ffe6a0", None), (0.5, GOLD, None), (1, "#8a5e22", None)]) + TITLE_DEFS)
-    W, H = 560, 420
+    W, H = 560, 440
     b = [f'<rect x="4" y="10" width="{W - 8}" height="{H - 14}" rx="26" fill="#05090c" fill-opacity="0.3"/>',
          f'<rect x="4" y="4" width="{W - 8}" height="{H - 12}" rx="26" fill="url(#et)" stroke="{OUTLINE}" stroke-width="3"/>',
          f'<rect x="14" y="14" width="{W - 28}" height="{H - 32}" rx="18" fill="none" stroke="url(#er)" stroke-width="3"/>']
@@ -663,7 +664,7 @@ def end():
         fo = ' fill-opacity="0.6"' if fill == SHADOW else ""
         b.append(f'<text x="{W / 2}" y="{92 + t / 2}" font-family="Lato" font-weight="900" font-size="66" '
                  f'text-anchor="middle" fill="{fill}"{fo}{st}>You escaped!</text>')
-    b.append(f'<text x="{W / 2 + 1}" y="150" font-family="Lato" font-weight="700" font-size="28" letter-spacing="2" '
+    b.append(f'<text x="{W / 2 + 1}" y="150" font-family="Lato" font-weight="700" font-size="30" letter-spacing="2" '
              f'text-anchor="middle" fill="#e6f4ee">Your escape took</text>')
     b.append(f'<path d="M{W / 2 - 170},170 L{W / 2 - 12},170 M{W / 2 + 12},170 L{W / 2 + 170},170" stroke="{GOLD}" stroke-opacity="0.7" stroke-width="2"/>')
     b.append(f'<path d="M{W / 2 - 7},170 L{W / 2},163 L{W / 2 + 7},170 L{W / 2},177 Z" fill="{GOLD}"/>')
@@ -686,14 +687,19 @@ def end():
     b.append(f'<path d="M{fx + 6},{by - 60} L{fx + 20},{by - 80} L{fx + 26},{by - 96}" fill="none" stroke="#c98a5a" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>')
     b.append(f'<line x1="{bx + 70}" y1="{by - 30}" x2="{bx + 70}" y2="{by - 150}" stroke="{OUTLINE}" stroke-width="4"/>')
     b.append(f'<path d="M{bx + 72},{by - 148} L{bx + 110},{by - 138} L{bx + 72},{by - 128} Z" fill="#c0392b" stroke="{OUTLINE}" stroke-width="2"/>')
-    b.append(f'<path d="M{bx - 150},{by + 18} Q{bx},{by + 30} {bx + 150},{by + 18}" fill="none" stroke="#fff3d0" stroke-opacity="0.5" stroke-width="3"/>')
+    # the wake ends short of the stage's right edge (wide windows mirror the sea there, not the boat)
+    b.append(f'<path d="M{bx - 150},{by + 18} Q{bx - 10},{by + 30} {bx + 128},{by + 20}" fill="none" stroke="#fff3d0" stroke-opacity="0.5" stroke-width="3" stroke-linecap="round"/>')
     b.append("</g>")
     write("end_boat.svg", 290, 210, "\n".join(b), lin("eBoat", [(0, "#a8804f", None), (1, "#5b3b22", None)]))
 
     # two sets of sun glitter on the water, cross-faded in a loop so the sea twinkles
     for i, seed in enumerate((41, 42)):
         r = random.Random(seed)
-        write(f"end_glitter{i + 1}.svg", 1280, 250, sea_glints(r, 4, 240, 110, "#fff3d0", 0.7, centre=1040, spread=70))
+        # the glitter goes on over the margins, mirrored at the stage's sides and foot
+        body, gdefs = wide.mirror(sea_glints(r, 4, 240, 110, "#fff3d0", 0.7, centre=1040, spread=70), "",
+                                  gid=f"eg{i}", box=(0, 0, 1280, 250), area=(wide.X0, 0, wide.W, 370), sides="lrb",
+                                  shaded=False, overlap=False)
+        out.write(f"art/shell/end_glitter{i + 1}.svg", doc(wide.W, 370, body, gdefs, wide.X0, 0))
 
 
 def icon():
@@ -738,8 +744,8 @@ def main():
     splash()
     title()
     menu()
-    rain("rain_far.svg", 1600, 240, 188, 5, alpha=(0.1, 0.22), width=(0.8, 1.3), length=(14, 28))
-    rain("rain_near.svg", 1600, 360, 88, 6, alpha=(0.22, 0.42), width=(1.4, 2.2), length=(36, 64))
+    rain("rain_far.svg", wide.W, 240, 188, 5, alpha=(0.1, 0.22), width=(0.8, 1.3), length=(14, 28))
+    rain("rain_near.svg", wide.W, 360, 88, 6, alpha=(0.22, 0.42), width=(1.4, 2.2), length=(36, 64))
     flash()
     torch_glow()
     for key, label in (("play", "PLAY"), ("newgame", "NEW GAME"), ("moregames", "MORE GAMES"),

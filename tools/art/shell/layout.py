@@ -9,6 +9,7 @@ import json
 import os
 
 from kit import out
+from kit.wide import H, W, X0, Y0
 from kit.symbols import button_sym, clip_sym, image_sym
 from kit.symbols import place as kit_place
 
@@ -64,9 +65,9 @@ def keyframes(symbol, x, y, keys, **kw):
 
 # ---------------------------------------------------------------- pictures
 
-image("shellBootScreen", "boot.svg", 1600, 960, -160, -120)
-image("shellSplashSky", "splash_sky.svg", 1600, 960, -160, -120)
-image("shellSplashWater", "splash_water.svg", 1280, 276)
+image("shellBootScreen", "boot.svg", W, H, X0, Y0)
+image("shellSplashSky", "splash_sky.svg", W, H, X0, Y0)
+image("shellSplashWater", "splash_water.svg", W, 276 + H + Y0 - 720, X0)
 image("shellSplashReflection", "splash_reflection.svg", 760, 130, -380, 0)
 image("shellSplashSubtitle", "splash_subtitle.svg", 760, 40, -380, -20)
 image("shellRipple", "ripple.svg", 600, 60, -300, -30)
@@ -75,19 +76,19 @@ image("shellTitleGlow", "title_glow.svg", 1000, 460, -500, -230)
 image("shellSparkle", "sparkle.svg", 80, 80, -40, -40)
 image("shellBtnOutline", "btn_outline.svg", 300, 80, -150, -40)
 image("shellFlourish", "flourish.svg", 600, 24, -300, -12)
-image("shellMenuSky", "menu_sky.svg", 1600, 960, -160, -120)
-image("shellMenuTemple", "menu_temple.svg", 1280, 720)
-image("shellRainFar", "rain_far.svg", 1600, 960, -160)
-image("shellRainNear", "rain_near.svg", 1600, 1440, -160)
+image("shellMenuSky", "menu_sky.svg", W, H, X0, Y0)
+image("shellMenuTemple", "menu_temple.svg", W, H, X0, Y0)
+image("shellRainFar", "rain_far.svg", W, 960, X0)
+image("shellRainNear", "rain_near.svg", W, 1440, X0)
 image("shellLightning", "lightning.svg", 1280, 480)
 image("shellTorchGlow", "torch_glow.svg", 240, 240, -120, -120)
-image("shellIntroCourtyard", "intro_bg.svg", 1600, 960, -160, -120)
+image("shellIntroCourtyard", "intro_bg.svg", W, H, X0, Y0)
 image("shellJournal", "journal.svg", 760, 600)
-image("shellEndDawn", "end_bg.svg", 1600, 960, -160, -120)
-image("shellEndPanel", "end_panel.svg", 560, 420)
+image("shellEndDawn", "end_bg.svg", W, H, X0, Y0)
+image("shellEndPanel", "end_panel.svg", 560, 440)
 image("shellEndBoat", "end_boat.svg", 290, 210)
-image("shellEndGlitter1", "end_glitter1.svg", 1280, 250)
-image("shellEndGlitter2", "end_glitter2.svg", 1280, 250)
+image("shellEndGlitter1", "end_glitter1.svg", W, 370, X0)
+image("shellEndGlitter2", "end_glitter2.svg", W, 370, X0)
 
 BTN_W, BTN_H = 300, 88
 for key, id_ in (("play", "shellPlayBtn"), ("newgame", "shellNewGameBtn"), ("moregames", "shellMoreGamesBtn"),
@@ -121,7 +122,7 @@ symbols["shellScoreText"] = {"kind": "text", "w": 560, "h": 100, "size": 76, "co
                              "valign": "middle", "font": "Lato", "weight": "black", "shadow": "#1c130d", "text": ""}
 clip("scoreMc_319", 1, [place("shellScoreText", name="scoreMc")])
 # how many hints the player took, under the score (the hints controller writes it)
-symbols["shellHintsText"] = {"kind": "text", "w": 560, "h": 40, "size": 28, "color": "#f4e6c8", "align": "center",
+symbols["shellHintsText"] = {"kind": "text", "w": 560, "h": 40, "size": 30, "color": "#f4e6c8", "align": "center",
                              "valign": "middle", "font": "Lato", "weight": "bold", "shadow": "#1c130d", "text": ""}
 
 # ---------------------------------------------------------------- looping decoration
@@ -240,8 +241,8 @@ screens += on(END,
               place("shellEndBoat", 990, 480),
               place("shellEndPanel", 360, 40),
               place("scoreMc_319", 360, 222),
-              place("shellHintsText", 360, 322, name="hintsText"),
-              place("Logo2copy2_169", 540, 360),
+              place("shellHintsText", 360, 314, name="hintsText"),
+              place("Logo2copy2_169", 540, 378),  # clear of the hints' line, inside the panel
               place("shellPlayAgainBtn", 320, 590, name="playBtn2"),
               place("shellMoreGamesBtn", 660, 590, name="moreGamesBtn2"))
 
