@@ -29,8 +29,9 @@ function trackMedia() {
   window.__stMusic = () => [...seen].map((m) => ({ src: m.currentSrc || m.src, paused: m.paused, time: m.currentTime }));
 }
 
-async function touch(page, [sx, sy]) {
-  // Through the letterbox of the canvas the game draws on: the stage fitted into it, centred.
+// A stage point in the page's CSS pixels, through the letterbox of the canvas the game draws on (the stage fitted
+// into it, centred).
+async function onPage(page, [sx, sy]) {
   const box = await page.evaluate(() => {
     const canvases = [...document.querySelectorAll('canvas')];
     const c = canvases.sort((a, b) => b.clientWidth * b.clientHeight - a.clientWidth * a.clientHeight)[0];
@@ -38,7 +39,11 @@ async function touch(page, [sx, sy]) {
     return { x: r.left, y: r.top, w: r.width, h: r.height };
   });
   const scale = Math.min(box.w / 1280, box.h / 720);
-  await page.tap(box.x + (box.w - 1280 * scale) / 2 + sx * scale, box.y + (box.h - 720 * scale) / 2 + sy * scale);
+  return [box.x + (box.w - 1280 * scale) / 2 + sx * scale, box.y + (box.h - 720 * scale) / 2 + sy * scale];
+}
+
+async function touch(page, point) {
+  await page.tap(...await onPage(page, point));
 }
 
 const screenIs = (name) => (s) => String(s.screen) === name;
@@ -117,11 +122,18 @@ function durableRecord(page) {
   });
 }
 
-async function musicPlaying(page, file) {
-  const before = await page.evaluate(() => window.__stMusic());
-  await page.sleep(700);
-  const after = await page.evaluate(() => window.__stMusic());
-  return after.some((m, i) => m.src.endsWith(file) && !m.paused && before[i] && m.time > before[i].time);
+// Whether a music element of `file` plays (not paused, its time going on), within a few seconds: a track just
+// asked for may still be loading on a busy machine.
+async function musicPlaying(page, file, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let before = await page.evaluate(() => window.__stMusic());
+  while (Date.now() < until) {
+    await page.sleep(300);
+    const after = await page.evaluate(() => window.__stMusic());
+    if (after.some((m, i) => m.src.endsWith(file) && !m.paused && before[i] && m.time > before[i].time)) return true;
+    before = after;
+  }
+  return false;
 }
 
 // The points touched do in the desktop game what this test expects (once, for every engine).
@@ -162,8 +174,16 @@ for (const engine of ENGINES) test(`a phone player by touch in ${engine}`, async
     await openGame(page, server.url);
     const seen = await toMenu(page);
     assert.ok(seen.indexOf('menuz') > 0, `the splash comes before the menu: ${seen}`);
-    // One touch, and the sound runs: the browser let the page start it at that touch.
-    await touch(page, AT.play);
+    // One touch, and the sound runs: the browser let the page start it at that touch. A finger held a moment
+    // first, as players' often are: browsers let sound start only once it is lifted (pointerup, touchend).
+    if (page.can.touch) {
+      await page.touchDown(...await onPage(page, AT.play));
+      await page.sleep(500);
+      await page.touchUp();
+    } else {
+      t.diagnostic(`${engine}: the first touch is a mouse click (${cannot(engine, 'touch')})`);
+      await touch(page, AT.play);
+    }
     const s = await waitStatus(page, (st) => st.audio === 'running', 'the sound to run after the first touch', 3000);
     assert.deepEqual(s.sounds, ['SoundIdM']);
     assert.ok(await musicPlaying(page, 'menu.mp3'), `the menu track plays: ${JSON.stringify(await page.evaluate(() => window.__stMusic()))}`);
@@ -224,7 +244,7 @@ for (const engine of ENGINES) test(`a phone player by touch in ${engine}`, async
     // Headless browsers make no page hidden by switching tabs or minimizing; leaving the page does fire
     // visibilitychange and pagehide for real. A listener added after the page's own reads the state they left.
     await waitStatus(page, (s) => s.sounds.includes('SoundId'), 'the game track');
-    assert.ok(await musicPlaying(page, 'game.mp3'), 'the game track plays');
+    assert.ok(await musicPlaying(page, 'game.mp3'), `the game track plays: ${JSON.stringify(await page.evaluate(() => window.__stMusic()))}`);
     await page.evaluate(() => {
       const log = (type) => {
         const entry = { type, visibility: document.visibilityState, sounds: window.sunkenTemple.status().sounds,

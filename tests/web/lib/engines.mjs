@@ -12,7 +12,8 @@
 //
 // A page: goto(url), reload(), evaluate(fn, arg) (fn runs in the page, may return a Promise; JSON in and out),
 // waitFor(fn, arg, timeout), sleep(ms), screenshot() (PNG bytes), tap(x, y) (CSS pixels; a touch where the engine
-// takes touch, `can.touch`), click(x, y) (the mouse), addInitScript(fn), errors (console errors, uncaught
+// takes touch, `can.touch`), touchDown(x, y) / touchUp() (a finger held, then lifted: touch engines only),
+// click(x, y) (the mouse), addInitScript(fn), errors (console errors, uncaught
 // exceptions and unhandled rejections), kill() (the browser killed at once, as a system would), close().
 // `profile` (a directory) keeps storage and the service worker across launches where the engine can (`can.relaunch`).
 // What an engine cannot do here is in `can` (and `cannot(what)` gives the reason), for a test to skip visibly.
@@ -39,6 +40,12 @@ const LIMITS = {
   },
 };
 export function cannot(engine, what) { return (LIMITS[engine] || {})[what] || null; }
+
+// The options of a test that needs a driver extra only playwright's Chromium has (request interception, CPU
+// throttling, request logs): run where Chromium is among the engines, skipped with the reason elsewhere.
+export function chromiumOnly(reason) {
+  return ENGINES.includes('chromium') ? {} : { skip: `Chromium only: ${reason}` };
+}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -75,7 +82,7 @@ async function chromiumPage({ viewport = { width: 1280, height: 720 }, dpr = 1, 
   if (profile) context = await launchPersistent(profile, ctxOptions);
   else { browser = await launchChromium(); context = await browser.newContext(ctxOptions); }
   const pw = context.pages()[0] || await context.newPage();
-  let closed = false;
+  let closed = false, cdp = null;
   const page = base('chromium', {
     raw: pw, context,
     goto: (url) => pw.goto(url).then(() => {}),
@@ -84,6 +91,12 @@ async function chromiumPage({ viewport = { width: 1280, height: 720 }, dpr = 1, 
     screenshot: () => pw.screenshot(),
     tap: (x, y) => (touch ? pw.touchscreen.tap(x, y) : pw.mouse.click(x, y)),
     click: (x, y) => pw.mouse.click(x, y),
+    // Playwright has only whole taps: the finger's two halves straight through the DevTools protocol.
+    touchDown: async (x, y) => {
+      cdp ||= await context.newCDPSession(pw);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    },
+    touchUp: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
     addInitScript: (fn) => context.addInitScript(fn),
     kill: async () => {
       const pids = browserPids();
@@ -134,7 +147,7 @@ async function firefoxPage({ viewport = { width: 1280, height: 720 }, dpr = 1, t
   });
   const pp = (await browser.pages())[0] || await browser.newPage();
   await pp.setViewport({ ...viewport, deviceScaleFactor: dpr, ...(touch ? { isMobile: true, hasTouch: true } : {}) });
-  let closed = false;
+  let closed = false, finger = null;
   const page = base('firefox', {
     raw: pp, browser,
     goto: (url) => pp.goto(url).then(() => {}),
@@ -143,6 +156,8 @@ async function firefoxPage({ viewport = { width: 1280, height: 720 }, dpr = 1, t
     screenshot: () => pp.screenshot().then((b) => Buffer.from(b)),
     tap: (x, y) => (touch ? pp.touchscreen.tap(x, y) : pp.mouse.click(x, y)),
     click: (x, y) => pp.mouse.click(x, y),
+    touchDown: async (x, y) => { finger = await pp.touchscreen.touchStart(x, y); },
+    touchUp: () => (finger ? finger.end() : pp.touchscreen.touchEnd()),
     addInitScript: (fn) => pp.evaluateOnNewDocument(fn),
     kill: async () => {
       const gone = new Promise((resolve) => browser.once('disconnected', resolve));
@@ -218,10 +233,11 @@ function errorCollector() {
 
 async function webkitPage({ viewport = { width: 1280, height: 720 }, dpr = 1 } = {}) {
   const display = await ensureDisplay();
+  const audio = await ensureAudio();  // GStreamer's output, for a media clock that runs as on a phone
   const port = await freePort();
   // GDK_SCALE is WebKitGTK's device pixel ratio (whole numbers only).
   const driver = spawn(process.env.WEBKIT_WEBDRIVER || 'WebKitWebDriver', [`--port=${port}`],
-    { env: { ...process.env, DISPLAY: display, GDK_SCALE: String(Math.round(dpr)), GDK_DPI_SCALE: '1' }, stdio: ['ignore', 'ignore', 'pipe'] });
+    { env: { ...process.env, DISPLAY: display, PULSE_SERVER: audio, GDK_SCALE: String(Math.round(dpr)), GDK_DPI_SCALE: '1' }, stdio: ['ignore', 'ignore', 'pipe'] });
   let driverLog = '';
   driver.stderr.on('data', (d) => { driverLog = (driverLog + d).slice(-4000); });
   const url = `http://127.0.0.1:${port}`;
