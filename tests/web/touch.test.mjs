@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { cannot, ENGINES, openPage } from './lib/engines.mjs';
-import { startServer } from './lib/server.mjs';
+import { SITE, startServer } from './lib/server.mjs';
 import { gameReady, openGame, runHeadless, status, waitOfflineCopy, waitStatus } from './lib/game.mjs';
 
 const PHONE = { viewport: { width: 844, height: 390 }, dpr: 3, touch: true };
@@ -26,6 +26,9 @@ function trackMedia() {
   const seen = new Set();
   const play = HTMLMediaElement.prototype.play;
   HTMLMediaElement.prototype.play = function (...args) { seen.add(this); return play.apply(this, args); };
+  // And the kinds of pointer the page was given, to tell a touch run from a mouse one.
+  window.__stPointers = new Set();
+  window.addEventListener('pointerdown', (e) => window.__stPointers.add(e.pointerType), { capture: true });
   window.__stMusic = () => [...seen].map((m) => ({ src: m.currentSrc || m.src, paused: m.paused, time: m.currentTime }));
 }
 
@@ -166,6 +169,12 @@ for (const engine of ENGINES) test(`a phone player by touch in ${engine}`, async
     await server.stop();
     fs.rmSync(profile, { recursive: true, force: true });
   });
+  // Which step an error came in, for the report at the end.
+  t.afterEach((st) => {
+    const now = pages.flatMap((p) => p.errors).length;
+    if (now > (t.seenErrors || 0)) console.log(`${engine}: errors by the end of "${st.name}": ${now}`);
+    t.seenErrors = now;
+  });
   if (cannot(engine, 'touch')) t.diagnostic(`${engine}: ${cannot(engine, 'touch')}`);
   if (cannot(engine, 'earlyErrors')) t.diagnostic(`${engine}: ${cannot(engine, 'earlyErrors')}`);
 
@@ -189,6 +198,10 @@ for (const engine of ENGINES) test(`a phone player by touch in ${engine}`, async
     assert.ok(await musicPlaying(page, 'menu.mp3'), `the menu track plays: ${JSON.stringify(await page.evaluate(() => window.__stMusic()))}`);
     if ((await status(page)).screen === 'menuz') await touchPlay(page, 'intro');
     else await waitStatus(page, screenIs('intro'), 'intro');
+  });
+
+  await t.test('the game is given touches, not a mouse', { skip: cannot(engine, 'touch') || false }, async () => {
+    assert.deepEqual(await page.evaluate(() => [...window.__stPointers]), ['touch']);
   });
 
   await t.test('Begin, two rooms, an item taken and selected', async () => {
@@ -270,12 +283,31 @@ for (const engine of ENGINES) test(`a phone player by touch in ${engine}`, async
     // The music has streamed by now (both tracks, by range requests), as it has for every player at this point.
     await openGame(page, server.url);
     await waitOfflineCopy(page);
+    // Each track kept whole, as the server has it: never the part the media element streamed (a 206).
+    const kept = await page.evaluate(async () => {
+      const manifest = await (await fetch('asset-manifest.json', { cache: 'no-store' })).json();
+      const cache = await caches.open((await caches.keys()).find((k) => k.includes(manifest.version)));
+      const out = [];
+      for (const f of manifest.rest.filter((p) => p.endsWith('.mp3'))) {
+        const r = await cache.match(f);
+        out.push({ f, status: r.status, range: r.headers.get('Content-Range'), bytes: (await r.arrayBuffer()).byteLength });
+      }
+      return out;
+    });
+    assert.ok(kept.length >= 2, `the tracks are in the offline copy: ${JSON.stringify(kept)}`);
+    for (const k of kept) {
+      const file = path.join(SITE, k.f);
+      assert.deepEqual([k.status, k.range, k.bytes], [200, null, fs.statSync(file).size], `${k.f} kept whole`);
+    }
     await server.stop();
     await page.reload();
     await gameReady(page);
     await toMenu(page);
     await touchPlay(page, 'c');
   });
+
+  await t.test('iOS Safari\'s own ways', { skip: 'no engine here has iOS\'s address bar (which resizes the viewport ' +
+    'as it shows and hides) or its storage eviction (a week unvisited): try those on an iPhone' }, () => {});
 
   assert.deepEqual(pages.flatMap((p) => p.errors), [], 'no console error or uncaught exception anywhere');
 });
