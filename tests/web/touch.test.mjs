@@ -170,10 +170,11 @@ for (const engine of ENGINES) test(`a phone player by touch in ${engine}`, async
     fs.rmSync(profile, { recursive: true, force: true });
   });
   // Which step an error came in, for the report at the end.
+  let errorsSeen = 0;
   t.afterEach((st) => {
     const now = pages.flatMap((p) => p.errors).length;
-    if (now > (t.seenErrors || 0)) console.log(`${engine}: errors by the end of "${st.name}": ${now}`);
-    t.seenErrors = now;
+    if (now > errorsSeen) console.log(`${engine}: errors by the end of "${st.name}": ${now}`);
+    errorsSeen = now;
   });
   if (cannot(engine, 'touch')) t.diagnostic(`${engine}: ${cannot(engine, 'touch')}`);
   if (cannot(engine, 'earlyErrors')) t.diagnostic(`${engine}: ${cannot(engine, 'earlyErrors')}`);

@@ -143,7 +143,10 @@ async function firefoxPage({ viewport = { width: 1280, height: 720 }, dpr = 1, t
       // Sound only after a gesture, as on a phone.
       'media.autoplay.default': 1, 'media.autoplay.blocking_policy': 0,
       'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
+      // With $ST_FIREFOX_LOG, every console message (the service worker's too) on Firefox's standard output.
+      ...(process.env.ST_FIREFOX_LOG ? { 'devtools.console.stdout.content': true } : {}),
     },
+    dumpio: !!process.env.ST_FIREFOX_LOG,
   });
   const pp = (await browser.pages())[0] || await browser.newPage();
   await pp.setViewport({ ...viewport, deviceScaleFactor: dpr, ...(touch ? { isMobile: true, hasTouch: true } : {}) });

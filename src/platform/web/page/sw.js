@@ -64,7 +64,10 @@ self.addEventListener('fetch', (event) => {
     if (hit) return req.headers.has('range') ? ranged(hit, req.headers.get('range')) : hit;
     if (/\/sunken-temple-scripts\.[a-z]+$/.test(new URL(req.url).pathname)) return onDemand(cache, req);
     return fetch(req);
-  })());
+  })().catch((e) => {
+    console.warn('sunken-temple: cannot answer ' + req.url + ': ' + e);
+    throw e;
+  }));
 });
 
 // The script runner's module is kept only once asked for, and only while the site still serves this build: a
