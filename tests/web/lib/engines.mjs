@@ -13,10 +13,12 @@
 // A page: goto(url), reload(), evaluate(fn, arg) (fn runs in the page, may return a Promise; JSON in and out),
 // waitFor(fn, arg, timeout), sleep(ms), screenshot() (PNG bytes), tap(x, y) (CSS pixels; a touch where the engine
 // takes touch, `can.touch`), touchDown(x, y) / touchUp() (a finger held, then lifted: touch engines only),
-// click(x, y) (the mouse), addInitScript(fn), errors (console errors, uncaught
-// exceptions and unhandled rejections), kill() (the browser killed at once, as a system would), close().
-// `profile` (a directory) keeps storage and the service worker across launches where the engine can (`can.relaunch`).
-// What an engine cannot do here is in `can` (and `cannot(what)` gives the reason), for a test to skip visibly.
+// click(x, y) (the mouse), addInitScript(fn) (before the page's scripts; in WebKit right after each load), errors
+// (console errors, uncaught exceptions and unhandled rejections), kill() (the browser killed at once, as a system
+// would), close(). `profile` (a directory) keeps storage and the service worker across launches where the engine
+// can (`can.relaunch`). What an engine cannot do here is in `can`, and `cannot(engine, what)` gives the reason, for
+// a test to skip visibly (`{ skip: cannot(engine, 'touch') || false }`). $ST_FIREFOX_LOG puts Firefox's console
+// (its own and the pages') on standard output.
 // `raw` is the driver's own page, for a Chromium-only extra (name the reason where a test uses it).
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
