@@ -22,7 +22,7 @@ python3 -B -m unittest discover -s tools/art
 echo "== walkthrough listing agrees with the walkthrough scenarios"
 python3 -B -m unittest discover -s tools/walkthrough
 
-echo "== web: the site builder and server, then the browser build in headless Chromium"
+echo "== web: the site builder and server, then the browser build in Chromium, Firefox ESR and WebKitGTK"
 /usr/bin/python3 -B -m unittest discover -s tools/web
 sh ./web.sh --build
 (cd tests/web && npm test)

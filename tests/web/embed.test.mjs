@@ -9,6 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { freshProfile, launchPersistent, watchContext } from './lib/browser.mjs';
 import { startServer } from './lib/server.mjs';
+import { chromiumOnly } from './lib/engines.mjs';
 
 // A host page on a port of its own that frames the game; `allow` is the frame's allow attribute.
 async function hostPage(gameUrl, allow) {
@@ -90,7 +91,9 @@ async function savesPanel(frame) {
   }));
 }
 
-test('the game in a cross-site frame of another site', async (t) => {
+test('the game in a cross-site frame of another site',
+  chromiumOnly('frames of another site and the choice to block third parties are set up through playwright'),
+  async (t) => {
   await t.test('with its storage partitioned: it plays and saves, and hides full screen the frame may not have',
     async (t) => {
       const { page, frame, errors } = await framedGame(t);

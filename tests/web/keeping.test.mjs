@@ -5,6 +5,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { launch } from './lib/browser.mjs';
 import { startServer } from './lib/server.mjs';
+import { chromiumOnly } from './lib/engines.mjs';
 import { openGame, status, waitStatus } from './lib/game.mjs';
 
 async function clickStage(page, [sx, sy]) {
@@ -41,7 +42,8 @@ for (const [name, persist, expect] of [
   ['refused', 'false', { keep: 'refused', line: MAY_GO }],
   ['not offered by the browser', null, { keep: 'not offered', line: MAY_GO }],
 ]) {
-  test(`the browser asked to keep the saves after the first progress: ${name}`, async (t) => {
+  test(`the browser asked to keep the saves after the first progress: ${name}`,
+    chromiumOnly('the answer is given by a script playwright puts before the page\'s own'), async (t) => {
     const server = await startServer();
     const browser = await launch();
     t.after(async () => { await browser.close(); await server.stop(); });

@@ -8,11 +8,21 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch } from './lib/browser.mjs';
+import { ENGINES, openPage } from './lib/engines.mjs';
 import { decodePng, fromDataUrl, compare } from './lib/png.mjs';
 import { REPO, SITE, startServer } from './lib/server.mjs';
 
 const SCALE = 2;
+
+// Engines known to letter the art unlike librsvg, which the site builder does not make up for yet: the test runs
+// and prints its figures, and counts as to do (not failed) there. Measured: WebKit 54-99 % of the letter pixels
+// agree (letter-spaced centred text set a few pixels right: the builder moves it by the trailing spacing only
+// Chromium adds; the toolbox's label 61 %); Firefox 85-100 % (the spaced "PLAY AGAIN" set narrower, 85 %; the
+// splash subtitle 3.3 % of its pixels off).
+const KNOWN = {
+  webkit: 'WebKit sets letter-spaced centred lettering a few pixels right of librsvg (54-99 % of letter pixels agree)',
+  firefox: 'Firefox sets some letter-spaced lettering narrower than librsvg ("PLAY AGAIN" 85 %, splash subtitle 3.3 % off)',
+};
 
 function letteredArt() {
   const out = [];
@@ -38,14 +48,13 @@ function desktopRaster(svgFile, tmp) {
   return decodePng(png);
 }
 
-test('lettered art is drawn in Lato by the browser', async (t) => {
+for (const engine of ENGINES) test(`lettered art is drawn in Lato by ${engine}`, { todo: KNOWN[engine] }, async (t) => {
   const files = letteredArt();
   assert.ok(files.length >= 1, 'the site holds lettered art');
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'st-lettering-'));
   const server = await startServer();
-  const browser = await launch();
-  t.after(async () => { await browser.close(); await server.stop(); fs.rmSync(tmp, { recursive: true, force: true }); });
-  const page = await browser.newPage();
+  t.after(async () => { await server.stop(); fs.rmSync(tmp, { recursive: true, force: true }); });
+  const page = await openPage(t, engine);
   await page.goto(server.url + 'asset-manifest.json');
   const draw = (src) => page.evaluate(async ({ src, scale }) => {
     const img = new Image();

@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { launch, PHONE, watchContext } from './lib/browser.mjs';
 import { startServer } from './lib/server.mjs';
+import { chromiumOnly } from './lib/engines.mjs';
 import { openGame, runHeadless, status, waitOfflineCopy, waitStatus } from './lib/game.mjs';
 
 // Stage points (1280x720 units) on the menu, and the address the game asks for there; the first subtest checks them
@@ -54,7 +55,8 @@ function looks(p) {
   });
 }
 
-test('the menu\'s links open the game\'s own pages from its site, offline too', async (t) => {
+test('the menu\'s links open the game\'s own pages from its site, offline too',
+  chromiumOnly('the popup blocker is turned back on and new tabs are followed through playwright'), async (t) => {
   await t.test('the points touched open in the desktop game what this test expects', async () => {
     const script = MENU + LINKS.map((l) => `down ${l.at.join(' ')}\nup ${l.at.join(' ')}\n`).join('') + 'print links\n' +
       'expect screen menuz\n';

@@ -6,6 +6,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, PHONE } from './lib/browser.mjs';
 import { startServer } from './lib/server.mjs';
+import { chromiumOnly } from './lib/engines.mjs';
 import { openGame, waitStatus } from './lib/game.mjs';
 
 async function tapStage(page, [sx, sy]) {
@@ -26,7 +27,8 @@ async function tapUntil(page, at, screen) {
   }
 }
 
-test('the game track is fetched after the courtyard is drawn whole', async (t) => {
+test('the game track is fetched after the courtyard is drawn whole',
+  chromiumOnly('the media elements are watched by a script playwright puts before the page\'s own'), async (t) => {
   const server = await startServer(undefined, { log: true });
   const browser = await launch();
   t.after(async () => { await browser.close(); await server.stop(); });

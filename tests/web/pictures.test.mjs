@@ -1,9 +1,11 @@
 // The page's picture cache on its own (js/stweb.js and js/pictures.js, no game): SVGs answered when the test says,
-// so that a decode can be made to outlast the frame that asked for it.
+// so that a decode can be made to outlast the frame that asked for it. Chromium only: the SVGs are held back by
+// playwright's request interception (page.route), which the other engines' drivers here do not offer.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { launch } from './lib/browser.mjs';
+import { chromiumOnly } from './lib/engines.mjs';
 import { REPO } from './lib/server.mjs';
 
 const ORIGIN = 'http://pictures.test/';
@@ -58,7 +60,7 @@ async function picturePage(browser) {
   return { page, log, release, settle, rasters: () => page.evaluate(() => window.rasters) };
 }
 
-test('the picture cache', async (t) => {
+test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'s page.route'), async (t) => {
   const browser = await launch();
   t.after(() => browser.close());
 

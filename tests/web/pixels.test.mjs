@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gameForTest, runHeadless, runScriptInPage } from './lib/game.mjs';
+import { ENGINES } from './lib/engines.mjs';
+import { gameInEngine, runHeadless, runScriptInPage } from './lib/game.mjs';
 import { decodePng, fromDataUrl, compare } from './lib/png.mjs';
 
 const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts/pixels.st');
@@ -15,9 +16,18 @@ const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts/
 // shades a little differently); a missing, misplaced or wrongly scaled picture goes far beyond.
 const TOLERANCE = { meanAbs: 2.5, farShare: 0.01, worstBlock: 40 };
 
-test('the browser draws what the desktop draws', async (t) => {
-  const want = runHeadless(SCRIPT);
-  const { page, errors } = await gameForTest(t);
+let reference = null;  // the desktop's pictures, made once for every engine
+
+// Where an engine is known to draw unlike the desktop and the page does not make up for it yet: the test runs and
+// prints its figures, and counts as to do (not failed) there.
+const KNOWN = {
+  webkit: 'WebKit sets the letter-spaced centred titles and buttons a few pixels right of the desktop (the site ' +
+    'builder moves them by the trailing spacing only Chromium adds): menu, menu-phone and end differ in blocks',
+};
+
+for (const engine of ENGINES) test(`${engine} draws what the desktop draws`, { todo: KNOWN[engine] }, async (t) => {
+  const want = (reference ||= runHeadless(SCRIPT));
+  const { page } = await gameInEngine(t, engine);
   const got = await runScriptInPage(page, fs.readFileSync(SCRIPT, 'utf8'));
   const desktop = await want;
   assert.equal(desktop.status, 0, desktop.errors);
@@ -32,7 +42,7 @@ test('the browser draws what the desktop draws', async (t) => {
     const mine = fromDataUrl(got.screenshots[name]);
     if (out) {
       fs.mkdirSync(out, { recursive: true });
-      fs.writeFileSync(path.join(out, 'browser-' + name), Buffer.from(got.screenshots[name].split(',')[1], 'base64'));
+      fs.writeFileSync(path.join(out, `${engine}-` + name), Buffer.from(got.screenshots[name].split(',')[1], 'base64'));
       fs.writeFileSync(path.join(out, 'desktop-' + name), desktop.shots[name]);
     }
     rows.push({ name, size: `${ref.width}x${ref.height}`, ...compare(mine, ref) });
@@ -45,5 +55,5 @@ test('the browser draws what the desktop draws', async (t) => {
     assert.ok(r.farShare <= TOLERANCE.farShare, `${r.name}: ${(100 * r.farShare).toFixed(2)} % of pixels far off`);
     assert.ok(r.worstBlock <= TOLERANCE.worstBlock, `${r.name}: a block differs by ${r.worstBlock.toFixed(1)} on average`);
   }
-  assert.deepEqual(errors, [], 'no console error or uncaught exception');
+  assert.deepEqual(page.errors, [], 'no console error or uncaught exception');
 });

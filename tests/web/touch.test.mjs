@@ -1,13 +1,19 @@
-// A player on a phone: real touch events in mobile emulation (844x390 at DPR 3), from boot to a room with an
-// item in hand; a reload resumes there; a browser killed right after a move keeps the move; the music starts
-// at the first touch and stops when the page goes away; a reload without network still starts the game; and no
-// console error or unhandled rejection anywhere.
+// A player on a phone, in each engine: touch events in a phone's viewport (844x390 at DPR 3; mobile emulation in
+// Chromium), from boot to a room with an item in hand; the first touch starts the menu track; a reload resumes
+// there; a browser killed right after a move keeps the move; the music stops when the page goes away; a reload
+// with the server gone still starts the game (the offline copy, made while the music streamed); and no console
+// error or unhandled rejection anywhere. Where an engine cannot do a part here, that part is skipped with the reason
+// (lib/engines.mjs `cannot`); no engine here has iOS's address bar or its storage eviction.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { browserPids, freshProfile, launchPersistent, PHONE, watchContext } from './lib/browser.mjs';
-import { startServer } from './lib/server.mjs';
-import { openGame, runHeadless, status, waitOfflineCopy, waitStatus } from './lib/game.mjs';
+import os from 'node:os';
+import path from 'node:path';
+import { cannot, ENGINES, openPage } from './lib/engines.mjs';
+import { SITE, startServer } from './lib/server.mjs';
+import { gameReady, openGame, runHeadless, status, waitOfflineCopy, waitStatus } from './lib/game.mjs';
+
+const PHONE = { viewport: { width: 844, height: 390 }, dpr: 3, touch: true };
 
 // Stage points (1280x720 units) of what the player touches; the first subtest checks them in the desktop game.
 const AT = {
@@ -20,11 +26,15 @@ function trackMedia() {
   const seen = new Set();
   const play = HTMLMediaElement.prototype.play;
   HTMLMediaElement.prototype.play = function (...args) { seen.add(this); return play.apply(this, args); };
+  // And the kinds of pointer the page was given, to tell a touch run from a mouse one.
+  window.__stPointers = new Set();
+  window.addEventListener('pointerdown', (e) => window.__stPointers.add(e.pointerType), { capture: true });
   window.__stMusic = () => [...seen].map((m) => ({ src: m.currentSrc || m.src, paused: m.paused, time: m.currentTime }));
 }
 
-async function touch(page, [sx, sy]) {
-  // Through the letterbox of the canvas the game draws on: the stage fitted into it, centred.
+// A stage point in the page's CSS pixels, through the letterbox of the canvas the game draws on (the stage fitted
+// into it, centred).
+async function onPage(page, [sx, sy]) {
   const box = await page.evaluate(() => {
     const canvases = [...document.querySelectorAll('canvas')];
     const c = canvases.sort((a, b) => b.clientWidth * b.clientHeight - a.clientWidth * a.clientHeight)[0];
@@ -32,7 +42,11 @@ async function touch(page, [sx, sy]) {
     return { x: r.left, y: r.top, w: r.width, h: r.height };
   });
   const scale = Math.min(box.w / 1280, box.h / 720);
-  await page.touchscreen.tap(box.x + (box.w - 1280 * scale) / 2 + sx * scale, box.y + (box.h - 720 * scale) / 2 + sy * scale);
+  return [box.x + (box.w - 1280 * scale) / 2 + sx * scale, box.y + (box.h - 720 * scale) / 2 + sy * scale];
+}
+
+async function touch(page, point) {
+  await page.tap(...await onPage(page, point));
 }
 
 const screenIs = (name) => (s) => String(s.screen) === name;
@@ -56,7 +70,7 @@ async function toMenu(page) {
     if (seen[seen.length - 1] !== String(s.screen)) seen.push(String(s.screen));
     return s.screen === 'menuz';
   }, 'the menu');
-  await page.waitForTimeout(700);  // the buttons are revealed one by one
+  await page.sleep(700);  // the buttons are revealed one by one
   return seen;
 }
 
@@ -111,56 +125,84 @@ function durableRecord(page) {
   });
 }
 
-async function musicPlaying(page, file) {
-  // A track a new screen started is fetched once that screen is drawn whole: give it that long to begin.
-  await page.waitForFunction((f) => window.__stMusic().some((m) => m.src.endsWith(f) && !m.paused), file,
-    { timeout: 5000 }).catch(() => {});
-  const before = await page.evaluate(() => window.__stMusic());
-  await page.waitForTimeout(700);
-  const after = await page.evaluate(() => window.__stMusic());
-  return after.some((m, i) => m.src.endsWith(file) && !m.paused && before[i] && m.time > before[i].time);
+// Whether a music element of `file` plays (not paused, its time going on), within a few seconds: a track just
+// asked for may still be loading on a busy machine.
+async function musicPlaying(page, file, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let before = await page.evaluate(() => window.__stMusic());
+  while (Date.now() < until) {
+    await page.sleep(300);
+    const after = await page.evaluate(() => window.__stMusic());
+    if (after.some((m, i) => m.src.endsWith(file) && !m.paused && before[i] && m.time > before[i].time)) return true;
+    before = after;
+  }
+  return false;
 }
 
-test('a phone player by touch', async (t) => {
+// The points touched do in the desktop game what this test expects (once, for every engine).
+test('the points touched, in the desktop game', async () => {
+  const at = (name) => `down ${AT[name].join(' ')}\nup ${AT[name].join(' ')}\n`;
+  const script = 'tick 78\ntick 28\ntick 40\n' + at('play') + 'expect screen intro\n' + at('begin') +
+    'expect screen f\n' + at('downArrowF') + 'tick\nexpect screen c\n' + at('stickC') + 'expect record itm10 1\n' +
+    at('leftArrowC') + 'tick\nexpect screen b\n' + at('slot1') + 'expect record hand "itm10"\n' + at('rightArrowB') +
+    'tick\nexpect screen c\n';
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'st-touch-')), 'coordinates.st');
+  fs.writeFileSync(file, script);
+  const r = await runHeadless(file);
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
+  assert.equal(r.status, 0, r.errors);
+});
+
+for (const engine of ENGINES) test(`a phone player by touch in ${engine}`, async (t) => {
   const server = await startServer();
-  const profile = freshProfile();
-  const errors = [];
-  let context;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `st-${engine}-profile-`));
+  const pages = [];  // every launch's page, whose errors count
+  let page = null;
   const open = async () => {
-    context = await launchPersistent(profile, PHONE);
-    watchContext(context, errors);
-    await context.addInitScript(trackMedia);
-    const page = context.pages()[0] || await context.newPage();
+    page = await openPage(null, engine, { ...PHONE, profile });
+    pages.push(page);
+    await page.addInitScript(trackMedia);
     return page;
   };
   t.after(async () => {
-    await context?.close().catch(() => {});
+    await page?.close().catch(() => {});
     await server.stop();
     fs.rmSync(profile, { recursive: true, force: true });
   });
-
-  await t.test('the points touched do in the desktop game what this test expects', async () => {
-    const at = (name) => `down ${AT[name].join(' ')}\nup ${AT[name].join(' ')}\n`;
-    const script = 'tick 78\ntick 28\ntick 40\n' + at('play') + 'expect screen intro\n' + at('begin') +
-      'expect screen f\n' + at('downArrowF') + 'tick\nexpect screen c\n' + at('stickC') + 'expect record itm10 1\n' +
-      at('leftArrowC') + 'tick\nexpect screen b\n' + at('slot1') + 'expect record hand "itm10"\n' + at('rightArrowB') +
-      'tick\nexpect screen c\n';
-    const file = `${profile}.coordinates.st`;
-    fs.writeFileSync(file, script);
-    const r = await runHeadless(file);
-    fs.rmSync(file);
-    assert.equal(r.status, 0, r.errors);
+  // Which step an error came in, for the report at the end.
+  let errorsSeen = 0;
+  t.afterEach((st) => {
+    const now = pages.flatMap((p) => p.errors).length;
+    if (now > errorsSeen) console.log(`${engine}: errors by the end of "${st.name}": ${now}`);
+    errorsSeen = now;
   });
+  if (cannot(engine, 'touch')) t.diagnostic(`${engine}: ${cannot(engine, 'touch')}`);
+  if (cannot(engine, 'earlyErrors')) t.diagnostic(`${engine}: ${cannot(engine, 'earlyErrors')}`);
 
-  let page = await open();
-  await t.test('boot, splash, menu; the first touch starts the sound', async () => {
+  await open();
+  await t.test('boot, splash, menu; the first touch starts the menu track', async () => {
     await openGame(page, server.url);
     const seen = await toMenu(page);
     assert.ok(seen.indexOf('menuz') > 0, `the splash comes before the menu: ${seen}`);
-    const s = await touchPlay(page, 'intro');
-    assert.equal(s.audio, 'running');
+    // One touch, and the sound runs: the browser let the page start it at that touch. A finger held a moment
+    // first, as players' often are: browsers let sound start only once it is lifted (pointerup, touchend).
+    if (page.can.touch) {
+      await page.touchDown(...await onPage(page, AT.play));
+      await page.sleep(500);
+      await page.touchUp();
+    } else {
+      t.diagnostic(`${engine}: the first touch is a mouse click (${cannot(engine, 'touch')})`);
+      await touch(page, AT.play);
+    }
+    const s = await waitStatus(page, (st) => st.audio === 'running', 'the sound to run after the first touch', 3000);
     assert.deepEqual(s.sounds, ['SoundIdM']);
     assert.ok(await musicPlaying(page, 'menu.mp3'), `the menu track plays: ${JSON.stringify(await page.evaluate(() => window.__stMusic()))}`);
+    if ((await status(page)).screen === 'menuz') await touchPlay(page, 'intro');
+    else await waitStatus(page, screenIs('intro'), 'intro');
+  });
+
+  await t.test('the game is given touches, not a mouse', { skip: cannot(engine, 'touch') || false }, async () => {
+    assert.deepEqual(await page.evaluate(() => [...window.__stPointers]), ['touch']);
   });
 
   await t.test('Begin, two rooms, an item taken and selected', async () => {
@@ -169,11 +211,11 @@ test('a phone player by touch', async (t) => {
     await touch(page, AT.downArrowF);
     await waitStatus(page, screenIs('c'), 'room c');
     await touch(page, AT.stickC);
-    await page.waitForTimeout(300);
+    await page.sleep(300);
     await touch(page, AT.leftArrowC);
     await waitStatus(page, screenIs('b'), 'room b');
     await touch(page, AT.slot1);
-    await page.waitForTimeout(300);
+    await page.sleep(300);
     const s = await status(page);
     assert.equal(s.saving, true, 'progress is being saved');
     const r = await storedRecord(page);
@@ -182,14 +224,14 @@ test('a phone player by touch', async (t) => {
 
   await t.test('a reload resumes in the same room with the same inventory', async () => {
     await page.reload();
-    await page.evaluate(() => window.sunkenTemple.ready);
+    await gameReady(page);
     await toMenu(page);
     await touchPlay(page, 'b');
     const r = await storedRecord(page);
     assert.deepEqual(r && [r.po, r.slot1], ['b', 'itm10'], 'the record: room b, the stick in slot 1');
   });
 
-  await t.test('the browser killed right after a move keeps the move', async () => {
+  await t.test('the browser killed right after a move keeps the move', { skip: cannot(engine, 'relaunch') || false }, async () => {
     const tapped = Date.now();
     await touch(page, AT.rightArrowB);
     await waitStatus(page, screenIs('c'), 'room c');
@@ -198,23 +240,25 @@ test('a phone player by touch', async (t) => {
     for (let r; !(r = await durableRecord(page)) || r.po !== 'c';) {
       if (Date.now() - tapped > 5000) assert.fail(`the move never reached IndexedDB: ${JSON.stringify(r && r.po)}`);
     }
-    console.log(`the move was in IndexedDB ${Date.now() - tapped} ms after the touch, ${Date.now() - shown} ms after ` +
-      'the new room was seen');
-    const pids = browserPids();
-    assert.equal(pids.length, 1, `one browser process of ours: ${pids}`);
-    process.kill(pids[0], 'SIGKILL');
-    await new Promise((resolve) => context.once('close', resolve));
-    page = await open();
+    console.log(`${engine}: the move was in IndexedDB ${Date.now() - tapped} ms after the touch, ${Date.now() - shown} ms ` +
+      'after the new room was seen');
+    await page.kill();
+    await open();
     await openGame(page, server.url);
     await toMenu(page);
     await touchPlay(page, 'c');
   });
+  if (cannot(engine, 'relaunch')) {
+    // Played on without the relaunch: the same move, so that the rest finds the game where it expects it.
+    await touch(page, AT.rightArrowB);
+    await waitStatus(page, screenIs('c'), 'room c');
+  }
 
   await t.test('losing the page stops the music', async () => {
-    // Headless Chromium makes no page hidden by switching tabs or minimizing; leaving the page does fire
+    // Headless browsers make no page hidden by switching tabs or minimizing; leaving the page does fire
     // visibilitychange and pagehide for real. A listener added after the page's own reads the state they left.
     await waitStatus(page, (s) => s.sounds.includes('SoundId'), 'the game track');
-    assert.ok(await musicPlaying(page, 'game.mp3'), 'the game track plays');
+    assert.ok(await musicPlaying(page, 'game.mp3'), `the game track plays: ${JSON.stringify(await page.evaluate(() => window.__stMusic()))}`);
     await page.evaluate(() => {
       const log = (type) => {
         const entry = { type, visibility: document.visibilityState, sounds: window.sunkenTemple.status().sounds,
@@ -228,7 +272,7 @@ test('a phone player by touch', async (t) => {
     // To another document of the same site, where the log can be read back.
     await page.goto(server.url + 'asset-manifest.json');
     const entries = JSON.parse(await page.evaluate(() => sessionStorage.getItem('st-test-leaving')) || '[]');
-    console.log('leaving the page fired:', entries.map((e) => `${e.type} (${e.visibility})`).join(', '));
+    console.log(`${engine}: leaving the page fired:`, entries.map((e) => `${e.type} (${e.visibility})`).join(', '));
     assert.ok(entries.length > 0, 'leaving the page fired visibilitychange or pagehide');
     for (const e of entries) {
       assert.deepEqual(e.sounds, [], `no sound after ${e.type}`);
@@ -236,16 +280,35 @@ test('a phone player by touch', async (t) => {
     }
   });
 
-  await t.test('offline, a reload still starts the game', async () => {
+  await t.test('with the server gone, a reload still starts the game', async () => {
+    // The music has streamed by now (both tracks, by range requests), as it has for every player at this point.
     await openGame(page, server.url);
     await waitOfflineCopy(page);
-    await context.setOffline(true);
+    // Each track kept whole, as the server has it: never the part the media element streamed (a 206).
+    const kept = await page.evaluate(async () => {
+      const manifest = await (await fetch('asset-manifest.json', { cache: 'no-store' })).json();
+      const cache = await caches.open((await caches.keys()).find((k) => k.includes(manifest.version)));
+      const out = [];
+      for (const f of manifest.rest.filter((p) => p.endsWith('.mp3'))) {
+        const r = await cache.match(f);
+        out.push({ f, status: r.status, range: r.headers.get('Content-Range'), bytes: (await r.arrayBuffer()).byteLength });
+      }
+      return out;
+    });
+    assert.ok(kept.length >= 2, `the tracks are in the offline copy: ${JSON.stringify(kept)}`);
+    for (const k of kept) {
+      const file = path.join(SITE, k.f);
+      assert.deepEqual([k.status, k.range, k.bytes], [200, null, fs.statSync(file).size], `${k.f} kept whole`);
+    }
+    await server.stop();
     await page.reload();
-    await page.evaluate(() => window.sunkenTemple.ready);
+    await gameReady(page);
     await toMenu(page);
     await touchPlay(page, 'c');
-    await context.setOffline(false);
   });
 
-  assert.deepEqual(errors, [], 'no console error or uncaught exception anywhere');
+  await t.test('iOS Safari\'s own ways', { skip: 'no engine here has iOS\'s address bar (which resizes the viewport ' +
+    'as it shows and hides) or its storage eviction (a week unvisited): try those on an iPhone' }, () => {});
+
+  assert.deepEqual(pages.flatMap((p) => p.errors), [], 'no console error or uncaught exception anywhere');
 });

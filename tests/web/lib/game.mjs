@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, collectErrors } from './browser.mjs';
+import { openPage } from './engines.mjs';
 import { REPO, startServer } from './server.mjs';
 
 export const DESKTOP = process.env.ST_DESKTOP_BIN || path.join(REPO, 'build/sunken-temple');
@@ -37,11 +38,17 @@ export async function pool(items, limit, fn) {
   return out;
 }
 
-// Opens the page and waits for the game's first frame.
+// Opens the page and waits for the game's first frame (a page of lib/engines.mjs, or playwright's own).
 export async function openGame(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.sunkenTemple && window.sunkenTemple.ready, null, { timeout: 30000 });
-  await page.evaluate(() => window.sunkenTemple.ready);
+  await gameReady(page);
+}
+
+export async function gameReady(page) {
+  const hooks = () => !!(window.sunkenTemple && window.sunkenTemple.ready);
+  if (page.waitFor) await page.waitFor(hooks, null, 30000);
+  else await page.waitForFunction(hooks, null, { timeout: 30000 });
+  await page.evaluate(() => window.sunkenTemple.ready.then(() => true));
 }
 
 // The game open in a page of its own for test `t` (its own server and browser, closed after the test), and the
@@ -54,6 +61,16 @@ export async function gameForTest(t) {
   const errors = collectErrors(page);
   await openGame(page, server.url);
   return { page, errors };
+}
+
+// The game open in a page of `engine` (lib/engines.mjs) for test `t`, on a server of its own (both closed after
+// the test); the page's `errors` gather its console errors and uncaught exceptions.
+export async function gameInEngine(t, engine, options) {
+  const server = await startServer();
+  t.after(() => server.stop());
+  const page = await openPage(t, engine, options);
+  await openGame(page, server.url);
+  return { page, server };
 }
 
 export function status(page) {

@@ -39,7 +39,7 @@ export async function startServer(site = SITE, { log = false } = {}) {
     url,
     requests,
     stop: () => new Promise((resolve) => {
-      if (child.exitCode !== null) return resolve();
+      if (child.exitCode !== null || child.signalCode !== null) return resolve();  // stopped already
       child.once('exit', resolve);
       child.kill('SIGTERM');
     }),

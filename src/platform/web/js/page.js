@@ -18,7 +18,6 @@ StWeb.page = (() => {
   function wireInput(c) {
     c.addEventListener('pointerdown', (e) => {
       e.preventDefault();
-      StWeb.sound.unlock();
       // The save menu is open: a touch beside it closes it and does nothing in the game.
       if (!document.getElementById('menu').hidden) { closeMenu(); return; }
       if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
@@ -40,7 +39,6 @@ StWeb.page = (() => {
       active = null;
       if (StWeb.module) StWeb.module._st_pointer(2, -1e6, -1e6);
     });
-    window.addEventListener('keydown', () => StWeb.sound.unlock());
     for (const type of ['contextmenu', 'selectstart', 'dragstart', 'dblclick', 'gesturestart']) {
       document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
     }

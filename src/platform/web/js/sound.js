@@ -99,6 +99,30 @@ StWeb.sound = (() => {
     }, (e) => console.warn('sunken-temple: cannot play ' + url + ': ' + e));
   }
 
+  // The player's first touch (or key): the one moment browsers let sound start. Tried again at each such moment
+  // until the browser has let everything start.
+  function unlock() {
+    unlocked = true;
+    const c = context();
+    if (c && c.state !== 'running') c.resume().catch(() => {});
+    for (const id of [...blocked]) {
+      const ch = channels.get(id);
+      if (!ch) continue;
+      ch.audio.preload = 'auto';
+      startMusic(id, ch);
+    }
+  }
+
+  // Only the HTML standard's activation-triggering input events let sound start: a key, a mouse button pressed, a
+  // touch or pen lifted. A touch's pointerdown (or touchstart) is none of them, and WebKit refuses sound started
+  // there. Seen on the way down (capture), before the page's own handlers.
+  const activation = { keydown: null, mousedown: null, pointerdown: 'mouse', pointerup: null, touchend: null, click: null };
+  for (const [type, only] of Object.entries(activation)) {
+    window.addEventListener(type, (e) => {
+      if (e.isTrusted && (!only || e.pointerType === only)) unlock();
+    }, { capture: true, passive: true });
+  }
+
   return {
     play(id, url, startMs, loops) {
       if (loops >= MUSIC_LOOPS) playMusic(id, url, startMs, loops);
@@ -118,18 +142,7 @@ StWeb.sound = (() => {
         if (ch.source) try { ch.source.stop(); } catch (e) { /* never started */ }
       }
     },
-    // The player's first touch (or key): the one moment browsers let sound start.
-    unlock() {
-      unlocked = true;
-      const c = context();
-      if (c && c.state !== 'running') c.resume().catch(() => {});
-      for (const id of [...blocked]) {
-        const ch = channels.get(id);
-        if (!ch) continue;
-        ch.audio.preload = 'auto';
-        startMusic(id, ch);
-      }
-    },
+    unlock,
     state() { return ctx ? ctx.state : 'suspended'; },
     // What the page is actually sounding (for tests): music elements not paused.
     audible() {

@@ -18,11 +18,28 @@ async function install() {
   if (manifest.version !== VERSION) throw new Error('the site changed while this build installed');
   const cache = await caches.open(CACHE);
   // What the first screens need first, then the rooms and the music; all of it, or the install fails.
-  await cache.addAll(['./', 'asset-manifest.json', ...manifest.first].map((p) => new Request(p, { cache: 'no-cache' })));
-  // Past the browser's HTTP cache: it may hold only the part of a track the page has streamed so far.
-  await cache.addAll(manifest.rest.map((p) => new Request(p, { cache: 'no-cache' })));
+  await cacheWhole(cache, ['./', 'asset-manifest.json', ...manifest.first]);
+  await cacheWhole(cache, manifest.rest);
   // The first build takes over at once; a newer one waits until no page runs the older (whose files it deletes).
   if (!self.registration.active) await self.skipWaiting();
+}
+
+// Each file fetched past the browser's HTTP cache, which may hold only the part of a track the page has streamed
+// so far: revalidating (`no-cache`) lets Firefox answer with that stored 206, `reload` always asks the server for
+// the whole file. Only whole answers are kept (200, no range); one that is not fails the install, and the next
+// page load tries again.
+async function cacheWhole(cache, paths) {
+  const responses = await Promise.all(paths.map(async (p) => {
+    const req = new Request(p, { cache: 'reload' });
+    const res = await fetch(req);
+    if (!isWhole(res)) throw new Error(p + ': ' + res.status + (res.headers.has('Content-Range') ? ' (a part)' : ''));
+    return [req, res];
+  }));
+  await Promise.all(responses.map(([req, res]) => cache.put(req, res)));
+}
+
+function isWhole(res) {
+  return res.status === 200 && res.type === 'basic' && !res.headers.has('Content-Range');
 }
 
 self.addEventListener('activate', (event) => {
@@ -47,7 +64,10 @@ self.addEventListener('fetch', (event) => {
     if (hit) return req.headers.has('range') ? ranged(hit, req.headers.get('range')) : hit;
     if (/\/sunken-temple-scripts\.[a-z]+$/.test(new URL(req.url).pathname)) return onDemand(cache, req);
     return fetch(req);
-  })());
+  })().catch((e) => {
+    console.warn('sunken-temple: cannot answer ' + req.url + ': ' + e);
+    throw e;
+  }));
 });
 
 // The script runner's module is kept only once asked for, and only while the site still serves this build: a
@@ -56,8 +76,8 @@ async function onDemand(cache, req) {
   const r = await fetch('asset-manifest.json', { cache: 'no-store' });
   const manifest = await r.json();
   if (manifest.version !== VERSION) return new Response('this build is no longer served: reload the page', { status: 409 });
-  const response = await fetch(req, { cache: 'no-cache' });
-  if (response.ok) await cache.put(req, response.clone());
+  const response = await fetch(req, { cache: 'reload' });
+  if (isWhole(response)) await cache.put(req, response.clone());
   return response;
 }
 
