@@ -20,7 +20,10 @@ const SCALE = 2;
 // Chromium adds; the toolbox's label 61 %); Firefox 85-100 % (the spaced "PLAY AGAIN" set narrower, 85 %; the
 // splash subtitle 3.3 % of its pixels off).
 const KNOWN = {
-  webkit: 'WebKit sets letter-spaced centred lettering a few pixels right of librsvg (54-99 % of letter pixels agree)',
+  // Measured with SVGTextContentElement.getStartPositionOfChar: each of WebKitGTK's glyph advances comes out about
+  // a quarter of a pixel wider than Chromium's and librsvg's (whole-pixel advances), so a long spaced line ends up
+  // to 9 px wider; its start and centre agree. Apple's WebKit lays text out with fractional advances.
+  webkit: 'WebKitGTK rounds glyph advances up to whole pixels: long spaced lines run up to 9 px wider',
   firefox: 'Firefox sets some letter-spaced lettering narrower than librsvg ("PLAY AGAIN" 85 %, splash subtitle 3.3 % off)',
 };
 

@@ -21,8 +21,8 @@ let reference = null;  // the desktop's pictures, made once for every engine
 // Where an engine is known to draw unlike the desktop and the page does not make up for it yet: the test runs and
 // prints its figures, and counts as to do (not failed) there.
 const KNOWN = {
-  webkit: 'WebKit sets the letter-spaced centred titles and buttons a few pixels right of the desktop (the site ' +
-    'builder moves them by the trailing spacing only Chromium adds): menu, menu-phone and end differ in blocks',
+  webkit: 'WebKitGTK rounds glyph advances up to whole pixels, so the end screen\'s long spaced lines run wider ' +
+    '(the menu and its title agree)',
 };
 
 for (const engine of ENGINES) test(`${engine} draws what the desktop draws`, { todo: KNOWN[engine] }, async (t) => {
