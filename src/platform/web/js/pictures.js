@@ -55,7 +55,11 @@ StWeb.pictures = (() => {
     if (!e || e.done) return;
     svgs.delete(url);
     e.stop(Object.assign(new Error('no longer wanted'), { dropped: true }));
-    e.img.src = '';
+    // Cut off the download, unless the offline copy answers it: Firefox reports a request its service worker was
+    // answering and the page cut off as a failed load ("A ServiceWorker intercepted the request and encountered
+    // an unexpected error"), and an answer from the cache costs the page next to nothing.
+    const worker = navigator.serviceWorker;
+    if (!(worker && worker.controller)) e.img.src = '';
   }
 
   // The browser draws the vector picture at the target size itself, so the bitmap is as sharp as the screen.
