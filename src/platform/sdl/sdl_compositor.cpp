@@ -121,6 +121,10 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     out.push_back({tex, w, h, opaque, uniform, pixel, picture, m, box, mod, {identityOf(id, m, box, mod), b}});
   };
   for (const DrawItem& item : list.items) {
+    if (item.isShape()) {
+      placeShape(item, toPixels, visible, out);
+      continue;
+    }
     Affine m = toPixels * item.world;
     double scale = lb.scale * item.rasterScale;
     const Symbol& s = *item.symbol;
@@ -142,6 +146,100 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     Rect box = p->uniform ? s.rect : Rect{s.rect.x + p->x * ux, s.rect.y + p->y * uy, p->w * ux, p->h * uy};
     push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, p, m, box, colour("#ffffff", item.alpha));
   }
+}
+
+void SdlCompositor::placeShape(const DrawItem& item, const Affine& toPixels, const PixelRect& visible,
+                               std::vector<Placed>& out) {
+  Shape sh = item.shape;
+  SDL_Color c{Uint8((sh.rgb >> 16) & 255), Uint8((sh.rgb >> 8) & 255), Uint8(sh.rgb & 255),
+              Uint8(std::clamp(std::lround(item.alpha * 255), 0L, 255L))};
+  if (c.a == 0) return;
+  auto add = [&](const Shape& s, int side, const PixelRect& bounds) {
+    PixelRect b = intersect(bounds, visible);
+    if (b.empty()) return;
+    Placed p{};
+    p.mod = c;
+    p.shape = s;
+    p.side = side;
+    std::uint64_t id = identityOf(0, Affine{}, s.box, c);
+    id ^= (static_cast<std::uint64_t>(s.kind) << 56) ^ (static_cast<std::uint64_t>(side) << 48) ^
+          static_cast<std::uint64_t>(std::llround(s.width * 64));
+    p.drawn = {id, b};
+    out.push_back(p);
+  };
+  if (sh.kind == Shape::Kind::ScreenEdge) {
+    // In output pixels from here on: the bands along the edges of what the output shows.
+    int d = static_cast<int>(std::ceil(std::min({sh.width * letterbox().scale, visible.w / 2.0, visible.h / 2.0})));
+    PixelRect bands[4] = {{visible.x, visible.y, d, visible.h},
+                          {visible.x + visible.w - d, visible.y, d, visible.h},
+                          {visible.x, visible.y, visible.w, d},
+                          {visible.x, visible.y + visible.h - d, visible.w, d}};
+    for (int side = 0; side < 4; ++side) {
+      Shape band = sh;
+      band.box = {double(bands[side].x), double(bands[side].y), double(bands[side].w), double(bands[side].h)};
+      add(band, side, bands[side]);
+    }
+    return;
+  }
+  sh.box = toPixels.mapRect(sh.box);
+  sh.width *= toPixels.scale();
+  add(sh, 0, pixelBounds(Affine{}, sh.box));
+}
+
+void SdlCompositor::drawShape(const Placed& p) {
+  const Shape& sh = p.shape;
+  SDL_Color on = p.mod, off = {p.mod.r, p.mod.g, p.mod.b, 0};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const Rect& b = sh.box;
+  std::vector<SDL_Vertex> v;
+  auto vertex = [&](double x, double y, SDL_Color c) { v.push_back({{float(x), float(y)}, c, {0, 0}}); };
+  constexpr int kSegments = 48;
+  switch (sh.kind) {
+    case Shape::Kind::None: return;
+    case Shape::Kind::Fill: {
+      SDL_SetRenderDrawColor(renderer_, on.r, on.g, on.b, on.a);
+      SDL_FRect r{float(b.x), float(b.y), float(b.w), float(b.h)};
+      SDL_RenderFillRectF(renderer_, &r);
+      return;
+    }
+    case Shape::Kind::Ring: {
+      double outer = std::min(b.w, b.h) / 2, inner = std::max(0.0, outer - sh.width);
+      Point c = b.centre();
+      for (int i = 0; i < kSegments; ++i) {
+        double a0 = 2 * M_PI * i / kSegments, a1 = 2 * M_PI * (i + 1) / kSegments;
+        Point o0{c.x + outer * std::cos(a0), c.y + outer * std::sin(a0)}, o1{c.x + outer * std::cos(a1), c.y + outer * std::sin(a1)};
+        Point i0{c.x + inner * std::cos(a0), c.y + inner * std::sin(a0)}, i1{c.x + inner * std::cos(a1), c.y + inner * std::sin(a1)};
+        vertex(o0.x, o0.y, on); vertex(o1.x, o1.y, on); vertex(i1.x, i1.y, on);
+        vertex(o0.x, o0.y, on); vertex(i1.x, i1.y, on); vertex(i0.x, i0.y, on);
+      }
+      break;
+    }
+    case Shape::Kind::Glow: {
+      // The colour at the centre, nothing at the rim: a fan of triangles whose colours the renderer blends.
+      Point c = b.centre();
+      double rx = b.w / 2, ry = b.h / 2;
+      for (int i = 0; i < kSegments; ++i) {
+        double a0 = 2 * M_PI * i / kSegments, a1 = 2 * M_PI * (i + 1) / kSegments;
+        vertex(c.x, c.y, on);
+        vertex(c.x + rx * std::cos(a0), c.y + ry * std::sin(a0), off);
+        vertex(c.x + rx * std::cos(a1), c.y + ry * std::sin(a1), off);
+      }
+      break;
+    }
+    case Shape::Kind::ScreenEdge: {
+      // One band: opaque along its edge of the output, clear on its inner side.
+      double x0 = b.x, y0 = b.y, x1 = b.right(), y1 = b.bottom();
+      SDL_Color tl = on, tr = on, br = on, bl = on;
+      if (p.side == 0) tr = br = off;
+      else if (p.side == 1) tl = bl = off;
+      else if (p.side == 2) bl = br = off;
+      else tl = tr = off;
+      vertex(x0, y0, tl); vertex(x1, y0, tr); vertex(x1, y1, br);
+      vertex(x0, y0, tl); vertex(x1, y1, br); vertex(x0, y1, bl);
+      break;
+    }
+  }
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
 void SdlCompositor::blendOwn(const PictureTexture& pic, int dx, int dy, int alpha, const PixelRect& clip) {
@@ -184,6 +282,10 @@ void SdlCompositor::forEachTileRun(const PictureTexture& pic, const PixelRect& w
 }
 
 void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
+  if (p.shape.kind != Shape::Kind::None) {
+    drawShape(p);
+    return;
+  }
   const Affine& m = p.toPixels;
   SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
   SDL_SetTextureAlphaMod(p.texture, p.mod.a);

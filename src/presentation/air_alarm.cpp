@@ -1,0 +1,46 @@
+#include "presentation/air_alarm.h"
+
+#include <cmath>
+
+#include "platform/display.h"
+#include "platform/effects.h"
+
+namespace st::fx {
+
+int airTicksLeft(const Clip* meter) {
+  if (!meter || meter->removed() || !meter->playing()) return -1;
+  int f = meter->currentFrame();
+  if (f < 2 || f >= kAirLastFrame) return -1;
+  return kAirLastFrame - f;
+}
+
+bool blackingOut(const Clip* meter) {
+  int left = airTicksLeft(meter);
+  return left >= 0 && left <= kBlackoutTicks;
+}
+
+void addAirAlarm(DisplayList& list, const Clip& meter, long long now, const Rect& area) {
+  int left = airTicksLeft(&meter);
+  if (left < 0 || left > kAlarmTicks) return;
+  double urgency = 1.0 - double(left) / kAlarmTicks;             // 0 at ten seconds, 1 at none
+  double beat = 0.5 - 0.5 * std::cos(2 * M_PI * double(now % 16) / 16.0);  // twice a second
+  // The gauge swells on each beat; the water overlay (its bubbles) stays as it is.
+  const DisplayObject* water = meter.child("waterFilter");
+  auto gauge = [&](const DrawItem& it) { return drawnFor(it, meter) && !(water && drawnFor(it, *water)); };
+  Rect box = boundsOf(list, gauge);
+  if (!box.empty()) moveItems(list, gauge, scaleAbout(box.centre(), 1.0 + 0.07 * beat));
+  // Its lamp blinks: a quarter of a second on, a quarter nearly out.
+  bool lampOn = (now / 8) % 2 == 0;
+  moveItems(list, [&](const DrawItem& it) { return gauge(it) && !it.isShape() && it.symbol->id == "air_lamp"; },
+            Affine{}, lampOn ? 1.0 : 0.15);
+  // The edge of the screen reddens, deeper as the air runs out.
+  Shape edge{Shape::Kind::ScreenEdge, area, 0xc81008, 90 + 90 * urgency};
+  list.items.push_back(DrawItem::of(edge, (0.30 + 0.40 * urgency) * (0.65 + 0.35 * beat)));
+  // The last second fades to black.
+  if (left <= kBlackoutTicks) {
+    double dark = 1.0 - double(left) / kBlackoutTicks;
+    list.items.push_back(DrawItem::of(Shape{Shape::Kind::Fill, area, 0x000000, 0}, std::min(1.0, dark)));
+  }
+}
+
+}  // namespace st::fx
