@@ -36,9 +36,9 @@ void addAirAlarm(DisplayList& list, const Clip& meter, long long now, const Rect
   // The edge of the screen reddens, deeper as the air runs out.
   Shape edge{Shape::Kind::ScreenEdge, area, 0xc81008, 90 + 90 * urgency};
   list.items.push_back(DrawItem::of(edge, (0.30 + 0.40 * urgency) * (0.65 + 0.35 * beat)));
-  // The last second fades to black.
+  // The last second fades to black, wholly black for its last ticks: the courtyard then comes out of black.
   if (left <= kBlackoutTicks) {
-    double dark = 1.0 - double(left) / kBlackoutTicks;
+    double dark = 1.25 * (1.0 - double(left) / kBlackoutTicks);
     list.items.push_back(DrawItem::of(Shape{Shape::Kind::Fill, area, 0x000000, 0}, std::min(1.0, dark)));
   }
 }

@@ -236,7 +236,7 @@ void Presentation::addLift(DisplayList& list) const {
   // Its shadow stays where the bone lies (where it drops), beneath it.
   Shape shadow{Shape::Kind::Glow, around({box.centre().x, box.centre().y + box.h * 0.15}, box.w * 1.15, box.h * 0.6),
                0x000000, 0};
-  list.items.insert(list.items.begin() + static_cast<long>(at), DrawItem::of(shadow, 0.55 * up));
+  list.items.insert(list.items.begin() + static_cast<long>(at), DrawItem::of(shadow, 0.65 * up));
 }
 
 void Presentation::addRipples(DisplayList& list) const {
