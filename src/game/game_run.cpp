@@ -18,9 +18,11 @@ GameRun::GameRun(const Library& library, AlphaTester& hits, std::unique_ptr<Soun
       library, [this](Clip& clip) { return makeController(clip, *game_); }, &hits);
   game_ = std::make_unique<Game>(*scene_, *store_, *sound_, *browser_, random_);
   // Effects read the scene and are told of the game's moments; they write nothing the game reads.
-  presentation_ = std::make_unique<Presentation>(*scene_, *haptics_);
-  game_->cues = presentation_.get();
-  scene_->setPresenter(presentation_.get());
+  if (options.presentation) {
+    presentation_ = std::make_unique<Presentation>(*scene_, *haptics_);
+    game_->cues = presentation_.get();
+    scene_->setPresenter(presentation_.get());
+  }
   // Every write made while a handler, a frame action or a tick runs is committed before the next input.
   scene_->setAfterEvent([this] { store_->commit(); });
   scene_->boot();

@@ -21,6 +21,8 @@ struct RunOptions {
   std::function<std::unique_ptr<Store>()> makeStore;
   // The device's vibration (the browser's); without it, patterns are only recorded (desktop, headless).
   std::function<std::unique_ptr<Haptics>()> makeHaptics;
+  // Motion and feedback over the game (src/presentation/); off only to prove that the game is the same without.
+  bool presentation = true;
 };
 
 class GameRun {
@@ -36,6 +38,7 @@ class GameRun {
   Browser& browser() { return *browser_; }
   Random& random() { return random_; }
   Haptics& haptics() { return *haptics_; }
+  Presentation* presentation() { return presentation_.get(); }
 
  private:
   std::unique_ptr<Store> store_;

@@ -1,0 +1,26 @@
+#include "platform/web/web_haptics.h"
+
+#include <emscripten.h>
+
+namespace st {
+
+namespace {
+// Storage that cannot be read (a private window's) leaves the default: on.
+EM_JS(void, st_vibrate, (const int* pattern, int count), {
+  try {
+    if (window.localStorage.getItem('st-haptics') === 'off') return;
+  } catch (e) {
+  }
+  if (typeof navigator.vibrate !== 'function') return;
+  try {
+    navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+  } catch (e) {
+  }
+});
+}  // namespace
+
+void WebHaptics::vibrate(const std::vector<int>& pattern) {
+  if (!pattern.empty()) st_vibrate(pattern.data(), static_cast<int>(pattern.size()));
+}
+
+}  // namespace st
