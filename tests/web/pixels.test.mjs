@@ -8,14 +8,14 @@ import { fileURLToPath } from 'node:url';
 import { gameForTest, runHeadless, runScriptInPage } from './lib/game.mjs';
 import { decodePng, fromDataUrl, compare } from './lib/png.mjs';
 
-const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts/pixels.st');
+const SCRIPTS = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts');
 // Per picture: the mean absolute difference per channel (0..255), the share of pixels where a channel differs by
 // more than 32, and the worst 32x32 block's mean difference. Measured here: means 0.8-1.2, shares 0.06-0.45 %,
 // worst blocks 14-31 (the text fields sit about a pixel apart from pango's, and the title's gradient lettering
 // shades a little differently); a missing, misplaced or wrongly scaled picture goes far beyond.
 const TOLERANCE = { meanAbs: 2.5, farShare: 0.01, worstBlock: 40 };
 
-test('the browser draws what the desktop draws', async (t) => {
+async function drawsAsTheDesktop(t, SCRIPT) {
   const want = runHeadless(SCRIPT);
   const { page, errors } = await gameForTest(t);
   const got = await runScriptInPage(page, fs.readFileSync(SCRIPT, 'utf8'));
@@ -46,4 +46,8 @@ test('the browser draws what the desktop draws', async (t) => {
     assert.ok(r.worstBlock <= TOLERANCE.worstBlock, `${r.name}: a block differs by ${r.worstBlock.toFixed(1)} on average`);
   }
   assert.deepEqual(errors, [], 'no console error or uncaught exception');
-});
+}
+
+test('the browser draws what the desktop draws', (t) => drawsAsTheDesktop(t, path.join(SCRIPTS, 'pixels.st')));
+// The effects' shapes (ripple, shadow, red edge, black) and faded copies of a past frame, drawn by the page itself.
+test('the browser draws the effects as the desktop does', (t) => drawsAsTheDesktop(t, path.join(SCRIPTS, 'effects.st')));
