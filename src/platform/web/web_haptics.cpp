@@ -5,13 +5,15 @@
 namespace st {
 
 namespace {
-// Storage that cannot be read (a private window's) leaves the default: on.
+// Storage that cannot be read (a private window's) leaves the default: on. Before the player's first touch the
+// browser refuses to vibrate (and says so in the console): nothing is asked then.
 EM_JS(void, st_vibrate, (const int* pattern, int count), {
   try {
     if (window.localStorage.getItem('st-haptics') === 'off') return;
   } catch (e) {
   }
   if (typeof navigator.vibrate !== 'function') return;
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
   try {
     navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
   } catch (e) {
