@@ -22,7 +22,6 @@ bool blackingOut(const Clip* meter) {
 void addAirAlarm(DisplayList& list, const Clip& meter, long long now, const Rect& area) {
   int left = airTicksLeft(&meter);
   if (left < 0 || left > kAlarmTicks) return;
-  double urgency = 1.0 - double(left) / kAlarmTicks;             // 0 at ten seconds, 1 at none
   double beat = 0.5 - 0.5 * std::cos(2 * M_PI * double(now % 16) / 16.0);  // twice a second
   // The gauge swells on each beat; the water overlay (its bubbles) stays as it is.
   const DisplayObject* water = meter.child("waterFilter");
@@ -33,9 +32,14 @@ void addAirAlarm(DisplayList& list, const Clip& meter, long long now, const Rect
   bool lampOn = (now / 8) % 2 == 0;
   moveItems(list, [&](const DrawItem& it) { return gauge(it) && !it.isShape() && it.symbol->id == "air_lamp"; },
             Affine{}, lampOn ? 1.0 : 0.15);
-  // The edge of the screen reddens, deeper as the air runs out.
-  Shape edge{Shape::Kind::ScreenEdge, area, 0xc81008, 90 + 90 * urgency};
-  list.items.push_back(DrawItem::of(edge, (0.30 + 0.40 * urgency) * (0.65 + 0.35 * beat)));
+  // The edge of the screen reddens a step deeper with each second of air gone, and flares at each second's
+  // start like a heartbeat. It changes twice a second, not every tick: it lies over the whole picture, so each
+  // change repaints the whole window.
+  int seconds = (left + 31) / 32;  // 10 .. 1
+  bool flare = left % 32 >= 28;     // the first four ticks of each second
+  double step = double(10 - seconds) / 9.0;
+  Shape edge{Shape::Kind::ScreenEdge, area, 0xc81008, 90 + 60 * step};
+  list.items.push_back(DrawItem::of(edge, 0.30 + 0.35 * step + (flare ? 0.15 : 0.0)));
   // The last second fades to black, wholly black for its last ticks: the courtyard then comes out of black.
   if (left <= kBlackoutTicks) {
     double dark = 1.25 * (1.0 - double(left) / kBlackoutTicks);

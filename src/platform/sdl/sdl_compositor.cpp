@@ -66,6 +66,7 @@ SDL_Surface* SdlCompositor::targetSurface() const {
 }
 
 SdlCompositor::~SdlCompositor() {
+  dropEdgeBands();
   dropBackground();
   if (canvas_) SDL_DestroyTexture(canvas_);
 }
@@ -90,6 +91,7 @@ void SdlCompositor::resize(int width, int height) {
 }
 
 void SdlCompositor::reset() {
+  dropEdgeBands();
   pictures_.clear();
   texts_.clear();
   if (canvas_) SDL_DestroyTexture(canvas_);
@@ -186,7 +188,39 @@ void SdlCompositor::placeShape(const DrawItem& item, const Affine& toPixels, con
   add(sh, 0, pixelBounds(Affine{}, sh.box));
 }
 
-void SdlCompositor::drawShape(const Placed& p) {
+const SdlCompositor::EdgeBand& SdlCompositor::edgeBand(int side, int w, int h, unsigned rgb) {
+  for (const EdgeBand& e : edgeBands_)
+    if (e.side == side && e.w == w && e.h == h && e.rgb == rgb) return e;
+  // One per side: a band of another size or colour replaces the old one.
+  auto old = std::find_if(edgeBands_.begin(), edgeBands_.end(), [&](const EdgeBand& e) { return e.side == side; });
+  if (old != edgeBands_.end()) {
+    if (old->texture) SDL_DestroyTexture(old->texture);
+    edgeBands_.erase(old);
+  }
+  EdgeBand e{side, w, h, rgb, std::vector<uint32_t>(static_cast<size_t>(w) * h), nullptr};
+  int depth = side < 2 ? w : h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int from = side == 0 ? x : side == 1 ? w - 1 - x : side == 2 ? y : h - 1 - y;  // pixels from the edge
+      auto a = static_cast<uint32_t>(std::lround(255.0 * (1.0 - (from + 0.5) / depth)));
+      e.pixels[static_cast<size_t>(y) * w + x] = (a << 24) | (rgb & 0xffffff);
+    }
+  e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (e.texture) {
+    SDL_UpdateTexture(e.texture, nullptr, e.pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  }
+  edgeBands_.push_back(std::move(e));
+  return edgeBands_.back();
+}
+
+void SdlCompositor::dropEdgeBands() {
+  for (EdgeBand& e : edgeBands_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  edgeBands_.clear();
+}
+
+void SdlCompositor::drawShape(const Placed& p, const PixelRect& clip) {
   const Shape& sh = p.shape;
   SDL_Color on = p.mod, off = {p.mod.r, p.mod.g, p.mod.b, 0};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -227,16 +261,22 @@ void SdlCompositor::drawShape(const Placed& p) {
       break;
     }
     case Shape::Kind::ScreenEdge: {
-      // One band: opaque along its edge of the output, clear on its inner side.
-      double x0 = b.x, y0 = b.y, x1 = b.right(), y1 = b.bottom();
-      SDL_Color tl = on, tr = on, br = on, bl = on;
-      if (p.side == 0) tr = br = off;
-      else if (p.side == 1) tl = bl = off;
-      else if (p.side == 2) bl = br = off;
-      else tl = tr = off;
-      vertex(x0, y0, tl); vertex(x1, y0, tr); vertex(x1, y1, br);
-      vertex(x0, y0, tl); vertex(x1, y1, br); vertex(x0, y1, bl);
-      break;
+      // One band, in whole output pixels: the colour along its edge of the output, clear on its inner side.
+      int x = static_cast<int>(b.x), y = static_cast<int>(b.y), w = static_cast<int>(b.w), h = static_cast<int>(b.h);
+      if (w <= 0 || h <= 0) return;
+      const EdgeBand& e = edgeBand(p.side, w, h, sh.rgb);
+      if (blendTarget_.pixels) {
+        SDL_RenderFlush(renderer_);  // what lies beneath it is drawn first
+        PixelRect area = intersect(intersect({x, y, w, h}, clip), {0, 0, blendTarget_.w, blendTarget_.h});
+        if (area.empty()) return;
+        blendOver(blendTarget_.pixels + static_cast<long>(area.y) * blendTarget_.pitch + area.x, blendTarget_.pitch,
+                  e.pixels.data() + static_cast<long>(area.y - y) * w + (area.x - x), w, area.w, area.h, on.a, false);
+      } else if (e.texture) {
+        SDL_SetTextureAlphaMod(e.texture, on.a);
+        SDL_Rect dst{x, y, w, h};
+        SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+      }
+      return;
     }
   }
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
@@ -283,7 +323,7 @@ void SdlCompositor::forEachTileRun(const PictureTexture& pic, const PixelRect& w
 
 void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
   if (p.shape.kind != Shape::Kind::None) {
-    drawShape(p);
+    drawShape(p, clip);
     return;
   }
   const Affine& m = p.toPixels;
