@@ -1,6 +1,7 @@
 #pragma once
-// The air alarm: from ten seconds of air left the gauge pulses, its lamp blinks and the edge of the screen
-// reddens, more as the air runs out; in the last second the picture fades to black before the courtyard.
+// The air alarm: from ten seconds of air left the gauge pulses twice a second, its lamp (shown by the meter's art
+// for the last eight seconds) blinks, and the edge of the screen reddens a step deeper each second with a flare at
+// each second's start; in the last second the picture fades to black before the courtyard.
 #include "platform/display_list.h"
 
 namespace st {

@@ -174,7 +174,7 @@ TEST(Presentation, TheRedEdgeShowsOnlyUnderTenSecondsOfAirAndTheLastSecondGoesBl
   g.run("tick");
   EXPECT_EQ(fx::airTicksLeft(meter), fx::kAlarmTicks);
   EXPECT_EQ(shapes(g.list(), Shape::Kind::ScreenEdge), 1u) << "ten seconds";
-  // It pulses: its strength is not the same from one tick to the next.
+  // It flares at the start of each second (and steps deeper with each second gone).
   auto edge = [&] {
     for (auto& it : g.list().items)
       if (it.shape.kind == Shape::Kind::ScreenEdge) return it.alpha;
