@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/effects.h"
+#include "platform/scene.h"
 
 namespace st::fx {
 
@@ -23,15 +24,23 @@ void addAirAlarm(DisplayList& list, const Clip& meter, long long now, const Rect
   int left = airTicksLeft(&meter);
   if (left < 0 || left > kAlarmTicks) return;
   double beat = 0.5 - 0.5 * std::cos(2 * M_PI * double(now % 16) / 16.0);  // twice a second
+  // The meter's own art lights its warning lamp, blinking, for the last eight seconds; from ten seconds on it
+  // blinks here, in the same place and rhythm (a quarter of a second on, a quarter off), until the art takes over.
+  const Library& lib = meter.scene().library();
+  const Symbol* lamp = lib.find("air_lamp");
+  const Placement* warn = nullptr;
+  for (const Placement& p : meter.symbol().children)
+    if (p.symbolId == "air_warn") warn = &p;
+  if (lamp && warn && !warn->onFrame(meter.currentFrame()) && meter.onStageVisible() && (now / 8) % 2 == 0) {
+    Affine world = meter.worldTransform() * Affine::place(warn->x, warn->y, 0, 1, 1);
+    list.items.push_back({&meter, lamp, world, meter.alpha(), nullptr, world.scale()});
+  }
   // The gauge swells on each beat; the water overlay (its bubbles) stays as it is.
   const DisplayObject* water = meter.child("waterFilter");
   auto gauge = [&](const DrawItem& it) { return drawnFor(it, meter) && !(water && drawnFor(it, *water)); };
   Rect box = boundsOf(list, gauge);
   if (!box.empty()) moveItems(list, gauge, scaleAbout(box.centre(), 1.0 + 0.07 * beat));
-  // Its lamp blinks: a quarter of a second on, a quarter nearly out.
-  bool lampOn = (now / 8) % 2 == 0;
-  moveItems(list, [&](const DrawItem& it) { return gauge(it) && !it.isShape() && it.symbol->id == "air_lamp"; },
-            Affine{}, lampOn ? 1.0 : 0.15);
+
   // The edge of the screen reddens a step deeper with each second of air gone, and flares at each second's
   // start like a heartbeat. It changes twice a second, not every tick: it lies over the whole picture, so each
   // change repaints the whole window.

@@ -183,6 +183,16 @@ TEST(Presentation, TheRedEdgeShowsOnlyUnderTenSecondsOfAirAndTheLastSecondGoesBl
   double a = edge();
   g.run("tick 4");
   EXPECT_NE(edge(), a);
+  // The warning lamp blinks from ten seconds on (the meter's art shows it for the last eight only).
+  int lit = 0, dark = 0;
+  for (; fx::airTicksLeft(meter) > 8 * 32; g.run("tick")) {
+    auto list = g.list();
+    bool on = std::any_of(list.items.begin(), list.items.end(),
+                          [](const DrawItem& it) { return !it.isShape() && it.symbol->id == "air_lamp"; });
+    (on ? lit : dark)++;
+  }
+  EXPECT_GT(lit, 16);
+  EXPECT_GT(dark, 16);
   while (fx::airTicksLeft(meter) > 1) g.run("tick");
   double black = 0;
   for (auto& it : g.list().items)
