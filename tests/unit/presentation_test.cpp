@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "fixture.h"
@@ -287,10 +288,20 @@ TEST(Presentation, AViewGrowsFromItsControlAndShrinksBackToIt) {
   EXPECT_FALSE(g.presentation().moving());
 }
 
+void collectControls(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
+  if (!o.visible() || o.removed()) return;
+  if (o.hasHandlers(PointerEvent::Press) || o.hasHandlers(PointerEvent::Click)) {
+    Rect b = o.stageBounds();
+    if (!b.empty() && b.x < 1280 && b.y < 720 && b.right() > 0 && b.bottom() > 0) out.push_back(&o);
+  }
+  if (auto* c = dynamic_cast<const Clip*>(&o))
+    for (auto& ch : c->children()) collectControls(*ch, out);
+}
+
 // However a player plays, the game with its effects is the game without them: the same record, screen and info
 // line after every step of seeded random play.
 TEST(Presentation, NeverChangesTheGameInRandomPlay) {
-  for (std::uint64_t seed : {1u, 2u, 3u}) {
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
     auto dataA = test::tempDir("fx-on"), dataB = test::tempDir("fx-off");
     HitMasks hits(rasterHitMask);
     RunOptions on, off;
@@ -306,12 +317,24 @@ TEST(Presentation, NeverChangesTheGameInRandomPlay) {
       fn(a);
       fn(b);
     };
-    both([](GameRun& r) {
+    auto tapAt = [](GameRun& r, Point p) {
+      r.scene().pointerDown(p);
+      r.scene().pointerUp(p);
+    };
+    both([&](GameRun& r) {
       for (int i = 0; i < 106; ++i) r.scene().tick();
+      tapAt(r, r.scene().root().child("playBtn1")->stageBounds().centre());
+      tapAt(r, r.scene().root().child("startBtn2")->stageBounds().centre());
     });
-    for (int step = 0; step < 400; ++step) {
+    ASSERT_EQ(a.scene().root().currentLabel(), "f");
+    std::set<int> screens;
+    for (int step = 0; step < 600; ++step) {
       int kind = static_cast<int>(rng() % 10);
       Point p{double(rng() % 1280), double(rng() % 720)}, q{double(rng() % 1280), double(rng() % 720)};
+      // Most presses go to a control on screen (an arrow, an item, a lock's button), the rest anywhere.
+      std::vector<const DisplayObject*> controls;
+      collectControls(a.scene().root(), controls);
+      if (!controls.empty() && rng() % 4 != 0) p = controls[rng() % controls.size()]->stageBounds().centre();
       int ticks = 1 + static_cast<int>(rng() % 40);
       both([&](GameRun& r) {
         Scene& s = r.scene();
@@ -332,7 +355,9 @@ TEST(Presentation, NeverChangesTheGameInRandomPlay) {
       ASSERT_TRUE(a.game().record().entries() == b.game().record().entries()) << "seed " << seed << " step " << step;
       ASSERT_EQ(buildSceneList(a.scene()).signature(), buildSceneList(b.scene()).signature())
           << "seed " << seed << " step " << step;
+      screens.insert(a.scene().root().currentFrame());
     }
+    EXPECT_GE(screens.size(), 5u) << "seed " << seed << ": the play went round a few screens";
     std::filesystem::remove_all(dataA);
     std::filesystem::remove_all(dataB);
   }
