@@ -44,9 +44,6 @@ class Game {
   GameFields fields;
   // Where the game's moments are announced to the presentation (a pickup, a wrong code); null: no one listens.
   Cues* cues = nullptr;
-  void cue(const std::function<void(Cues&)>& fn) {
-    if (cues) fn(*cues);
-  }
 
   Clip& root() const { return scene.root(); }
   // Opens the record by the store name (the same live record every time) and keeps it in the field `s`.

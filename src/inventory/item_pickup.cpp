@@ -83,7 +83,7 @@ class ItemPickup : public GameController {
     inventory::showInPlace(game_, free, p_.id);
     game_.setInfo(p_.kind == Message::Own ? std::string(p_.message) : std::string(p_.message) + p_.description);
     if (DisplayObject* itm = named("itm")) {
-      game_.cue([&](Cues& c) { c.pickedUp(*itm, free); });  // while it is still drawn where it lay
+      if (game_.cues) game_.cues->pickedUp(*itm, free);  // while it is still drawn where it lay
       itm->setVisible(false);
     }
     s.write(inventory::descriptionKey(free), p_.description);

@@ -9,6 +9,8 @@ namespace st {
 KeptFrame::KeptFrame(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag) {
   items_.reserve(list.items.size());
   tagged_.reserve(list.items.size());
+  texts_.reserve(static_cast<size_t>(
+      std::count_if(list.items.begin(), list.items.end(), [](const DrawItem& it) { return it.text != nullptr; })));
   for (const DrawItem& it : list.items) {
     tagged_.push_back(tag && tag(it));
     DrawItem copy = it;

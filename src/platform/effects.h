@@ -2,7 +2,6 @@
 // The means of presentation effects over a display list, knowing no game: a frame kept after its elements are
 // gone (for a crossfade or a closing view), moving and fading the items of one element, and shapes. What an
 // effect is for, and when it runs, is decided above the platform (src/presentation/).
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +27,7 @@ class KeptFrame {
 
  private:
   std::vector<DrawItem> items_;
-  std::deque<std::string> texts_;  // a deque: adding one moves none of the others the items point at
+  std::vector<std::string> texts_;  // reserved whole before the items point into it
   std::vector<bool> tagged_;
 };
 

@@ -97,13 +97,13 @@ class DigitDialLock : public GameController {
       auto v = setting(k);
       if (!v || *v != def_.combination[k - 1]) {
         game_.setInfo("That wasn't right.");
-        game_.cue([this](Cues& c) { c.wrongCode(clip_); });
+        if (game_.cues) game_.cues->wrongCode(clip_);
         return;
       }
     }
     markSolved();
     game_.setInfo("That worked!!");
-    game_.cue([this](Cues& c) { c.codeAccepted(clip_); });
+    if (game_.cues) game_.cues->codeAccepted(clip_);
     clip_.nextFrame();
   }
 
