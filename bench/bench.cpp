@@ -361,6 +361,10 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
   {
     std::ofstream(dir.path() / "menu.st") << "tick 420\n";
     std::ofstream(dir.path() / "still.st") << "tick 100\ntap playBtn1\ntick 8\ntap startBtn2\ntick 520\n";
+    // A tap on nothing in the still courtyard (a ripple of 12 ticks) at tick 308; the air alarm of the last ten
+    // seconds of a dive, from tick 1067 on (the air runs out at 1387).
+    std::ofstream(dir.path() / "ripple.st") << "tick 100\ntap playBtn1\ntick 8\ntap startBtn2\ntick 200\ndown 640 60\nup\ntick 100\n";
+    std::ofstream(dir.path() / "alarm.st") << "tick 100\ntap playBtn1\ntick 8\ntap startBtn2\nshow j\ntick 1270\n";
   }
   struct Renderer {
     std::string name;
@@ -410,6 +414,19 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
                   << fixed(still.get("wakeups/s")) << " wake-ups/s (target < 40), " << fixed(still.get("cpu%"))
                   << " % of a core, " << fixed(still.get("repainted-mpx") * 1e6 / std::max(1.0, still.get("presents")), 0)
                   << " px per present\n";
+      WindowRun ripple = runWindow(after, w, h, {"--script", (dir.path() / "ripple.st").string(), "--stats-from", "300"}, r.env);
+      WindowRun alarm = runWindow(after, w, h, {"--script", (dir.path() / "alarm.st").string(), "--stats-from", "1070"}, r.env);
+      if (!ripple.figures.empty())
+        std::cout << "  effects " << w << "x" << h << " " << r.name << ": a ripple in the still courtyard, "
+                  << ripple.get("presents") << " presents in " << fixed(ripple.get("seconds"))
+                  << " s (target: its 12 ticks and the counter's changes), "
+                  << fixed(ripple.get("repainted-mpx") * 1e6 / std::max(1.0, ripple.get("presents")), 0)
+                  << " px per present\n";
+      if (!alarm.figures.empty())
+        std::cout << "  effects " << w << "x" << h << " " << r.name << ": the air alarm, "
+                  << fixed(alarm.get("presents") / alarm.get("seconds")) << " presents/s, "
+                  << fixed(alarm.get("repainted-mpx") / std::max(1.0, alarm.get("presents")), 3) << " Mpx per present, "
+                  << fixed(alarm.get("cpu%")) << " % of a core, late ticks " << alarm.get("late-ticks") << "\n";
     }
   }
   // Before and after alike, measured from outside: the menu for 160 and 480 ticks, the difference of the two.

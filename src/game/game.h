@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/cues.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/store.h"
@@ -41,6 +42,8 @@ class Game {
   Browser& browser;
   Random& random;
   GameFields fields;
+  // Where the game's moments are announced to the presentation (a pickup, a wrong code); null: no one listens.
+  Cues* cues = nullptr;
 
   Clip& root() const { return scene.root(); }
   // Opens the record by the store name (the same live record every time) and keeps it in the field `s`.

@@ -92,7 +92,10 @@ class ItemPickup : public GameController {
     s.write(inventory::placeKey(free), p_.id);
     inventory::showInPlace(game_, free, p_.id);
     game_.setInfo(p_.kind == Message::Own ? std::string(p_.message) : std::string(p_.message) + p_.description);
-    if (DisplayObject* itm = named("itm")) itm->setVisible(false);
+    if (DisplayObject* itm = named("itm")) {
+      if (game_.cues) game_.cues->pickedUp(*itm, free);  // while it is still drawn where it lay
+      itm->setVisible(false);
+    }
     s.write(inventory::descriptionKey(free), p_.description);
   }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/presenter.h"
 #include "platform/scene.h"
 
 namespace st {
@@ -52,9 +53,32 @@ void picturesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const
   for (auto& p : s.children) picturesOf(*p.symbol, out, seen);
 }
 
-DisplayList buildDisplayList(const Scene& scene) {
+DisplayList buildSceneList(const Scene& scene) {
   DisplayList out;
   collect(scene.root(), Affine{}, 1.0, 1.0, drawnArea(scene.library()), out);
+  return out;
+}
+
+DisplayList buildDisplayList(const Scene& scene) {
+  DisplayList out = buildSceneList(scene);
+  if (const Presenter* p = scene.presenter()) p->decorate(out);
+  return out;
+}
+
+DisplayList buildElementList(const DisplayObject& obj) {
+  DisplayList out;
+  if (!obj.onStageVisible() || obj.removed()) return out;
+  // The ancestors as drawn: their alpha, their transforms with the pressed look, and that look's scale.
+  double alpha = 1, look = 1;
+  Affine parent;
+  std::vector<const DisplayObject*> chain;
+  for (const DisplayObject* o = obj.parent(); o; o = o->parent()) chain.push_back(o);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    parent = parent * (*it)->drawTransform();
+    alpha *= (*it)->alpha();
+    if ((*it)->pressLook()) look *= DisplayObject::kPressedScale;
+  }
+  collect(obj, parent, alpha, look, drawnArea(obj.scene().library()), out);
   return out;
 }
 
@@ -68,6 +92,12 @@ unsigned long long DisplayList::signature() const {
     mix(&it.symbol, sizeof it.symbol);
     mix(&it.world, sizeof it.world);
     mix(&it.alpha, sizeof it.alpha);
+    if (it.isShape()) {
+      mix(&it.shape.kind, sizeof it.shape.kind);
+      mix(&it.shape.box, sizeof it.shape.box);
+      mix(&it.shape.rgb, sizeof it.shape.rgb);
+      mix(&it.shape.width, sizeof it.shape.width);
+    }
     if (it.text) {
       mix(it.text->data(), it.text->size());
       size_t n = it.text->size();

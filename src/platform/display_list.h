@@ -16,8 +16,24 @@ namespace st {
 class DisplayObject;
 class Scene;
 
+// A plain shape drawn by the backend itself, for presentation effects (a ripple, a shadow, a red edge, a fade):
+// no picture to rasterize. In stage units; `alpha` of its item applies on top of the colour's.
+struct Shape {
+  enum class Kind {
+    None,
+    Fill,        // the box filled with the colour
+    Ring,        // a circle inscribed in the box, stroked `width` wide
+    Glow,        // a soft ellipse filling the box: the colour at the centre fading to nothing at its rim
+    ScreenEdge,  // the colour at every edge of what the output shows, fading to nothing `width` inwards
+  };
+  Kind kind = Kind::None;
+  Rect box;
+  unsigned rgb = 0;    // 0xRRGGBB
+  double width = 0;
+};
+
 struct DrawItem {
-  const DisplayObject* obj;  // valid until the scene changes
+  const DisplayObject* obj;  // valid until the scene changes; null for shapes and kept copies of past frames
   const Symbol* symbol;      // an image or a text symbol
   Affine world;              // symbol space -> stage space
   double alpha;              // product of the element's and its ancestors' alpha, > 0
@@ -25,10 +41,15 @@ struct DrawItem {
   // The scale (stage units per symbol unit) to rasterize at: the world's, without looks that last a moment (a
   // held control is drawn a little smaller from its usual raster). Multiply by the letterbox scale for pixels.
   double rasterScale;
+  Shape shape = {};  // when its kind is not None, the item is this shape (symbol and text are null)
 
   bool isText() const { return text != nullptr; }
+  bool isShape() const { return shape.kind != Shape::Kind::None; }
   // Where the item lands on the stage (the world box of the symbol's rectangle).
-  Rect stageBox() const { return world.mapRect(symbol->rect); }
+  Rect stageBox() const { return isShape() ? shape.box : world.mapRect(symbol->rect); }
+  static DrawItem of(const Shape& shape, double alpha) {
+    return {nullptr, nullptr, Affine{}, alpha, nullptr, 1.0, shape};
+  }
 };
 
 struct DisplayList {
@@ -37,9 +58,14 @@ struct DisplayList {
   unsigned long long signature() const;
 };
 
-// The visible pictures and non-empty texts of the scene, bottom first. Elements whose transform is not finite or
-// that lie wholly outside the drawn area are left out, so no backend ever meets a picture a million units away.
+// What a backend draws: the scene's list with the presentation's effects over it (the scene's Presenter, if any).
 DisplayList buildDisplayList(const Scene& scene);
+// The visible pictures and non-empty texts of the scene, bottom first, with no effects. Elements whose transform
+// is not finite or that lie wholly outside the drawn area are left out, so no backend ever meets a picture a
+// million units away.
+DisplayList buildSceneList(const Scene& scene);
+// The same for one element and what lies inside it, as drawn now (empty when it or an ancestor is hidden).
+DisplayList buildElementList(const DisplayObject& obj);
 
 // The part of stage space a backend may show: the stage itself and margins around it that wider or taller windows
 // show instead of black bars (content may draw there; input is taken only on the stage).

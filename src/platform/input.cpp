@@ -16,6 +16,7 @@ Scene::~Scene() {
 
 void Scene::finishEvent() {
   if (afterEvent_) afterEvent_();
+  if (presenter_) presenter_->settled();
 }
 
 DisplayObject* Scene::hitTest(Point p, bool alphaMasks) const {
@@ -110,6 +111,7 @@ void Scene::pointerDown(Point p) {
   pressTarget_.reset();
   if (auto old = pressLooked_.lock()) old->setPressLook(false);
   pressLooked_.reset();
+  if (presenter_) presenter_->pressing(p, controlOf(target));
   if (target) {
     pressTarget_ = target->shared_from_this();
     if (target->kind() == Symbol::Kind::Button) {

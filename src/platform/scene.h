@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/presenter.h"
 
 namespace st {
 
@@ -56,6 +57,10 @@ class Scene {
   // For code that changes the scene outside a press or a tick (automation shortcuts, the deactivation notice).
   void afterAction() { finishEvent(); }
 
+  // The presentation laid over this scene's display list (see presenter.h); null for none.
+  void setPresenter(Presenter* p) { presenter_ = p; }
+  const Presenter* presenter() const { return presenter_; }
+
   // Every change that can alter the picture bumps this; the renderer compares its draw list anyway.
   void touch() { ++revision_; }
   unsigned long long revision() const { return revision_; }
@@ -85,6 +90,7 @@ class Scene {
   std::weak_ptr<DisplayObject> pressTarget_, pressedButton_, pressLooked_, drag_;
   Point dragOffset_;
   std::function<void()> afterEvent_;
+  Presenter* presenter_ = nullptr;
   unsigned long long revision_ = 0;
 };
 

@@ -38,6 +38,24 @@ class Browser {
   virtual const std::vector<Opened>& opened() const = 0;
 };
 
+// A short buzz of the device in the player's hand, where it has one. `pattern`: vibrate, pause, vibrate... in
+// milliseconds. A device with none, or a player who turned them off, feels nothing; the game never asks.
+class Haptics {
+ public:
+  virtual ~Haptics() = default;
+  virtual void vibrate(const std::vector<int>& pattern) = 0;
+};
+
+// The desktop's (no vibration there) and the headless twin: it records each pattern asked for.
+class RecordingHaptics : public Haptics {
+ public:
+  void vibrate(const std::vector<int>& pattern) override { log_.push_back(pattern); }
+  const std::vector<std::vector<int>>& log() const { return log_; }
+
+ private:
+  std::vector<std::vector<int>> log_;
+};
+
 // Only http and https addresses with a host leave the game.
 bool isSafeWebAddress(const std::string& url);
 

@@ -78,11 +78,13 @@ class CycleButtonLock : public GameController {
     for (int k = 1; k <= def_.count; ++k) {
       if (!s.is(key(k), static_cast<double>(def_.combination[k - 1]))) {
         game_.setInfo("That wasn't right.");
+        if (game_.cues) game_.cues->wrongCode(clip_);
         return;
       }
     }
     s.write(def_.solvedKey, 1.0);
     game_.setInfo("That worked!!");
+    if (game_.cues) game_.cues->codeAccepted(clip_);
     Clip& root = game_.root();
     switch (def_.opens) {
       case Opens::InPlace: clip_.nextFrame(); return;

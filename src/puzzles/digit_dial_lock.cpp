@@ -97,11 +97,13 @@ class DigitDialLock : public GameController {
       auto v = setting(k);
       if (!v || *v != def_.combination[k - 1]) {
         game_.setInfo("That wasn't right.");
+        if (game_.cues) game_.cues->wrongCode(clip_);
         return;
       }
     }
     markSolved();
     game_.setInfo("That worked!!");
+    if (game_.cues) game_.cues->codeAccepted(clip_);
     clip_.nextFrame();
   }
 

@@ -95,10 +95,12 @@ class LetterWheelLock : public GameController {
       if (!s.is(wheelKey(k), std::string(1, def_.word[k - 1]))) right = false;
     if (!right) {
       game_.setInfo("That wasn't right.");
+      if (game_.cues) game_.cues->wrongCode(clip_);
       return;
     }
     s.write(def_.solvedKey, 1.0);
     game_.setInfo("That worked!!");
+    if (game_.cues) game_.cues->codeAccepted(clip_);
     if (def_.opens == Opens::InPlace) {
       clip_.nextFrame();
     } else {

@@ -57,11 +57,13 @@ class RotatingDiskLock : public GameController {
     for (int k = 1; k <= kDisks; ++k) {
       if (!s.is(key(k), 0.0)) {
         game_.setInfo("That wasn't right.");
+        if (game_.cues) game_.cues->wrongCode(clip_);
         return;
       }
     }
     s.write("chest2", 1.0);
     game_.setInfo("That worked!!");
+    if (game_.cues) game_.cues->codeAccepted(clip_);
     Clip& root = game_.root();
     if (Clip* chest = root.childClip("chest2")) chest->gotoAndStop(2);
     if (Clip* zooms = root.childClip("zooms")) zooms->gotoAndStop(1);

@@ -15,6 +15,7 @@
 
 #include "fixture.h"
 #include "game/game_run.h"
+#include "platform/cairo/cairo_compositor.h"
 #include "platform/cairo/raster_cache.h"
 #include "platform/cairo/raster_workers.h"
 #include "platform/sdl/sdl_compositor.h"
@@ -73,7 +74,7 @@ std::string pixels(SdlCompositor& c, const std::string& name) {
 // drawing a frame.
 void supply(SdlCompositor& c, const DisplayList& list) {
   for (const DrawItem& item : list.items) {
-    if (item.isText()) continue;
+    if (item.isText() || item.isShape()) continue;
     RasterKey key{item.symbol, static_cast<int>(RasterCache::bucket(c.letterbox().scale * item.rasterScale))};
     if (!c.pictures().has(key)) c.pictures().add(RasterWorkers::make(key));
   }
@@ -190,6 +191,66 @@ TEST_F(SdlCompositorTest, DrawnIntoTheOutputByOurBlendItLooksAsSdlDrawsIt) {
   ASSERT_TRUE(a->writePng(x) && b->writePng(y));
   EXPECT_LE(largestDifference(x, y), 8);
   std::filesystem::remove_all(dir);
+}
+
+// The presentation's shapes over the menu: drawn by SDL as cairo draws them (the headless screenshots); shapes
+// that stay as they were present nothing, and a pulsing edge is repainted.
+TEST_P(SdlCompositorTest, EffectShapesLookAsTheScreenshotsDrawThemAndRepaintOnlyWhenTheyChange) {
+  constexpr int W = 1280, H = 720;
+  Offscreen a(*lib, W, H, GetParam());
+  ASSERT_TRUE(a.compositor) << SDL_GetError();
+  SdlCompositor& c = *a.compositor;
+  auto withShapes = [&](double edgeAlpha) {
+    DisplayList list = buildDisplayList(run->scene());
+    list.items.push_back(DrawItem::of({Shape::Kind::Glow, {500, 300, 200, 120}, 0x000000, 0}, 0.6));
+    list.items.push_back(DrawItem::of({Shape::Kind::Ring, {100, 100, 120, 120}, 0xfff3d6, 6}, 0.75));
+    list.items.push_back(DrawItem::of({Shape::Kind::Fill, {900, 50, 200, 100}, 0x2040c0, 0}, 0.5));
+    list.items.push_back(DrawItem::of({Shape::Kind::ScreenEdge, drawnArea(*lib), 0xc81008, 120}, edgeAlpha));
+    return list;
+  };
+  DisplayList list = withShapes(0.6);
+  supply(c, list);
+  c.invalidate();
+  ASSERT_TRUE(c.frame(list).presented);
+  auto dir = test::tempDir("compositor-shapes");
+  std::string sdl = (dir / "sdl.png").string(), shot = (dir / "cairo.png").string();
+  ASSERT_TRUE(c.writePng(sdl));
+  RasterCache rasters(0);
+  CairoCompositor cairo(*lib, rasters);
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  cairo_t* cr = cairo_create(surf);
+  cairo.draw(cr, list, W, H);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(surf, shot.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(surf);
+  // Pixel by pixel the two renderers' antialiasing and gradients differ by a few levels; a missing or misplaced
+  // shape differs by far more over its whole area.
+  cairo_surface_t* x = cairo_image_surface_create_from_png(sdl.c_str());
+  cairo_surface_t* y = cairo_image_surface_create_from_png(shot.c_str());
+  double sum = 0;
+  long far = 0, n = 0;
+  for (int r = 0; r < H; ++r) {
+    const unsigned char* p = cairo_image_surface_get_data(x) + r * cairo_image_surface_get_stride(x);
+    const unsigned char* q = cairo_image_surface_get_data(y) + r * cairo_image_surface_get_stride(y);
+    for (int i = 0; i < W * 4; ++i) {
+      if (i % 4 == 3) continue;
+      int d = std::abs(p[i] - q[i]);
+      sum += d;
+      far += d > 24;
+      ++n;
+    }
+  }
+  cairo_surface_destroy(x);
+  cairo_surface_destroy(y);
+  std::filesystem::remove_all(dir);
+  EXPECT_LT(sum / n, 2.0);
+  EXPECT_LT(double(far) / n, 0.005);
+  // The same frame again presents nothing; the edge a little stronger is repainted (its four bands meet at the
+  // corners, so the damage is the whole window: the still drawings beneath come from the cached background).
+  EXPECT_FALSE(c.frame(withShapes(0.6)).presented);
+  FrameStats pulse = c.frame(withShapes(0.7));
+  while (c.painting()) pulse.repaintedPixels += c.resume().repaintedPixels;
+  EXPECT_GT(pulse.repaintedPixels, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(IntoATargetTextureOrTheOutputItself, SdlCompositorTest, ::testing::Bool());

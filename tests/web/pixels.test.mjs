@@ -9,14 +9,19 @@ import { ENGINES } from './lib/engines.mjs';
 import { gameInEngine, runHeadless, runScriptInPage } from './lib/game.mjs';
 import { decodePng, fromDataUrl, compare } from './lib/png.mjs';
 
-const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts/pixels.st');
+const SCRIPTS = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts');
 // Per picture: the mean absolute difference per channel (0..255), the share of pixels where a channel differs by
 // more than 32, and the worst 32x32 block's mean difference. Measured here: means 0.8-1.2, shares 0.06-0.45 %,
 // worst blocks 14-31 (the text fields sit about a pixel apart from pango's, and the title's gradient lettering
 // shades a little differently); a missing, misplaced or wrongly scaled picture goes far beyond.
 const TOLERANCE = { meanAbs: 2.5, farShare: 0.01, worstBlock: 40 };
 
-let reference = null;  // the desktop's pictures, made once for every engine
+// The desktop's pictures of each script, made once for every engine.
+const references = new Map();
+function reference(script) {
+  if (!references.has(script)) references.set(script, runHeadless(script));
+  return references.get(script);
+}
 
 // Where an engine is known to draw unlike the desktop and the page does not make up for it yet: the test runs and
 // prints its figures, and counts as to do (not failed) there.
@@ -25,8 +30,8 @@ const KNOWN = {
     '(the menu and its title agree)',
 };
 
-for (const engine of ENGINES) test(`${engine} draws what the desktop draws`, { todo: KNOWN[engine] }, async (t) => {
-  const want = (reference ||= runHeadless(SCRIPT));
+async function drawsAsTheDesktop(t, engine, SCRIPT) {
+  const want = reference(SCRIPT);
   const { page } = await gameInEngine(t, engine);
   const got = await runScriptInPage(page, fs.readFileSync(SCRIPT, 'utf8'));
   const desktop = await want;
@@ -56,4 +61,12 @@ for (const engine of ENGINES) test(`${engine} draws what the desktop draws`, { t
     assert.ok(r.worstBlock <= TOLERANCE.worstBlock, `${r.name}: a block differs by ${r.worstBlock.toFixed(1)} on average`);
   }
   assert.deepEqual(page.errors, [], 'no console error or uncaught exception');
-});
+}
+
+for (const engine of ENGINES) {
+  test(`${engine} draws what the desktop draws`, { todo: KNOWN[engine] },
+    (t) => drawsAsTheDesktop(t, engine, path.join(SCRIPTS, 'pixels.st')));
+  // The effects' shapes (ripple, shadow, red edge, black) and faded copies of a past frame, drawn by the page itself.
+  test(`${engine} draws the effects as the desktop does`,
+    (t) => drawsAsTheDesktop(t, engine, path.join(SCRIPTS, 'effects.st')));
+}

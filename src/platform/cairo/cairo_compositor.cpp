@@ -22,6 +22,71 @@ CairoCompositor::CairoCompositor(const Library& lib, RasterCache& cache) : lib_(
   registerFonts(lib.fonts);
 }
 
+void CairoCompositor::drawShape(cairo_t* cr, const DrawItem& item, double pixelScale, const Rect& visible) {
+  const Shape& sh = item.shape;
+  double r = ((sh.rgb >> 16) & 255) / 255.0, g = ((sh.rgb >> 8) & 255) / 255.0, b = (sh.rgb & 255) / 255.0;
+  const Rect& box = sh.box;
+  switch (sh.kind) {
+    case Shape::Kind::None: return;
+    case Shape::Kind::Fill:
+      cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+      cairo_set_source_rgba(cr, r, g, b, item.alpha);
+      cairo_fill(cr);
+      return;
+    case Shape::Kind::Ring: {
+      double radius = std::min(box.w, box.h) / 2 - sh.width / 2;
+      if (radius <= 0) return;
+      cairo_new_path(cr);
+      cairo_arc(cr, box.centre().x, box.centre().y, radius, 0, 2 * M_PI);
+      cairo_set_line_width(cr, sh.width);
+      cairo_set_source_rgba(cr, r, g, b, item.alpha);
+      cairo_stroke(cr);
+      return;
+    }
+    case Shape::Kind::Glow: {
+      if (box.empty()) return;
+      cairo_save(cr);
+      cairo_translate(cr, box.centre().x, box.centre().y);
+      cairo_scale(cr, box.w / 2, box.h / 2);
+      cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+      cairo_pattern_add_color_stop_rgba(p, 0, r, g, b, item.alpha);
+      cairo_pattern_add_color_stop_rgba(p, 1, r, g, b, 0);
+      cairo_set_source(cr, p);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      cairo_restore(cr);
+      return;
+    }
+    case Shape::Kind::ScreenEdge: {
+      // In output pixels: the edges of what the output shows, whatever its shape.
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      double d = std::min({sh.width * pixelScale, visible.w / 2, visible.h / 2});
+      struct Side {
+        double x0, y0, x1, y1;  // the gradient, from the edge inwards
+        Rect band;
+      } sides[4] = {
+          {visible.x, 0, visible.x + d, 0, {visible.x, visible.y, d, visible.h}},
+          {visible.right(), 0, visible.right() - d, 0, {visible.right() - d, visible.y, d, visible.h}},
+          {0, visible.y, 0, visible.y + d, {visible.x, visible.y, visible.w, d}},
+          {0, visible.bottom(), 0, visible.bottom() - d, {visible.x, visible.bottom() - d, visible.w, d}},
+      };
+      for (const Side& side : sides) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(side.x0, side.y0, side.x1, side.y1);
+        cairo_pattern_add_color_stop_rgba(p, 0, r, g, b, item.alpha);
+        cairo_pattern_add_color_stop_rgba(p, 1, r, g, b, 0);
+        cairo_set_source(cr, p);
+        cairo_rectangle(cr, side.band.x, side.band.y, side.band.w, side.band.h);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+      }
+      cairo_restore(cr);
+      return;
+    }
+  }
+}
+
 void CairoCompositor::drawText(cairo_t* cr, const DrawItem& item) {
   const Symbol& s = *item.symbol;
   PangoLayout* layout = textLayout(cr, s, *item.text);
@@ -58,6 +123,10 @@ void CairoCompositor::draw(cairo_t* cr, const DisplayList& list, int width, int 
   cache_.beginFrame();
   for (auto& item : list.items) {
     cairo_set_matrix(cr, &base);
+    if (item.isShape()) {
+      drawShape(cr, item, lb.scale, visible);
+      continue;
+    }
     cairo_matrix_t m = toCairo(item.world);
     cairo_transform(cr, &m);
     if (item.isText()) {

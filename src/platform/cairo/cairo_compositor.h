@@ -24,6 +24,8 @@ class CairoCompositor : public Screenshots {
 
  private:
   void drawText(cairo_t* cr, const DrawItem& item);
+  // A shape in stage space (the context's matrix maps the stage); `visible` the output pixels shown.
+  void drawShape(cairo_t* cr, const DrawItem& item, double pixelScale, const Rect& visible);
   const Library& lib_;
   RasterCache& cache_;
   ScreenPictures pictures_;

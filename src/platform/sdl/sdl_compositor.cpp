@@ -66,6 +66,7 @@ SDL_Surface* SdlCompositor::targetSurface() const {
 }
 
 SdlCompositor::~SdlCompositor() {
+  dropEdgeBands();
   dropBackground();
   if (canvas_) SDL_DestroyTexture(canvas_);
 }
@@ -90,6 +91,7 @@ void SdlCompositor::resize(int width, int height) {
 }
 
 void SdlCompositor::reset() {
+  dropEdgeBands();
   pictures_.clear();
   texts_.clear();
   if (canvas_) SDL_DestroyTexture(canvas_);
@@ -121,6 +123,10 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     out.push_back({tex, w, h, opaque, uniform, pixel, picture, m, box, mod, {identityOf(id, m, box, mod), b}});
   };
   for (const DrawItem& item : list.items) {
+    if (item.isShape()) {
+      placeShape(item, toPixels, visible, out);
+      continue;
+    }
     Affine m = toPixels * item.world;
     double scale = lb.scale * item.rasterScale;
     const Symbol& s = *item.symbol;
@@ -142,6 +148,138 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     Rect box = p->uniform ? s.rect : Rect{s.rect.x + p->x * ux, s.rect.y + p->y * uy, p->w * ux, p->h * uy};
     push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, p, m, box, colour("#ffffff", item.alpha));
   }
+}
+
+void SdlCompositor::placeShape(const DrawItem& item, const Affine& toPixels, const PixelRect& visible,
+                               std::vector<Placed>& out) {
+  Shape sh = item.shape;
+  SDL_Color c{Uint8((sh.rgb >> 16) & 255), Uint8((sh.rgb >> 8) & 255), Uint8(sh.rgb & 255),
+              Uint8(std::clamp(std::lround(item.alpha * 255), 0L, 255L))};
+  if (c.a == 0) return;
+  auto add = [&](const Shape& s, int side, const PixelRect& bounds) {
+    PixelRect b = intersect(bounds, visible);
+    if (b.empty()) return;
+    Placed p{};
+    p.mod = c;
+    p.shape = s;
+    p.side = side;
+    std::uint64_t id = identityOf(0, Affine{}, s.box, c);
+    id ^= (static_cast<std::uint64_t>(s.kind) << 56) ^ (static_cast<std::uint64_t>(side) << 48) ^
+          static_cast<std::uint64_t>(std::llround(s.width * 64));
+    p.drawn = {id, b};
+    out.push_back(p);
+  };
+  if (sh.kind == Shape::Kind::ScreenEdge) {
+    // In output pixels from here on: the bands along the edges of what the output shows.
+    int d = static_cast<int>(std::ceil(std::min({sh.width * letterbox().scale, visible.w / 2.0, visible.h / 2.0})));
+    PixelRect bands[4] = {{visible.x, visible.y, d, visible.h},
+                          {visible.x + visible.w - d, visible.y, d, visible.h},
+                          {visible.x, visible.y, visible.w, d},
+                          {visible.x, visible.y + visible.h - d, visible.w, d}};
+    for (int side = 0; side < 4; ++side) {
+      Shape band = sh;
+      band.box = {double(bands[side].x), double(bands[side].y), double(bands[side].w), double(bands[side].h)};
+      add(band, side, bands[side]);
+    }
+    return;
+  }
+  sh.box = toPixels.mapRect(sh.box);
+  sh.width *= toPixels.scale();
+  add(sh, 0, pixelBounds(Affine{}, sh.box));
+}
+
+const SdlCompositor::EdgeBand& SdlCompositor::edgeBand(int side, int w, int h, unsigned rgb) {
+  for (const EdgeBand& e : edgeBands_)
+    if (e.side == side && e.w == w && e.h == h && e.rgb == rgb) return e;
+  // One per side: a band of another size or colour replaces the old one.
+  auto old = std::find_if(edgeBands_.begin(), edgeBands_.end(), [&](const EdgeBand& e) { return e.side == side; });
+  if (old != edgeBands_.end()) {
+    if (old->texture) SDL_DestroyTexture(old->texture);
+    edgeBands_.erase(old);
+  }
+  EdgeBand e{side, w, h, rgb, std::vector<uint32_t>(static_cast<size_t>(w) * h), nullptr};
+  int depth = side < 2 ? w : h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int from = side == 0 ? x : side == 1 ? w - 1 - x : side == 2 ? y : h - 1 - y;  // pixels from the edge
+      auto a = static_cast<uint32_t>(std::lround(255.0 * (1.0 - (from + 0.5) / depth)));
+      e.pixels[static_cast<size_t>(y) * w + x] = (a << 24) | (rgb & 0xffffff);
+    }
+  e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (e.texture) {
+    SDL_UpdateTexture(e.texture, nullptr, e.pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  }
+  edgeBands_.push_back(std::move(e));
+  return edgeBands_.back();
+}
+
+void SdlCompositor::dropEdgeBands() {
+  for (EdgeBand& e : edgeBands_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  edgeBands_.clear();
+}
+
+void SdlCompositor::drawShape(const Placed& p, const PixelRect& clip) {
+  const Shape& sh = p.shape;
+  SDL_Color on = p.mod, off = {p.mod.r, p.mod.g, p.mod.b, 0};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const Rect& b = sh.box;
+  std::vector<SDL_Vertex> v;
+  auto vertex = [&](double x, double y, SDL_Color c) { v.push_back({{float(x), float(y)}, c, {0, 0}}); };
+  constexpr int kSegments = 48;
+  switch (sh.kind) {
+    case Shape::Kind::None: return;
+    case Shape::Kind::Fill: {
+      SDL_SetRenderDrawColor(renderer_, on.r, on.g, on.b, on.a);
+      SDL_FRect r{float(b.x), float(b.y), float(b.w), float(b.h)};
+      SDL_RenderFillRectF(renderer_, &r);
+      return;
+    }
+    case Shape::Kind::Ring: {
+      double outer = std::min(b.w, b.h) / 2, inner = std::max(0.0, outer - sh.width);
+      Point c = b.centre();
+      for (int i = 0; i < kSegments; ++i) {
+        double a0 = 2 * M_PI * i / kSegments, a1 = 2 * M_PI * (i + 1) / kSegments;
+        Point o0{c.x + outer * std::cos(a0), c.y + outer * std::sin(a0)}, o1{c.x + outer * std::cos(a1), c.y + outer * std::sin(a1)};
+        Point i0{c.x + inner * std::cos(a0), c.y + inner * std::sin(a0)}, i1{c.x + inner * std::cos(a1), c.y + inner * std::sin(a1)};
+        vertex(o0.x, o0.y, on); vertex(o1.x, o1.y, on); vertex(i1.x, i1.y, on);
+        vertex(o0.x, o0.y, on); vertex(i1.x, i1.y, on); vertex(i0.x, i0.y, on);
+      }
+      break;
+    }
+    case Shape::Kind::Glow: {
+      // The colour at the centre, nothing at the rim: a fan of triangles whose colours the renderer blends.
+      Point c = b.centre();
+      double rx = b.w / 2, ry = b.h / 2;
+      for (int i = 0; i < kSegments; ++i) {
+        double a0 = 2 * M_PI * i / kSegments, a1 = 2 * M_PI * (i + 1) / kSegments;
+        vertex(c.x, c.y, on);
+        vertex(c.x + rx * std::cos(a0), c.y + ry * std::sin(a0), off);
+        vertex(c.x + rx * std::cos(a1), c.y + ry * std::sin(a1), off);
+      }
+      break;
+    }
+    case Shape::Kind::ScreenEdge: {
+      // One band, in whole output pixels: the colour along its edge of the output, clear on its inner side.
+      int x = static_cast<int>(b.x), y = static_cast<int>(b.y), w = static_cast<int>(b.w), h = static_cast<int>(b.h);
+      if (w <= 0 || h <= 0) return;
+      const EdgeBand& e = edgeBand(p.side, w, h, sh.rgb);
+      if (blendTarget_.pixels) {
+        SDL_RenderFlush(renderer_);  // what lies beneath it is drawn first
+        PixelRect area = intersect(intersect({x, y, w, h}, clip), {0, 0, blendTarget_.w, blendTarget_.h});
+        if (area.empty()) return;
+        blendOver(blendTarget_.pixels + static_cast<long>(area.y) * blendTarget_.pitch + area.x, blendTarget_.pitch,
+                  e.pixels.data() + static_cast<long>(area.y - y) * w + (area.x - x), w, area.w, area.h, on.a, false);
+      } else if (e.texture) {
+        SDL_SetTextureAlphaMod(e.texture, on.a);
+        SDL_Rect dst{x, y, w, h};
+        SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+      }
+      return;
+    }
+  }
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
 void SdlCompositor::blendOwn(const PictureTexture& pic, int dx, int dy, int alpha, const PixelRect& clip) {
@@ -184,6 +322,10 @@ void SdlCompositor::forEachTileRun(const PictureTexture& pic, const PixelRect& w
 }
 
 void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
+  if (p.shape.kind != Shape::Kind::None) {
+    drawShape(p, clip);
+    return;
+  }
   const Affine& m = p.toPixels;
   SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
   SDL_SetTextureAlphaMod(p.texture, p.mod.a);

@@ -76,7 +76,24 @@ class SdlCompositor {
     Rect box;         // the texture's area in symbol space
     SDL_Color mod;
     DrawnBox drawn;
+    // A shape drawn as coloured triangles instead of a texture (texture null); in output pixels. A screen edge
+    // is placed as four bands (`side` 0-3: left, right, top, bottom), so that only they repaint as it pulses.
+    Shape shape{};
+    int side = 0;
   };
+  void placeShape(const DrawItem& item, const Affine& toPixels, const PixelRect& visible, std::vector<Placed>& out);
+  void drawShape(const Placed& p, const PixelRect& clip);
+  // A screen edge's band as an image of its own (the colour, its alpha falling from the edge inwards), blended by
+  // our blend or copied as a texture: the software renderer's own gradient triangles cost a tenth of a core.
+  struct EdgeBand {
+    int side = 0, w = 0, h = 0;
+    unsigned rgb = 0;
+    std::vector<uint32_t> pixels;
+    SDL_Texture* texture = nullptr;
+  };
+  const EdgeBand& edgeBand(int side, int w, int h, unsigned rgb);
+  void dropEdgeBands();
+  std::vector<EdgeBand> edgeBands_;
   void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
   void draw(const Placed& p, const PixelRect& clip);
   // An image of ours in the one format our blend takes (XRGB).

@@ -60,10 +60,17 @@ WebCanvas::WebCanvas(const Library& library) : lib_(library) {
 }
 
 // One row of 10 numbers an item: id, world a b c d tx ty, alpha, raster scale, text address (0 for pictures).
+// A shape's row: minus its kind, its box x y w h, its width, 0, alpha, colour 0xRRGGBB, 0.
 std::vector<double> WebCanvas::rows(const DisplayList& list) {
   std::vector<double> out;
   out.reserve(list.items.size() * 10);
   for (const DrawItem& item : list.items) {
+    if (item.isShape()) {
+      const Shape& sh = item.shape;
+      out.insert(out.end(), {-double(static_cast<int>(sh.kind)), sh.box.x, sh.box.y, sh.box.w, sh.box.h, sh.width, 0,
+                             item.alpha, double(sh.rgb), 0});
+      continue;
+    }
     auto id = ids_.find(item.symbol);
     if (id == ids_.end()) continue;
     const Affine& m = item.world;

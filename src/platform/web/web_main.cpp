@@ -21,6 +21,7 @@
 #include "platform/web/medium_ref.h"
 #include "platform/web/web_browser.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_haptics.h"
 #include "platform/web/web_medium.h"
 #include "platform/web/web_sound.h"
 
@@ -65,6 +66,7 @@ struct WebGame {
         st_store_said(line.c_str());
       });
     };
+    options.makeHaptics = [] { return std::make_unique<WebHaptics>(); };
     run.reset();
     run = std::make_unique<GameRun>(*library, hits, std::make_unique<WebSound>(soundFiles),
                                     std::make_unique<WebBrowser>(), options);

@@ -165,6 +165,7 @@ StWeb.page = (() => {
   function hapticsOn() {
     try { return window.localStorage.getItem('st-haptics') !== 'off'; } catch (e) { return StWeb.hapticsOff !== true; }
   }
+  StWeb.hapticsOn = hapticsOn;  // asked by the game's vibration (web_haptics.cpp)
   function setHaptics(on) {
     StWeb.hapticsOff = !on;
     try { window.localStorage.setItem('st-haptics', on ? 'on' : 'off'); } catch (e) { /* this page's life only */ }

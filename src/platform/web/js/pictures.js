@@ -209,6 +209,52 @@ StWeb.pictures = (() => {
     ctx.fillText(item.text, x, y + asc);
   }
 
+  // The effects' shapes (kinds as in display_list.h: 1 fill, 2 ring, 3 glow, 4 screen edge), in stage units
+  // under `base`, the screen edge in canvas pixels along what the canvas shows.
+  function drawShape(ctx, item, base, visible) {
+    const [x, y, w, h] = item.box;
+    const c = item.rgb;
+    const rgba = (a) => 'rgba(' + ((c >> 16) & 255) + ',' + ((c >> 8) & 255) + ',' + (c & 255) + ',' + a + ')';
+    ctx.globalAlpha = 1;
+    if (item.shape === 4) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      const v = visible, d = Math.min(item.width * base[0], v.w / 2, v.h / 2);
+      const sides = [[v.x, 0, v.x + d, 0, v.x, v.y, d, v.h], [v.x + v.w, 0, v.x + v.w - d, 0, v.x + v.w - d, v.y, d, v.h],
+        [0, v.y, 0, v.y + d, v.x, v.y, v.w, d], [0, v.y + v.h, 0, v.y + v.h - d, v.x, v.y + v.h - d, v.w, d]];
+      for (const s of sides) {
+        const g = ctx.createLinearGradient(s[0], s[1], s[2], s[3]);
+        g.addColorStop(0, rgba(item.alpha));
+        g.addColorStop(1, rgba(0));
+        ctx.fillStyle = g;
+        ctx.fillRect(s[4], s[5], s[6], s[7]);
+      }
+      return;
+    }
+    ctx.setTransform(base[0], base[1], base[2], base[3], base[4], base[5]);
+    if (item.shape === 1) {
+      ctx.fillStyle = rgba(item.alpha);
+      ctx.fillRect(x, y, w, h);
+    } else if (item.shape === 2) {
+      const r = Math.min(w, h) / 2 - item.width / 2;
+      if (r <= 0) return;
+      ctx.beginPath();
+      ctx.arc(x + w / 2, y + h / 2, r, 0, 2 * Math.PI);
+      ctx.lineWidth = item.width;
+      ctx.strokeStyle = rgba(item.alpha);
+      ctx.stroke();
+    } else if (item.shape === 3) {
+      if (!(w > 0 && h > 0)) return;
+      ctx.transform(w / 2, 0, 0, h / 2, x + w / 2, y + h / 2);
+      const g = ctx.createRadialGradient(0, 0, 0, 0, 0, 1);
+      g.addColorStop(0, rgba(item.alpha));
+      g.addColorStop(1, rgba(0));
+      ctx.fillStyle = g;
+      ctx.beginPath();
+      ctx.arc(0, 0, 1, 0, 2 * Math.PI);
+      ctx.fill();
+    }
+  }
+
   // Draws a list letterboxed into w x h pixels; `get(id, bucket)` gives a bitmap entry or null. Returns how many
   // pictures were left out for want of any bitmap (or texts for want of the font).
   function compose(ctx, items, w, h, lb, visible, get) {
@@ -223,6 +269,7 @@ StWeb.pictures = (() => {
     ctx.clip();
     const base = [lb.scale, 0, 0, lb.scale, lb.ox, lb.oy];
     for (const item of items) {
+      if (item.shape) { drawShape(ctx, item, base, visible); continue; }
       const def = defs[item.id];
       if (!def) continue;
       const m = mul(base, item.m);

@@ -17,12 +17,20 @@ var StWeb = {
     m._free(p);
     return s;
   },
-  // Display-list rows: id, world a b c d tx ty, alpha, raster scale, text address (0 for a picture).
+  // Display-list rows: id, world a b c d tx ty, alpha, raster scale, text address (0 for a picture). A shape's
+  // row (an effect drawn by the page itself): minus its kind, box x y w h, width, 0, alpha, colour, 0.
   readRows(heap, ptr, count, text) {
     const items = new Array(count);
     const base = ptr >> 3;
     for (let i = 0; i < count; i++) {
       const r = base + i * 10;
+      if (heap[r] < 0) {
+        items[i] = {
+          id: -1, shape: -heap[r], box: [heap[r + 1], heap[r + 2], heap[r + 3], heap[r + 4]], width: heap[r + 5],
+          alpha: heap[r + 7], rgb: heap[r + 8], text: null,
+        };
+        continue;
+      }
       items[i] = {
         id: heap[r], m: [heap[r + 1], heap[r + 2], heap[r + 3], heap[r + 4], heap[r + 5], heap[r + 6]],
         alpha: heap[r + 7], rasterScale: heap[r + 8],

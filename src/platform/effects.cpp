@@ -1,0 +1,81 @@
+#include "platform/effects.h"
+
+#include <algorithm>
+
+#include "platform/display.h"
+
+namespace st {
+
+KeptFrame::KeptFrame(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag) {
+  items_.reserve(list.items.size());
+  tagged_.reserve(list.items.size());
+  texts_.reserve(static_cast<size_t>(
+      std::count_if(list.items.begin(), list.items.end(), [](const DrawItem& it) { return it.text != nullptr; })));
+  for (const DrawItem& it : list.items) {
+    tagged_.push_back(tag && tag(it));
+    DrawItem copy = it;
+    copy.obj = nullptr;
+    if (it.text) {
+      texts_.push_back(*it.text);
+      copy.text = &texts_.back();
+    }
+    items_.push_back(copy);
+  }
+}
+
+Rect KeptFrame::bounds(bool all) const {
+  Rect r;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (all || tagged(i)) r = r.united(items_[i].stageBox());
+  return r;
+}
+
+bool drawnFor(const DrawItem& item, const DisplayObject& ancestor) {
+  for (const DisplayObject* o = item.obj; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+Affine scaleAbout(Point c, double s) { return {s, 0, 0, s, c.x * (1 - s), c.y * (1 - s)}; }
+Affine translation(double dx, double dy) { return {1, 0, 0, 1, dx, dy}; }
+
+Affine fitInto(const Rect& from, const Rect& to) {
+  if (from.empty()) return translation(to.centre().x - from.centre().x, to.centre().y - from.centre().y);
+  double s = std::max(to.w / from.w, to.h / from.h);
+  Point a = from.centre(), b = to.centre();
+  return {s, 0, 0, s, b.x - s * a.x, b.y - s * a.y};
+}
+
+void moveItems(DisplayList& list, const std::function<bool(const DrawItem&)>& which, const Affine& move,
+               double alpha) {
+  for (DrawItem& it : list.items) {
+    if (!which(it)) continue;
+    if (it.isShape()) it.shape.box = move.mapRect(it.shape.box);
+    else it.world = move * it.world;
+    it.alpha *= alpha;
+  }
+}
+
+Rect boundsOf(const DisplayList& list, const std::function<bool(const DrawItem&)>& which) {
+  Rect r;
+  for (const DrawItem& it : list.items)
+    if (which(it)) r = r.united(it.stageBox());
+  return r;
+}
+
+void addKept(DisplayList& list, const KeptFrame& kept, const std::function<bool(size_t)>& which, const Affine& move,
+             double alpha, size_t at) {
+  std::vector<DrawItem> add;
+  for (size_t i = 0; i < kept.items().size(); ++i) {
+    if (!which(i)) continue;
+    DrawItem it = kept.items()[i];
+    if (it.isShape()) it.shape.box = move.mapRect(it.shape.box);
+    else it.world = move * it.world;
+    it.alpha *= alpha;
+    if (it.alpha > 0.001) add.push_back(it);
+  }
+  auto pos = at >= list.items.size() ? list.items.end() : list.items.begin() + static_cast<long>(at);
+  list.items.insert(pos, add.begin(), add.end());
+}
+
+}  // namespace st
