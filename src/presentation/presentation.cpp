@@ -61,7 +61,8 @@ void Presentation::settled() {
   if (root != rootFrame_) {
     // Another screen: the last frame seen fades out over it. What moved on the old screen has gone with it.
     if (rootFrame_ != 0 && kept_ && !kept_->empty())
-      crossfade_ = Crossfade{t, keptBlackout_ ? fx::kOutOfAirFadeInTicks : fx::kCrossfadeTicks, std::move(kept_)};
+      crossfade_ = Crossfade{t, keptBlackout_ ? fx::kOutOfAirFadeInTicks : fx::kCrossfadeTicks, std::move(kept_),
+                             keptBlackout_};
     view_.reset();
     flight_.reset();
     shake_.reset();
@@ -141,6 +142,12 @@ void Presentation::addCrossfade(DisplayList& list) const {
   long long age = now() - crossfade_->start;
   // Nearly all of the old frame at first, none of it once the crossfade has run.
   double left = 1.0 - double(age + 1) / double(crossfade_->ticks + 1);
+  // Out of air the screen had gone black: the courtyard comes out of that black, not out of the room left (whose
+  // last kept frame may predate the last of the blackout).
+  if (crossfade_->fromBlack) {
+    list.items.push_back(DrawItem::of(Shape{Shape::Kind::Fill, drawnArea(scene_.library()), 0x000000, 0}, left));
+    return;
+  }
   addKept(list, *crossfade_->from, [](size_t) { return true; }, Affine{}, left);
 }
 

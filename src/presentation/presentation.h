@@ -64,6 +64,7 @@ class Presentation : public Presenter, public Cues {
     long long start;
     int ticks;
     std::unique_ptr<KeptFrame> from;
+    bool fromBlack = false;  // out of air: from black, not from the frame kept
   };
   std::optional<Crossfade> crossfade_;
 

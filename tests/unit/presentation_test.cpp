@@ -201,8 +201,18 @@ TEST(Presentation, TheRedEdgeShowsOnlyUnderTenSecondsOfAirAndTheLastSecondGoesBl
   EXPECT_DOUBLE_EQ(black, 1.0) << "wholly black as the air runs out";
   g.run("tick\nexpect screen f\nexpect info \"You ran out of air...\"");
   EXPECT_EQ(fx::airTicksLeft(g.scene().root().childClip("air_mc")), -1) << "no alarm on dry land";
-  EXPECT_GT(kept(g.list()), 0u) << "the courtyard comes out of the black";
-  g.run("tick " + std::to_string(fx::kOutOfAirFadeInTicks));
+  // The courtyard comes out of the black, with nothing of the room left showing through it.
+  auto blackOver = [&] {
+    for (auto& it : g.list().items)
+      if (it.isShape() && it.shape.kind == Shape::Kind::Fill && it.shape.rgb == 0) return it.alpha;
+    return 0.0;
+  };
+  EXPECT_GT(blackOver(), 0.9);
+  EXPECT_EQ(kept(g.list()), 0u) << "nothing of the room left";
+  g.run("tick " + std::to_string(fx::kOutOfAirFadeInTicks / 2));
+  EXPECT_GT(blackOver(), 0.2);
+  EXPECT_LT(blackOver(), 0.8);
+  g.run("tick " + std::to_string(fx::kOutOfAirFadeInTicks - fx::kOutOfAirFadeInTicks / 2));
   EXPECT_EQ(g.list().signature(), buildSceneList(g.scene()).signature()) << "and then nothing is over it";
 }
 
