@@ -6,26 +6,7 @@ import assert from 'node:assert/strict';
 import { launch } from './lib/browser.mjs';
 import { startServer } from './lib/server.mjs';
 import { chromiumOnly } from './lib/engines.mjs';
-import { openGame, status, waitStatus } from './lib/game.mjs';
-
-async function clickStage(page, [sx, sy]) {
-  const c = await page.evaluate(() => {
-    const r = document.getElementById('stage').getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
-  });
-  const s = Math.min(c.w / 1280, c.h / 720);
-  await page.mouse.click(c.x + (c.w - 1280 * s) / 2 + sx * s, c.y + (c.h - 720 * s) / 2 + sy * s);
-}
-
-// Presses a stage point until the game shows `screen` (a button revealed by an animation takes no press yet).
-async function pressUntil(page, at, screen) {
-  for (let i = 0; ; i++) {
-    await clickStage(page, at);
-    try { return await waitStatus(page, (s) => s.screen === screen, screen, 2000); } catch (e) {
-      if (i >= 5) throw e;
-    }
-  }
-}
+import { openGame, pressUntil, status, waitStatus } from './lib/game.mjs';
 
 const KEPT = 'This browser keeps your saves until you delete them.';
 const MAY_GO = 'This browser may clear your saves when it needs room or after weeks away: Export keeps a copy.';

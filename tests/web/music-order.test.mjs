@@ -7,25 +7,7 @@ import assert from 'node:assert/strict';
 import { launch, PHONE } from './lib/browser.mjs';
 import { startServer } from './lib/server.mjs';
 import { chromiumOnly } from './lib/engines.mjs';
-import { openGame, waitStatus } from './lib/game.mjs';
-
-async function tapStage(page, [sx, sy]) {
-  const c = await page.evaluate(() => {
-    const r = document.getElementById('stage').getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
-  });
-  const s = Math.min(c.w / 1280, c.h / 720);
-  await page.touchscreen.tap(c.x + (c.w - 1280 * s) / 2 + sx * s, c.y + (c.h - 720 * s) / 2 + sy * s);
-}
-
-async function tapUntil(page, at, screen) {
-  for (let i = 0; ; i++) {
-    await tapStage(page, at);
-    try { return await waitStatus(page, (s) => s.screen === screen, screen, 2000); } catch (e) {
-      if (i >= 5) throw e;
-    }
-  }
-}
+import { openGame, pressUntil, waitStatus } from './lib/game.mjs';
 
 test('the game track is fetched after the courtyard is drawn whole',
   chromiumOnly('the media elements are watched by a script playwright puts before the page\'s own'), async (t) => {
@@ -47,9 +29,9 @@ test('the game track is fetched after the courtyard is drawn whole',
   await openGame(page, server.url);
   await waitStatus(page, (s) => s.screen === 'menuz', 'the menu', 30000);
   await page.waitForTimeout(700);
-  await tapUntil(page, [640, 340], 'intro');
+  await pressUntil(page, [640, 340], 'intro', { touch: true });
   const begun = Date.now();
-  await tapUntil(page, [850, 660], 'f');
+  await pressUntil(page, [850, 660], 'f', { touch: true });
   await page.waitForFunction(() => window.__stPlays.some((p) => /game\.mp3/.test(p.src)), null, { timeout: 10000 });
   const plays = await page.evaluate(() => window.__stPlays);
   const game = plays.find((p) => /game\.mp3/.test(p.src));

@@ -116,3 +116,25 @@ export async function waitOfflineCopy(page, timeout = 60000) {
     await new Promise((r) => setTimeout(r, 200));
   }
 }
+
+// A press on a stage point (1280x720 units), through the game's letterbox in the page: a tap with `touch`, else a
+// mouse click.
+export async function pressStage(page, [sx, sy], { touch = false } = {}) {
+  const c = await page.evaluate(() => {
+    const r = document.getElementById('stage').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const s = Math.min(c.w / 1280, c.h / 720);
+  const x = c.x + (c.w - 1280 * s) / 2 + sx * s, y = c.y + (c.h - 720 * s) / 2 + sy * s;
+  await (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+}
+
+// Presses a stage point until the game shows `screen`: a button an animation reveals takes no press before it.
+export async function pressUntil(page, at, screen, options) {
+  for (let i = 0; ; i++) {
+    await pressStage(page, at, options);
+    try { return await waitStatus(page, (s) => s.screen === screen, screen, 2000); } catch (e) {
+      if (i >= 5) throw e;
+    }
+  }
+}
