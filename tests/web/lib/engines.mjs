@@ -121,6 +121,25 @@ async function chromiumPage({ viewport = { width: 1280, height: 720 }, dpr = 1, 
 }
 
 // ---- Firefox (puppeteer-core over WebDriver BiDi) ----
+// puppeteer's setViewport also overrides the screen's orientation, a command Firefox ESR 140 (Debian 12's without
+// its security updates) does not know; the viewport and pixel ratio are sent beside it and still apply. So that
+// refusal alone is let pass, once the page shows the size and ratio asked for.
+async function setFirefoxViewport(pp, v) {
+  try {
+    await pp.setViewport(v);
+    return;
+  } catch (e) {
+    if (!/unknown command emulation\.setScreenOrientationOverride/.test(String(e && e.message))) throw e;
+  }
+  const until = Date.now() + 5000;
+  for (;;) {
+    const got = await pp.evaluate(() => [window.innerWidth, window.innerHeight, window.devicePixelRatio]);
+    if (got[0] === v.width && got[1] === v.height && got[2] === v.deviceScaleFactor) return;
+    if (Date.now() > until) throw new Error(`Firefox kept its viewport at ${got}, not ${v.width}x${v.height}@${v.deviceScaleFactor}`);
+    await sleep(50);
+  }
+}
+
 export function firefoxPath() {
   if (process.env.FIREFOX) return process.env.FIREFOX;
   for (const dir of (process.env.PATH || '').split(':').concat(['/usr/bin'])) {
@@ -150,8 +169,16 @@ async function firefoxPage({ viewport = { width: 1280, height: 720 }, dpr = 1, t
     },
     dumpio: !!process.env.ST_FIREFOX_LOG,
   });
-  const pp = (await browser.pages())[0] || await browser.newPage();
-  await pp.setViewport({ ...viewport, deviceScaleFactor: dpr, ...(touch ? { isMobile: true, hasTouch: true } : {}) });
+  let pp;
+  try {
+    pp = (await browser.pages())[0] || await browser.newPage();
+    await setFirefoxViewport(pp, { ...viewport, deviceScaleFactor: dpr, ...(touch ? { isMobile: true, hasTouch: true } : {}) });
+  } catch (e) {
+    // No page to hand back: its browser goes now, or it would keep the test's process alive until its timeout.
+    await browser.close().catch(() => {});
+    if (own) fs.rmSync(dir, { recursive: true, force: true });
+    throw e;
+  }
   let closed = false, finger = null;
   const page = base('firefox', {
     raw: pp, browser,
