@@ -53,13 +53,22 @@ test('haptics', chromiumOnly('the page\'s vibrate is replaced by a recorder befo
   t.after(async () => { await browser.close(); await server.stop(); });
 
   for (const off of [false, true]) {
-    await t.test(off ? 'turned off, a pickup buzzes nothing' : 'a pickup buzzes once, briefly', async () => {
+    await t.test(off ? 'turned off in the saves panel, a pickup buzzes nothing' : 'a pickup buzzes once, briefly',
+      async () => {
       const context = await browser.newContext(PHONE);
       await context.addInitScript(recordBuzzes);
-      if (off) await context.addInitScript(() => localStorage.setItem('st-haptics', 'off'));
       const page = await context.newPage();
       const errors = collectErrors(page);
       await openGame(page, server.url);
+      if (off) {
+        // The player's way: the gear, then the vibration button; the choice is kept for the next visit.
+        await page.click('#gear');
+        assert.equal(await page.textContent('#haptics'), 'Vibration: on');
+        await page.click('#haptics');
+        assert.equal(await page.textContent('#haptics'), 'Vibration: off');
+        assert.equal(await page.evaluate(() => localStorage.getItem('st-haptics')), 'off');
+        await page.click('#menu-close');
+      }
       const buzzes = await takeTheStick(page);
       const taken = await page.evaluate(() =>
         Object.keys(localStorage).some((k) => String(localStorage.getItem(k)).includes('itm10')));

@@ -55,6 +55,7 @@ StWeb.page = (() => {
   }
 
   const GEAR_SIZE = 48;  // CSS pixels, as app.css draws it: a fingertip's width and more
+  let turnCardPutAway = false;  // "Play upright" pressed while the phone stands upright
 
   // The gear sits in a bar beside or above the stage when there is room, never over the game's controls.
   function placeGear() {
@@ -77,7 +78,6 @@ StWeb.page = (() => {
     const card = document.getElementById('turn-card');
     if (card) card.hidden = turnCardPutAway;
   }
-  let turnCardPutAway = false;
 
   function resize(entry) {
     const c = StWeb.canvas;
@@ -155,7 +155,8 @@ StWeb.page = (() => {
   const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
   function toggleFullscreen() {
     const el = document.documentElement;
-    const done = (p) => Promise.resolve(p).catch((e) => say('The browser kept the page as it was (' + (e && e.name || e) + ').'));
+    const done = (p) => Promise.resolve(p)
+      .catch((e) => say('The browser kept the page as it was (' + (e && e.name || e) + ').'));
     if (fullscreenElement()) done((document.exitFullscreen || document.webkitExitFullscreen).call(document));
     else done((el.requestFullscreen || el.webkitRequestFullscreen).call(el));
   }
