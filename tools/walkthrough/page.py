@@ -201,18 +201,19 @@ class TextByWeight(html.parser.HTMLParser):
             self.used.setdefault(self.stack[-1][1] if self.stack else 400, set()).update(data)
 
 
-def woff2_subset(ttf, chars):
+def woff2_subset(ttf, codepoints):
+    """A WOFF2 of just these code points of a TTF (the same input gives the same bytes); the site's fonts too."""
     ftsubset = load_fonttools()
     options = ftsubset.Options()
     options.flavor = "woff2"
     options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk"]
-    options.name_IDs = [0, 1, 2, 3, 4, 5, 6]  # the copyright and the names; the about page carries the licence
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6]  # the copyright and the names; the licence ships as its own text
     options.notdef_outline = True
-    options.hinting = False
+    options.hinting = False  # hinting instructions are most of a small subset, and phones draw at 2-3x anyway
     font = ftsubset.load_font(ttf, options, dontLoadGlyphNames=True)
     font.recalcTimestamp = False  # the same input must give the same bytes
     subsetter = ftsubset.Subsetter(options)
-    subsetter.populate(unicodes=sorted(ord(c) for c in chars))
+    subsetter.populate(unicodes=sorted(codepoints))
     subsetter.subset(font)
     out = io.BytesIO()
     ftsubset.save_font(font, out, options)
@@ -226,7 +227,8 @@ def font_faces(content, document):
     faces = []
     for weight, chars in sorted(parser.used.items()):
         chars = {c for c in chars if not c.isspace()} | {" "}
-        data = woff2_subset(os.path.join(content, "fonts", WEIGHT_FILES[weight] + ".ttf"), chars)
+        ttf = os.path.join(content, "fonts", WEIGHT_FILES[weight] + ".ttf")
+        data = woff2_subset(ttf, {ord(c) for c in chars})
         faces.append('@font-face{font-family:"Lato";font-style:normal;font-weight:%d;font-display:swap;'
                      'src:url(data:font/woff2;base64,%s) format("woff2")}'
                      % (weight, base64.b64encode(data).decode("ascii")))

@@ -37,7 +37,6 @@ import page as own_pages  # noqa: E402  (tools/walkthrough/page.py)
 
 try:
     import brotli
-    from fontTools import subset as ftsubset
     from fontTools.ttLib import TTFont
 except ImportError:
     # Debian packages these for its own Python; a Python from elsewhere on PATH may lack them.
@@ -51,7 +50,7 @@ logging.getLogger("fontTools").setLevel(logging.ERROR)
 
 SVG_NS = "{http://www.w3.org/2000/svg}"
 PLACEHOLDER = "__ST_BUILD_VERSION__"
-WEIGHT_FILES = {400: "Lato-Regular", 700: "Lato-Bold", 900: "Lato-Black"}
+WEIGHT_FILES = own_pages.WEIGHT_FILES
 # Files worth a precompressed twin; the rest (MP3, PNG, WOFF2) are compressed already.
 COMPRESSIBLE = {".html", ".js", ".mjs", ".wasm", ".json", ".svg", ".bin", ".css", ".webmanifest", ".txt", ".map"}
 # The page's fonts: Latin (as the usual web "latin" range) plus whatever else the game's texts use.
@@ -111,23 +110,6 @@ def svg_lettering(data):
     return used
 
 
-def woff2_subset(ttf, codepoints):
-    options = ftsubset.Options()
-    options.flavor = "woff2"
-    options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk"]
-    options.name_IDs = [0, 1, 2, 3, 4, 5, 6]  # the copyright and the names; the licence ships as its own file
-    options.notdef_outline = True
-    options.hinting = False  # hinting instructions are most of a small subset, and phones draw at 2-3x anyway
-    font = ftsubset.load_font(ttf, options, dontLoadGlyphNames=True)
-    font.recalcTimestamp = False  # the same input must give the same bytes
-    subsetter = ftsubset.Subsetter(options)
-    subsetter.populate(unicodes=sorted(codepoints))
-    subsetter.subset(font)
-    out = io.BytesIO()
-    ftsubset.save_font(font, out, options)
-    return out.getvalue()
-
-
 class Fonts:
     def __init__(self, content):
         self.ttf = {w: os.path.join(content, "fonts", name + ".ttf") for w, name in WEIGHT_FILES.items()}
@@ -146,7 +128,7 @@ class Fonts:
 
     def face_css(self, weight, chars):
         have = {ord(c) for c in chars if ord(c) in self.cmap[weight]}
-        data = base64.b64encode(woff2_subset(self.ttf[weight], have)).decode("ascii")
+        data = base64.b64encode(own_pages.woff2_subset(self.ttf[weight], have)).decode("ascii")
         return ('@font-face{font-family:"Lato";font-style:normal;font-weight:%d;'
                 'src:url(data:font/woff2;base64,%s) format("woff2")}' % (weight, data))
 
@@ -365,7 +347,7 @@ def copy_content(content, site, masks_tool):
 
     page_chars = set(LATIN) | game_texts(content)
     for w, name in WEIGHT_FILES.items():
-        copy("fonts/%s.woff2" % name, woff2_subset(fonts.ttf[w], page_chars & fonts.cmap[w]))
+        copy("fonts/%s.woff2" % name, own_pages.woff2_subset(fonts.ttf[w], page_chars & fonts.cmap[w]))
     copy("fonts/LICENSE-Lato.txt")
     for name in sorted(os.listdir(os.path.join(content, "sounds"))):
         if name.endswith(".mp3"):
