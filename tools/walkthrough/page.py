@@ -22,15 +22,20 @@ import re
 import sys
 
 
+def run_again_under_debian_python(is_main):
+    """fontTools and brotli are Debian packages of Debian's own Python; a Python from elsewhere on PATH may lack
+    them, so a command (`is_main`) that misses them runs again under Debian's, where there is one."""
+    if (is_main and os.path.exists("/usr/bin/python3")
+            and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3")):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
+
+
 def load_fonttools():
-    """fontTools (and the brotli it needs for WOFF2): Debian packages them for its own Python; one from elsewhere
-    on PATH may lack them, so the command runs again under Debian's."""
+    """fontTools' subsetter (and the brotli it needs for WOFF2), from Debian's Python if need be."""
     try:
         from fontTools import subset
     except ImportError:
-        if (__name__ == "__main__" and os.path.exists("/usr/bin/python3")
-                and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3")):
-            os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
+        run_again_under_debian_python(__name__ == "__main__")
         raise
     logging.getLogger("fontTools").setLevel(logging.ERROR)
     return subset

@@ -39,10 +39,7 @@ try:
     import brotli
     from fontTools.ttLib import TTFont
 except ImportError:
-    # Debian packages these for its own Python; a Python from elsewhere on PATH may lack them.
-    if (__name__ == "__main__" and os.path.exists("/usr/bin/python3")
-            and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3")):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
+    own_pages.run_again_under_debian_python(__name__ == "__main__")
     raise
 
 # Lato's 'created' date predates what fontTools thinks plausible; that is no fault of ours.
