@@ -18,6 +18,7 @@ content/boot.bin, so that the page fetches what the loader reads in one request:
 """
 import argparse
 import base64
+import functools
 import gzip
 import hashlib
 import html
@@ -143,9 +144,13 @@ def shaped_width(ttf, chars, size, spacing):
                              check=True, capture_output=True, text=True).stdout
     except FileNotFoundError:
         raise SystemExit("build_site: hb-shape is missing (Debian's libharfbuzz-bin; sh tools/setup.sh --web)")
+    return sum(g["ax"] for g in json.loads(out)) * size / units_per_em(ttf) + spacing * (len(chars) - 1)
+
+
+@functools.lru_cache(maxsize=None)
+def units_per_em(ttf):
     with TTFont(ttf, lazy=True) as font:
-        upem = font["head"].unitsPerEm
-    return sum(g["ax"] for g in json.loads(out)) * size / upem + spacing * (len(chars) - 1)
+        return font["head"].unitsPerEm
 
 
 def anchor_at_start(text, fonts):
