@@ -13,6 +13,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/drawing_rules.h"
+
 namespace st {
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -241,6 +243,8 @@ struct Loader {
       if (!isColour(s->color)) throw ContentError(file, where, "a colour is written #rrggbb, not '" + s->color + "'");
       if (!s->shadow.empty() && !isColour(s->shadow))
         throw ContentError(file, where, "a colour is written #rrggbb, not '" + s->shadow + "'");
+      s->colorRgb = drawing::parseColour(s->color.c_str());
+      s->shadowRgb = drawing::parseColour(s->shadow.c_str(), 0);
     } else if (kind == "button") {
       s->kind = Symbol::Kind::Button;
       s->upId = str(j, "up", "", file, where);

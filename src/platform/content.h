@@ -1,5 +1,6 @@
 #pragma once
 // The symbol library: the game's content as data (see docs/content-format.md).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,7 @@ struct Symbol {
   // text
   double fontSize = 20;
   std::string color = "#ffffff", shadow, align = "left", valign = "top", font = "Lato", weight = "normal";
+  std::uint32_t colorRgb = 0xffffff, shadowRgb = 0;  // color and shadow as 0xRRGGBB, read once at load
   std::string initialText;
 
   // button

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/fnv1a.h"
 #include "platform/presenter.h"
 #include "platform/scene.h"
 
@@ -83,11 +84,8 @@ DisplayList buildElementList(const DisplayObject& obj) {
 }
 
 unsigned long long DisplayList::signature() const {
-  unsigned long long h = 1469598103934665603ULL;
-  auto mix = [&](const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
-  };
+  Fnv1a hash;
+  auto mix = [&](const void* p, size_t n) { hash.mix(p, n); };
   for (auto& it : items) {
     mix(&it.symbol, sizeof it.symbol);
     mix(&it.world, sizeof it.world);
@@ -104,7 +102,7 @@ unsigned long long DisplayList::signature() const {
       mix(&n, sizeof n);  // "ab"+"c" and "a"+"bc" differ
     }
   }
-  return h;
+  return hash.value;
 }
 
 Rect drawnArea(const Library& library) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/file_medium.h"
+#include "platform/fnv1a.h"
 
 namespace st {
 namespace {
@@ -25,12 +26,9 @@ constexpr int kFormatVersion = 1;
 constexpr int kMaxDepth = 64;  // deeper nesting is never ours, and dump() recurses
 
 std::uint64_t fnv1a64(std::string_view bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
+  Fnv1a h;
+  h.mix(bytes.data(), bytes.size());
+  return h.value;
 }
 
 std::string hex16(std::uint64_t v) {

@@ -2,18 +2,17 @@
 
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include "platform/cairo/text_layout.h"
+#include "platform/drawing_rules.h"
 #include "platform/scene.h"
 
 namespace st {
 
 namespace {
-void setColor(cairo_t* cr, const std::string& hex, double alpha) {
-  unsigned v = 0xffffff;  // the loader has checked the form: #rrggbb
-  if (hex.size() == 7 && hex[0] == '#') v = static_cast<unsigned>(std::strtoul(hex.c_str() + 1, nullptr, 16));
-  cairo_set_source_rgba(cr, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, alpha);
+void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
+  cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, alpha);
 }
 cairo_matrix_t toCairo(const Affine& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 }  // namespace
@@ -92,18 +91,14 @@ void CairoCompositor::drawText(cairo_t* cr, const DrawItem& item) {
   PangoLayout* layout = textLayout(cr, s, *item.text);
   int tw, th;
   pango_layout_get_pixel_size(layout, &tw, &th);
-  double x = s.rect.x, y = s.rect.y;
-  if (s.align == "center") x += (s.rect.w - tw) / 2.0;
-  else if (s.align == "right") x += s.rect.w - tw;
-  if (s.valign == "middle") y += (s.rect.h - th) / 2.0;
-  else if (s.valign == "bottom") y += s.rect.h - th;
+  auto [x, y] = drawing::textOrigin(s, tw, th);
   if (!s.shadow.empty()) {
-    cairo_move_to(cr, x + 2, y + 2);
-    setColor(cr, s.shadow, item.alpha * 0.85);
+    cairo_move_to(cr, x + drawing::kShadowOffset.x, y + drawing::kShadowOffset.y);
+    setColor(cr, s.shadowRgb, item.alpha * drawing::kShadowAlpha);
     pango_cairo_show_layout(cr, layout);
   }
   cairo_move_to(cr, x, y);
-  setColor(cr, s.color, item.alpha);
+  setColor(cr, s.colorRgb, item.alpha);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
 }
@@ -137,16 +132,19 @@ void CairoCompositor::draw(cairo_t* cr, const DisplayList& list, int width, int 
     double actual = 1;
     cairo_surface_t* raster = cache_.get(s, lb.scale * item.rasterScale, &actual);
     int rw = cairo_image_surface_get_width(raster), rh = cairo_image_surface_get_height(raster);
-    cairo_translate(cr, s.rect.x, s.rect.y);
-    cairo_scale(cr, s.rect.w / rw, s.rect.h / rh);
-    cairo_matrix_t px;
-    cairo_get_matrix(cr, &px);
-    bool unscaled = std::abs(px.xx - 1) < 2e-3 && std::abs(px.yy - 1) < 2e-3 && std::abs(px.xy) < 1e-6 && std::abs(px.yx) < 1e-6;
+    cairo_matrix_t toPixels;
+    cairo_get_matrix(cr, &toPixels);
+    Affine px{toPixels.xx, toPixels.yx, toPixels.xy, toPixels.yy, toPixels.x0, toPixels.y0};
+    bool unscaled = drawing::texelPerPixel(px, s.rect, rw, rh);
     if (unscaled) {
-      // One raster pixel per output pixel: snap to whole pixels so the copy is exact and takes the fast path.
+      // One raster pixel per output pixel: on whole pixels, as every backend places it, so the copy is exact.
+      auto [dx, dy] = drawing::copiedAt(px, s.rect, rw, rh);
       cairo_matrix_t snapped;
-      cairo_matrix_init_translate(&snapped, std::round(px.x0), std::round(px.y0));
+      cairo_matrix_init_translate(&snapped, dx, dy);
       cairo_set_matrix(cr, &snapped);
+    } else {
+      cairo_translate(cr, s.rect.x, s.rect.y);
+      cairo_scale(cr, s.rect.w / rw, s.rect.h / rh);
     }
     cairo_set_source_surface(cr, raster, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);

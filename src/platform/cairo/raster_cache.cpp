@@ -10,6 +10,8 @@
 #include <mutex>
 #include <set>
 
+#include "platform/drawing_rules.h"
+
 namespace st {
 
 void registerFonts(const std::vector<std::string>& files) {
@@ -66,14 +68,13 @@ void RasterCache::trim() {
   }
 }
 
-// Rasters are made at the pixel scale they are drawn at, to 1/128: a picture at the stage scale then lands on
-// whole pixels and is copied, not resampled.
-double RasterCache::bucket(double scale) { return std::round(std::clamp(scale, 1.0 / 128, 16.0) * 128.0); }
-static double scaleOf(int bucket) { return bucket / 128.0; }
+// Rasters are made at the pixel scale they are drawn at, to a bucket's step (drawing_rules.h): a picture at the
+// stage scale then lands on whole pixels and is copied, not resampled.
+double RasterCache::bucket(double scale) { return drawing::rasterBucket(scale); }
+static double scaleOf(int bucket) { return drawing::bucketScale(bucket); }
 
 cairo_surface_t* RasterCache::rasterize(const Symbol& s, double scale) {
-  int w = std::max(1, std::min(4096, static_cast<int>(std::lround(s.rect.w * scale))));
-  int h = std::max(1, std::min(4096, static_cast<int>(std::lround(s.rect.h * scale))));
+  auto [w, h] = drawing::rasterSize(s.rect.w, s.rect.h, scale);
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   GError* err = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_file(s.svgPath.c_str(), &err);
@@ -109,7 +110,7 @@ cairo_surface_t* RasterCache::get(const Symbol& image, double pixelScale, double
       // Use the closest raster we have and let a worker make the exact one.
       auto best = rasters_.end();
       for (auto i = rasters_.lower_bound(Key{&image, -1000}); i != rasters_.end() && i->first.sym == &image; ++i)
-        if (best == rasters_.end() || std::abs(i->first.bucket - b) < std::abs(best->first.bucket - b)) best = i;
+        if (best == rasters_.end() || drawing::nearerBucket(i->first.bucket, best->first.bucket, b)) best = i;
       if (best != rasters_.end()) {
         if (std::find_if(queue_.begin(), queue_.end(), [&](auto& k) { return !(k < key) && !(key < k); }) == queue_.end()) {
           queue_.push_back(key);

@@ -8,14 +8,13 @@
 #include <utility>
 
 #include "platform/cairo/raster_cache.h"
+#include "platform/drawing_rules.h"
 
 namespace st {
 
 size_t rasterBytes(const RasterKey& key) {
-  double scale = key.bucket / 128.0;
-  size_t w = static_cast<size_t>(std::max(1, std::min(4096, static_cast<int>(std::lround(key.sym->rect.w * scale)))));
-  size_t h = static_cast<size_t>(std::max(1, std::min(4096, static_cast<int>(std::lround(key.sym->rect.h * scale)))));
-  return w * h * 4;
+  auto [w, h] = drawing::rasterSize(key.sym->rect.w, key.sym->rect.h, drawing::bucketScale(key.bucket));
+  return static_cast<size_t>(w) * h * 4;
 }
 
 RasterWorkers::RasterWorkers(int threads, HitMasks& masks) : masks_(masks) {
@@ -82,7 +81,7 @@ FinishedRaster RasterWorkers::make(const RasterKey& key) {
   FinishedRaster out;
   out.key = key;
   auto t0 = std::chrono::steady_clock::now();
-  cairo_surface_t* surf = RasterCache::rasterize(*key.sym, key.bucket / 128.0);
+  cairo_surface_t* surf = RasterCache::rasterize(*key.sym, drawing::bucketScale(key.bucket));
   // cairo keeps premultiplied alpha; textures take straight alpha, so that alpha and colour modulation and the
   // blending of every SDL renderer (the software one too) treat the edges right.
   int w = cairo_image_surface_get_width(surf), h = cairo_image_surface_get_height(surf);

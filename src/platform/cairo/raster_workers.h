@@ -17,7 +17,7 @@
 
 namespace st {
 
-// A picture at a pixel scale, in 1/128ths of a pixel per stage unit (RasterCache::bucket).
+// A picture at a pixel scale, in steps of drawing::kBucketSteps (drawing::rasterBucket).
 struct RasterKey {
   const Symbol* sym = nullptr;
   int bucket = 0;

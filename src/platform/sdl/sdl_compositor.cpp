@@ -8,29 +8,24 @@
 #include <cstring>
 
 #include "platform/cairo/raster_cache.h"
+#include "platform/drawing_rules.h"
+#include "platform/fnv1a.h"
 #include "platform/sdl/blend.h"
 
 namespace st {
 
 namespace {
-SDL_Color colour(const std::string& hex, double alpha) {
-  unsigned v = 0xffffff;  // the loader has checked the form: #rrggbb
-  if (hex.size() == 7 && hex[0] == '#') v = static_cast<unsigned>(std::strtoul(hex.c_str() + 1, nullptr, 16));
-  return {Uint8((v >> 16) & 255), Uint8((v >> 8) & 255), Uint8(v & 255),
-          Uint8(std::clamp(std::lround(alpha * 255), 0L, 255L))};
+SDL_Color colour(std::uint32_t rgb, double alpha) {
+  return {Uint8((rgb >> 16) & 255), Uint8((rgb >> 8) & 255), Uint8(rgb & 255), drawing::alphaByte(alpha)};
 }
 
 std::uint64_t identityOf(unsigned long long textureId, const Affine& m, const Rect& box, SDL_Color mod) {
-  std::uint64_t h = 1469598103934665603ULL;
-  auto mix = [&](const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
-  };
-  mix(&textureId, sizeof textureId);
-  mix(&m, sizeof m);
-  mix(&box, sizeof box);
-  mix(&mod, sizeof mod);
-  return h;
+  Fnv1a h;
+  h.mix(&textureId, sizeof textureId);
+  h.mix(&m, sizeof m);
+  h.mix(&box, sizeof box);
+  h.mix(&mod, sizeof mod);
+  return h.value;
 }
 
 PixelRect pixelBounds(const Affine& m, const Rect& box) {
@@ -47,9 +42,7 @@ bool axisAligned(const Affine& m) { return std::abs(m.b) < 1e-9 && std::abs(m.c)
 }  // namespace
 
 bool SdlCompositor::texelPerPixel(const Placed& p) {
-  // A raster made at its scale's bucket may be a pixel larger or smaller than drawn: it is still copied.
-  const Affine& m = p.toPixels;
-  return axisAligned(m) && std::abs(m.a * p.box.w - p.texW) < kSnapPixels && std::abs(m.d * p.box.h - p.texH) < kSnapPixels;
+  return drawing::texelPerPixel(p.toPixels, p.box, p.texW, p.texH);
 }
 
 SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer, SDL_Surface* target)
@@ -133,28 +126,28 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     if (item.isText()) {
       const TextTexture& t = texts_.get(s, *item.text, scale, frame_);
       if (!s.shadow.empty()) {
-        Rect shadowBox{t.box.x + 2, t.box.y + 2, t.box.w, t.box.h};
-        push(t.texture, t.id, t.w, t.h, false, false, 0, nullptr, m, shadowBox, colour(s.shadow, item.alpha * 0.85));
+        Rect shadowBox{t.box.x + drawing::kShadowOffset.x, t.box.y + drawing::kShadowOffset.y, t.box.w, t.box.h};
+        push(t.texture, t.id, t.w, t.h, false, false, 0, nullptr, m, shadowBox,
+             colour(s.shadowRgb, item.alpha * drawing::kShadowAlpha));
       }
-      push(t.texture, t.id, t.w, t.h, false, false, 0, nullptr, m, t.box, colour(s.color, item.alpha));
+      push(t.texture, t.id, t.w, t.h, false, false, 0, nullptr, m, t.box, colour(s.colorRgb, item.alpha));
       continue;
     }
-    RasterKey key{&s, static_cast<int>(RasterCache::bucket(scale))};
+    RasterKey key{&s, drawing::rasterBucket(scale)};
     const PictureTexture* p = pictures_.find(key, frame_);
     if (!p || p->bucket != key.bucket) stats.missing.push_back({key, p != nullptr});
     if (!p) continue;
     // The texture is the drawn part of the raster: its box is that part of the symbol's rectangle.
     double ux = s.rect.w / p->fullW, uy = s.rect.h / p->fullH;
     Rect box = p->uniform ? s.rect : Rect{s.rect.x + p->x * ux, s.rect.y + p->y * uy, p->w * ux, p->h * uy};
-    push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, p, m, box, colour("#ffffff", item.alpha));
+    push(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, p, m, box, colour(0xffffff, item.alpha));
   }
 }
 
 void SdlCompositor::placeShape(const DrawItem& item, const Affine& toPixels, const PixelRect& visible,
                                std::vector<Placed>& out) {
   Shape sh = item.shape;
-  SDL_Color c{Uint8((sh.rgb >> 16) & 255), Uint8((sh.rgb >> 8) & 255), Uint8(sh.rgb & 255),
-              Uint8(std::clamp(std::lround(item.alpha * 255), 0L, 255L))};
+  SDL_Color c = colour(sh.rgb, item.alpha);
   if (c.a == 0) return;
   auto add = [&](const Shape& s, int side, const PixelRect& bounds) {
     PixelRect b = intersect(bounds, visible);
@@ -346,7 +339,7 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
     if (texelPerPixel(p)) {
       // One texel per pixel: land on whole pixels and copy, no resampling; centred on its box.
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
-      int dx = static_cast<int>(std::lround(x + (w - p.texW) / 2)), dy = static_cast<int>(std::lround(y + (h - p.texH) / 2));
+      auto [dx, dy] = drawing::copiedAt(m, p.box, p.texW, p.texH);
       const PictureTexture* pic = p.picture;
       if (blendTarget_.pixels && pic && pic->pixels) {
         blendOwn(*pic, dx, dy, p.mod.a, clip);

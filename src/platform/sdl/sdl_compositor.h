@@ -106,7 +106,7 @@ class SdlCompositor {
   // Calls fn(run, kind) for each run of alike, not empty tiles of the picture that meets `within` (texels).
   template <typename Fn>
   static void forEachTileRun(const PictureTexture& pic, const PixelRect& within, Fn fn);
-  // Drawn one texel per pixel (axis-aligned, within kSnapPixels of its texture's size).
+  // Drawn one texel per pixel (drawing::texelPerPixel).
   static bool texelPerPixel(const Placed& p);
   // Whether our blend draws it: a picture with readable pixels, one texel per pixel.
   static bool ownBlendable(const Placed& p);
@@ -148,8 +148,6 @@ class SdlCompositor {
     PixelRect visible;
   };
   static constexpr int kBandRows = 128;
-  // A texture within this many pixels of its drawn size is copied one texel per pixel rather than resampled.
-  static constexpr double kSnapPixels = 1.5;
   std::optional<Painting> painting_;
   bool fullAgain_ = false;  // invalidated while painting
   // The still drawings beneath the lowest one that moves (the menu's rain, say), composited once: a frame that

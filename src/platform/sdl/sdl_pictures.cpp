@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/drawing_rules.h"
+
 namespace st {
 
 void PictureTextures::add(FinishedRaster raster) {
@@ -56,7 +58,7 @@ const PictureTexture* PictureTextures::find(const RasterKey& key, unsigned long 
     // The nearest scale of the same picture stands in meanwhile.
     auto best = textures_.end();
     for (auto i = textures_.lower_bound(RasterKey{key.sym, -1}); i != textures_.end() && i->first.sym == key.sym; ++i)
-      if (best == textures_.end() || std::abs(i->first.bucket - key.bucket) < std::abs(best->first.bucket - key.bucket))
+      if (best == textures_.end() || drawing::nearerBucket(i->first.bucket, best->first.bucket, key.bucket))
         best = i;
     it = best;
   }

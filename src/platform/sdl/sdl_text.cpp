@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cairo/raster_cache.h"
 #include "platform/cairo/text_layout.h"
+#include "platform/drawing_rules.h"
 
 namespace st {
 
@@ -23,8 +23,8 @@ unsigned long long nextTextureId() {
 
 const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, double pixelScale,
                                      unsigned long long frame) {
-  int bucket = static_cast<int>(RasterCache::bucket(pixelScale));
-  double scale = bucket / 128.0;
+  int bucket = drawing::rasterBucket(pixelScale);
+  double scale = drawing::bucketScale(bucket);
   std::string key = text;
   key += '\0' + s.font + '\0' + s.weight + '\0' + std::to_string(s.fontSize) + '\0' + s.align + '\0' + s.valign +
          '\0' + std::to_string(s.rect.x) + ',' + std::to_string(s.rect.y) + ',' + std::to_string(s.rect.w) + ',' +
@@ -47,11 +47,7 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   cairo_destroy(pcr);
   cairo_surface_destroy(probe);
 
-  double x = s.rect.x, y = s.rect.y;
-  if (s.align == "center") x += (s.rect.w - tw) / 2.0;
-  else if (s.align == "right") x += s.rect.w - tw;
-  if (s.valign == "middle") y += (s.rect.h - th) / 2.0;
-  else if (s.valign == "bottom") y += s.rect.h - th;
+  auto [x, y] = drawing::textOrigin(s, tw, th);
   // The texture holds the ink and the layout box, with a pixel to spare for antialiasing.
   double l = std::min(0, ink.x), t = std::min(0, ink.y);
   double r = std::max(tw, ink.x + ink.width), b = std::max(th, ink.y + ink.height);
@@ -60,8 +56,8 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   double ox = std::floor((l - pad) * scale), oy = std::floor((t - pad) * scale);
   int w = std::max(1, static_cast<int>(std::ceil((r + pad) * scale) - ox));
   int h = std::max(1, static_cast<int>(std::ceil((b + pad) * scale) - oy));
-  w = std::min(w, 4096);
-  h = std::min(h, 4096);
+  w = std::min(w, drawing::kMaxRasterSide);
+  h = std::min(h, drawing::kMaxRasterSide);
 
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surf);
