@@ -28,6 +28,11 @@ PixelOrigin copiedAt(const Affine& m, const Rect& box, int texW, int texH) {
   return {static_cast<int>(std::lround(x + (w - texW) / 2)), static_cast<int>(std::lround(y + (h - texH) / 2))};
 }
 
+Point onWholePixels(const Affine& m, Point p) {
+  if (!(std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0)) return p;
+  return {(std::round(m.a * p.x + m.tx) - m.tx) / m.a, (std::round(m.d * p.y + m.ty) - m.ty) / m.d};
+}
+
 Point textOrigin(const Symbol& s, double tw, double th) {
   Point p{s.rect.x, s.rect.y};
   if (s.align == "center") p.x += (s.rect.w - tw) / 2.0;

@@ -54,6 +54,10 @@ PixelOrigin copiedAt(const Affine& toPixels, const Rect& box, int texW, int texH
 constexpr Point kShadowOffset{2, 2};
 constexpr double kShadowAlpha = 0.85;
 Point textOrigin(const Symbol& s, double tw, double th);
+// A line is drawn from a whole output pixel where nothing turns it (so a line drawn once into a texture and copied
+// is where a line drawn in place is): the point near `p` (in the space `toPixels` maps to output pixels) that
+// lands on one. The shadow is snapped from the unsnapped origin plus kShadowOffset.
+Point onWholePixels(const Affine& toPixels, Point p);
 
 // --- Colours: written #rrggbb in the content (the loader refuses any other form), held as 0xRRGGBB; read once,
 // by the loader (inline, so that the content loader needs nothing more linked in).

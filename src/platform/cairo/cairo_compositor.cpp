@@ -91,13 +91,18 @@ void CairoCompositor::drawText(cairo_t* cr, const DrawItem& item) {
   PangoLayout* layout = textLayout(cr, s, *item.text);
   int tw, th;
   pango_layout_get_pixel_size(layout, &tw, &th);
-  auto [x, y] = drawing::textOrigin(s, tw, th);
+  Point origin = drawing::textOrigin(s, tw, th);
+  cairo_matrix_t cm;
+  cairo_get_matrix(cr, &cm);
+  Affine toPixels{cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0};
   if (!s.shadow.empty()) {
-    cairo_move_to(cr, x + drawing::kShadowOffset.x, y + drawing::kShadowOffset.y);
+    Point at = drawing::onWholePixels(toPixels, {origin.x + drawing::kShadowOffset.x, origin.y + drawing::kShadowOffset.y});
+    cairo_move_to(cr, at.x, at.y);
     setColor(cr, s.shadowRgb, item.alpha * drawing::kShadowAlpha);
     pango_cairo_show_layout(cr, layout);
   }
-  cairo_move_to(cr, x, y);
+  Point at = drawing::onWholePixels(toPixels, origin);
+  cairo_move_to(cr, at.x, at.y);
   setColor(cr, s.colorRgb, item.alpha);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
