@@ -16,9 +16,9 @@ struct Symbol;
 namespace st::drawing {
 
 // --- Raster scales. A picture is rasterized at its drawn pixel scale (pixels per stage unit) rounded to a step of
-// 1/kBucketSteps, its bucket; the steps are fine enough that any picture up to kMaxRasterSide pixels drawn at the
-// scale of its own bucket is within kSnapPixels of its raster's size, so it is copied and never resampled, whatever
-// the window's scale (768/720 at 1366x768 is no whole number of coarser steps).
+// 1/kBucketSteps, its bucket; the steps are fine enough that any picture up to kMaxRasterSide units and pixels on a
+// side, drawn at the scale of its own bucket, is within a pixel of its raster's size, so it is copied and never
+// resampled, whatever the window's scale (768/720 at 1366x768 is no whole number of 1/128 steps).
 constexpr int kBucketSteps = 4096;
 constexpr double kMinScale = 1.0 / 128, kMaxScale = 16;
 constexpr int kMaxRasterSide = 4096;  // a raster's side is clamped to this many pixels
