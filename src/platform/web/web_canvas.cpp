@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/drawing_rules.h"
+
 namespace st {
 
 namespace {
@@ -31,6 +33,11 @@ EM_JS(void, st_capture_rows, (const char* name, const double* rows, int count, i
 EM_JS(void, st_prefetch, (const int* ids, int count, double scale), {
   StWeb.pictures.prefetch(Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)), scale);
 });
+EM_JS(void, st_drawing_rules, (int steps, double minScale, double maxScale, int maxSide, double snap, double shadowX,
+                               double shadowY, double shadowAlpha), {
+  StWeb.pictures.rules({steps: steps, minScale: minScale, maxScale: maxScale, maxSide: maxSide, snap: snap,
+                        shadowX: shadowX, shadowY: shadowY, shadowAlpha: shadowAlpha});
+});
 EM_JS(int, st_page_wants_redraw, (), { return StWeb.pictures.takeRedraw() ? 1 : 0; });
 
 // The page's address of a picture: its path under the content folder.
@@ -43,6 +50,9 @@ std::string urlOf(const Library& lib, const std::string& svgPath) {
 }  // namespace
 
 WebCanvas::WebCanvas(const Library& library) : lib_(library) {
+  // The page composites by the same rules as the other backends: their numbers, from the one place they are kept.
+  st_drawing_rules(drawing::kBucketSteps, drawing::kMinScale, drawing::kMaxScale, drawing::kMaxRasterSide,
+                   drawing::kSnapPixels, drawing::kShadowOffset.x, drawing::kShadowOffset.y, drawing::kShadowAlpha);
   int next = 0;
   for (const auto& [name, sym] : library.symbols) {
     const Symbol& s = *sym;

@@ -25,10 +25,16 @@ StWeb.pictures = (() => {
   let lettersReady = true;
   const MAX_RUNNING = 4;
 
-  const bucketOf = (scale) => Math.round(Math.min(Math.max(scale, 1 / 128), 16) * 128);
+  // The drawing rules, twins of src/platform/drawing_rules.h: the wasm hands its numbers over as it starts
+  // (`rules`, from web_canvas.cpp); these defaults are the same, for the page's own tests, which run without it.
+  let rules = { steps: 4096, minScale: 1 / 128, maxScale: 16, maxSide: 4096, snap: 1.5, shadowX: 2, shadowY: 2,
+    shadowAlpha: 0.85 };
+  const lround = (v) => Math.sign(v) * Math.round(Math.abs(v));  // as C++ rounds: halves away from zero
+  const unturned = (m) => Math.abs(m[1]) < 1e-9 && Math.abs(m[2]) < 1e-9 && m[0] > 0 && m[3] > 0;
+  const bucketOf = (scale) => lround(Math.min(Math.max(scale, rules.minScale), rules.maxScale) * rules.steps);
   const sizeOf = (def, bucket) => [
-    Math.max(1, Math.min(4096, Math.round(def.w * bucket / 128))),
-    Math.max(1, Math.min(4096, Math.round(def.h * bucket / 128))),
+    Math.max(1, Math.min(rules.maxSide, lround(def.w * (bucket / rules.steps)))),
+    Math.max(1, Math.min(rules.maxSide, lround(def.h * (bucket / rules.steps)))),
   ];
   const keyOf = (id, bucket) => id + '@' + bucket;
 
@@ -174,7 +180,10 @@ StWeb.pictures = (() => {
     want(id, bucket, true);
     const have = byId.get(id);
     let best = null;
-    if (have) for (const b of have) if (best === null || Math.abs(b - bucket) < Math.abs(best - bucket)) best = b;
+    // drawing::nearerBucket: the nearest, the smaller of two as near.
+    const nearer = (b) => Math.abs(b - bucket) < Math.abs(best - bucket) ||
+      (Math.abs(b - bucket) === Math.abs(best - bucket) && b < best);
+    if (have) for (const b of have) if (best === null || nearer(b)) best = b;
     if (best === null) return null;
     const e = cache.get(keyOf(id, best));
     e.lastUse = frame;
@@ -194,19 +203,25 @@ StWeb.pictures = (() => {
     const t = ctx.measureText(item.text);
     const asc = t.fontBoundingBoxAscent, desc = t.fontBoundingBoxDescent;
     const tw = Math.ceil(t.width), th = Math.ceil(asc + desc);
+    // drawing::textOrigin, then onWholePixels: the line starts on a whole canvas pixel unless turned, its shadow
+    // snapped from the unsnapped origin moved by the offset.
     let x = style.x, y = style.y;
     if (style.align === 'center') x += (style.w - tw) / 2;
     else if (style.align === 'right') x += style.w - tw;
     if (style.valign === 'middle') y += (style.h - th) / 2;
     else if (style.valign === 'bottom') y += style.h - th;
+    const onPixels = (px, py) => !unturned(m) ? [px, py]
+      : [(lround(m[0] * px + m[4]) - m[4]) / m[0], (lround(m[3] * py + m[5]) - m[5]) / m[3]];
     if (style.shadow) {
-      ctx.globalAlpha = item.alpha * 0.85;
+      const [sx, sy] = onPixels(x + rules.shadowX, y + rules.shadowY);
+      ctx.globalAlpha = item.alpha * rules.shadowAlpha;
       ctx.fillStyle = style.shadow;
-      ctx.fillText(item.text, x + 2, y + 2 + asc);
+      ctx.fillText(item.text, sx, sy + asc);
     }
+    const [tx, ty] = onPixels(x, y);
     ctx.globalAlpha = item.alpha;
     ctx.fillStyle = style.color;
-    ctx.fillText(item.text, x, y + asc);
+    ctx.fillText(item.text, tx, ty + asc);
   }
 
   // The effects' shapes (kinds as in display_list.h: 1 fill, 2 ring, 3 glow, 4 screen edge), in stage units
@@ -281,14 +296,15 @@ StWeb.pictures = (() => {
       const bucket = bucketOf(lb.scale * item.rasterScale);
       const e = get(item.id, bucket);
       if (!e) { missing++; continue; }
-      const p = mul(m, [def.w / e.bitmap.width, 0, 0, def.h / e.bitmap.height, def.x, def.y]);
-      const unscaled = Math.abs(p[0] - 1) < 2e-3 && Math.abs(p[3] - 1) < 2e-3 && Math.abs(p[1]) < 1e-6 &&
-        Math.abs(p[2]) < 1e-6;
-      if (unscaled) {
-        // One bitmap pixel per canvas pixel: on whole pixels, so the copy is exact.
-        ctx.setTransform(1, 0, 0, 1, Math.round(p[4]), Math.round(p[5]));
+      // drawing::texelPerPixel and copiedAt: unturned and within rules.snap pixels of its size, a bitmap is copied
+      // one pixel per canvas pixel, centred on where it is drawn, on whole pixels; else it is resampled.
+      const bw = e.bitmap.width, bh = e.bitmap.height, dw = m[0] * def.w, dh = m[3] * def.h;
+      if (unturned(m) && Math.abs(dw - bw) < rules.snap && Math.abs(dh - bh) < rules.snap) {
+        ctx.setTransform(1, 0, 0, 1, lround(m[0] * def.x + m[4] + (dw - bw) / 2),
+          lround(m[3] * def.y + m[5] + (dh - bh) / 2));
         ctx.imageSmoothingEnabled = false;
       } else {
+        const p = mul(m, [def.w / bw, 0, 0, def.h / bh, def.x, def.y]);
         ctx.setTransform(p[0], p[1], p[2], p[3], p[4], p[5]);
         ctx.imageSmoothingEnabled = true;
         ctx.imageSmoothingQuality = 'high';
@@ -324,6 +340,7 @@ StWeb.pictures = (() => {
   }
 
   return {
+    rules(r) { rules = r; },
     registerPicture(id, url, x, y, w, h) { defs[id] = { url, x, y, w, h }; },
     registerText(id, style) { defs[id] = { text: style }; },
     setBudget(b) { budget = b; trim(); },
