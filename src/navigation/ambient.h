@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "platform/fnv1a.h"
 
 namespace st::ambient {
 
@@ -31,9 +32,9 @@ inline std::uint64_t hash(std::uint64_t a, std::uint64_t b = 0, std::uint64_t c 
 inline double unit(std::uint64_t h) { return static_cast<double>(h >> 11) * 0x1.0p-53; }
 
 inline std::uint64_t hashText(const std::string& s) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
-  for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ULL;
-  return h;
+  Fnv1a h;
+  h.mix(s.data(), s.size());
+  return h.value;
 }
 // The seed of an effect: its art class and where the art put it, so that two torches of a room flicker apart.
 inline std::uint64_t seedOf(const DisplayObject& obj) {
