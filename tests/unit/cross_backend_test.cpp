@@ -1,7 +1,7 @@
 // The window's compositor (SDL's software renderer, drawing into a surface of ours as into a window's image) and
 // the headless one (cairo) draw the same display lists alike: real screens of the game and a small fixture of
 // texts in every alignment with shadows and a picture drawn smaller than its raster (a held button's look), at
-// the window sizes players use, 1366x768 among them (a scale, 768/720, that is no whole number of raster steps).
+// the window sizes players use, 1366x768 among them (a scale, 768/720, that was no whole number of raster steps).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -28,7 +28,7 @@ namespace {
 struct Size {
   int w, h;
 };
-constexpr Size kSizes[] = {{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
+constexpr Size kSizes[] = {{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {1688, 780}};  // and a 19.5:9 phone
 
 // An output picture, XRGB (cairo's RGB24 and SDL's RGB888 are the same bytes).
 struct Picture {
