@@ -2,9 +2,9 @@
 // The rules by which a display list becomes pixels, kept alike by every compositor (the window's on SDL, the
 // headless screenshots' on cairo, the page's canvas): where a text line lands and its shadow, the scale and size a
 // picture is rasterized at, which raster stands in for one not made yet, when a raster is copied one texel per
-// pixel and where it lands then. Pure functions of numbers, no backend's headers: the page is handed their results
-// (web_canvas.cpp) or their constants (pictures.js names its twins). cross_backend_test.cpp draws the same lists
-// with SDL and with cairo and holds the two to one picture.
+// pixel and where it lands then. Pure functions of numbers, no backend's headers. The page measures its own text, so
+// it is handed the rules' numbers (web_canvas.cpp) and applies them in pictures.js, which names each C++ twin.
+// cross_backend_test.cpp draws the same lists with SDL and with cairo and holds the two to one picture.
 #include <cstdint>
 
 #include "platform/geometry.h"
@@ -34,7 +34,9 @@ RasterSize rasterSize(double w, double h, double scale);
 // near): whether `candidate` stands in better than `best` for `wanted`.
 inline bool nearerBucket(int candidate, int best, int wanted) {
   int c = candidate - wanted, b = best - wanted;
-  return (c < 0 ? -c : c) < (b < 0 ? -b : b);
+  c = c < 0 ? -c : c;
+  b = b < 0 ? -b : b;
+  return c < b || (c == b && candidate < best);
 }
 
 // --- One texel per pixel. A raster drawn unrotated and unmirrored within kSnapPixels of its size on each axis

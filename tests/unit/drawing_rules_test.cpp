@@ -104,7 +104,8 @@ TEST(DrawingRules, ColoursAreReadInTheOneFormAndOtherwiseFallBack) {
 TEST(DrawingRules, TheNearestScaleStandsInTheSmallerOfTwoAsNear) {
   EXPECT_TRUE(nearerBucket(4100, 4200, 4096));
   EXPECT_FALSE(nearerBucket(4200, 4100, 4096));
-  EXPECT_FALSE(nearerBucket(4196, 3996, 4096));  // as near: the one found first (the smaller) stays
+  EXPECT_FALSE(nearerBucket(4196, 3996, 4096));  // as near: the smaller, in whatever order they are found
+  EXPECT_TRUE(nearerBucket(3996, 4196, 4096));
 }
 
 }  // namespace
