@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -29,10 +30,10 @@ class ElapsedCounter : public GameController {
   void frameAction(int frame) override {
     if (frame == 1) {
       SaveRecord& s = record();
-      if (auto* t = named("scoreMc")) t->setText(secondsText(s.number("secs")));
+      if (auto* t = named("scoreMc")) t->setText(secondsText(s.number(keys::kSecs)));
     } else if (frame == 32) {
       SaveRecord& s = record();
-      if (auto secs = s.whole("secs", 0, kMostSeconds)) s.write("secs", *secs + 1);
+      if (auto secs = s.whole(keys::kSecs, 0, kMostSeconds)) s.write(keys::kSecs, *secs + 1);
     }
   }
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -24,9 +25,9 @@ struct LockDef {
 
 // The combinations agree with the clue art: the tags in the shed, the slate in lock 1's box, the diver's slate.
 const LockDef kLocks[] = {
-    {"cupboareDoorscopy2_101", "abtn", 6, 5, {2, 4, 1, 3, 5, 1}, "chest1", Opens::Chest1},
-    {"cupboareDoorscopy_143", "abtn", 4, 4, {3, 1, 4, 2}, "shedLock", Opens::ShedDoor},
-    {"littleBox2copy_118", "btnFlip", 4, 4, {4, 2, 1, 3}, "lockbox1", Opens::InPlace},
+    {"cupboareDoorscopy2_101", keys::kAbtn.prefix, 6, 5, {2, 4, 1, 3, 5, 1}, keys::kChest1, Opens::Chest1},
+    {"cupboareDoorscopy_143", keys::kAbtn.prefix, 4, 4, {3, 1, 4, 2}, keys::kShedLock, Opens::ShedDoor},
+    {"littleBox2copy_118", keys::kBtnFlip.prefix, 4, 4, {4, 2, 1, 3}, keys::kLockbox1, Opens::InPlace},
 };
 
 class CycleButtonLock : public GameController {

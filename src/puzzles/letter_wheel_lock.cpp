@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -19,13 +20,13 @@ struct LockDef {
 
 // The words agree with the clue art: WAVES on the book in "g" (and the ClueButton), OTTER on the sunken launch.
 const LockDef kLocks[] = {
-    {"crateLock24_137", "WAVES", "abox", true, Opens::InPlace},
-    {"metalBox12copy2_144", "OTTER", "crateLock1", false, Opens::Crate},
+    {"crateLock24_137", "WAVES", keys::kAbox, true, Opens::InPlace},
+    {"metalBox12copy2_144", "OTTER", keys::kCrateLock1, false, Opens::Crate},
 };
 
 constexpr int kWheels = 5;
 
-std::string wheelKey(int k) { return "letter" + std::to_string(k); }
+std::string wheelKey(int k) { return keys::kLetter(k); }
 
 // A wheel shows what its key holds; a number (only a damaged record holds one) is shown as written.
 std::string shown(const SaveRecord& s, const std::string& key) {
@@ -52,7 +53,7 @@ class LetterWheelLock : public GameController {
     SaveRecord& s = record();
     if (s.is(def_.solvedKey, 1.0)) clip_.gotoAndStop(2);
     else clip_.stop();
-    if (!s.has("letter1"))
+    if (!s.has(keys::kLetter(1)))
       for (int k = 1; k <= kWheels; ++k) s.write(wheelKey(k), "A");
     // The frame chosen above may hold its own windows and arrows under the same names.
     for (int k = 1; k <= kWheels; ++k) {
@@ -86,7 +87,7 @@ class LetterWheelLock : public GameController {
 
   void leverPress() {
     SaveRecord& s = record();
-    if (def_.needsClue && !s.is("itm3", 2.0)) {
+    if (def_.needsClue && !s.is(keys::kItm3, 2.0)) {
       game_.setInfo("You need to find a clue for this first!");
       return;
     }

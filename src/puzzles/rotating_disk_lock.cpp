@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -21,7 +22,7 @@ class RotatingDiskLock : public GameController {
   }
 
  private:
-  static std::string key(int k) { return "diskPo" + std::to_string(k); }
+  static std::string key(int k) { return keys::kDiskPo(k); }
   static std::string disk(int k) { return "diskmc" + std::to_string(k); }
 
   void restore() {
@@ -61,7 +62,7 @@ class RotatingDiskLock : public GameController {
         return;
       }
     }
-    s.write("chest2", 1.0);
+    s.write(keys::kChest2, 1.0);
     game_.setInfo("That worked!!");
     if (game_.cues) game_.cues->codeAccepted(clip_);
     Clip& root = game_.root();
