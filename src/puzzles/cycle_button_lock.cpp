@@ -41,13 +41,17 @@ class CycleButtonLock : public GameController {
  private:
   std::string key(int k) const { return def_.buttonPrefix + std::to_string(k); }
 
+  // The most symbols of the locks that share button k's key: a setting above it, or not whole (only a damaged record
+  // holds one), no press can change, and it reads as unset. A shed button left at 5 by the chest-1 lock stays 5.
+  int widest(int k) const;
+
   void restore() {
     SaveRecord& s = record();
     if (s.is(def_.solvedKey, 1.0)) clip_.gotoAndStop(2);
     else clip_.stop();
     // Buttons are looked up on the frame chosen above.
     for (int k = 1; k <= def_.count; ++k) {
-      if (!s.has(key(k))) s.write(key(k), 1.0);
+      if (!s.whole(key(k), 1, widest(k))) s.write(key(k), 1.0);
       showButton(k);
       if (DisplayObject* b = named(key(k)))
         b->on(PointerEvent::Press, key(k) + "Press", [this, k](DisplayObject&) { buttonPress(k); });
@@ -102,6 +106,13 @@ class CycleButtonLock : public GameController {
 
   const LockDef& def_;
 };
+
+int CycleButtonLock::widest(int k) const {
+  int most = def_.symbols;
+  for (const LockDef& other : kLocks)
+    if (std::string(other.buttonPrefix) == def_.buttonPrefix && k <= other.count) most = std::max(most, other.symbols);
+  return most;
+}
 
 const bool registered = bindEachRow<CycleButtonLock>(kLocks);
 

@@ -47,7 +47,8 @@ class DigitDialLock : public GameController {
 
   bool inRecord() const { return def_.kept == Kept::Record; }
   bool hasSetting(int k) {
-    return inRecord() ? record().has(recordKey(k)) : game_.fields.pLock[k].has_value();
+    // A setting no press can bring to a digit (only a damaged record holds one) reads as unset.
+    return inRecord() ? record().whole(recordKey(k), 0, 9).has_value() : game_.fields.pLock[k].has_value();
   }
   std::optional<double> setting(int k) {
     if (inRecord()) return record().number(recordKey(k));

@@ -1,5 +1,7 @@
 // Three disks turned a sixteenth of a turn per press; the lever opens chest 2 when all stand at 0 degrees. The
 // lock has no open look: it always shows the stored angles, so what the player sees is what the lever tests.
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "game/registry.h"
@@ -29,13 +31,18 @@ class RotatingDiskLock : public GameController {
     clip_.stop();
     SaveRecord& s = record();
     for (int k = 1; k <= kDisks; ++k) {
-      if (!s.has(key(k))) s.write(key(k), kStartAngle[k]);
+      if (!onStep(s.number(key(k)))) s.write(key(k), kStartAngle[k]);
       showDisk(k);
       if (DisplayObject* d = named(disk(k)))
         d->on(PointerEvent::Press, "disk" + std::to_string(k) + "Press", [this, k](DisplayObject&) { turn(k); });
     }
     if (DisplayObject* lever = named("lever"))
       lever->on(PointerEvent::Press, "lever1Press", [this](DisplayObject&) { lever1Press(); });
+  }
+
+  // An angle the disk's steps never reach 0 from (only a damaged record holds one) reads as unset.
+  static bool onStep(std::optional<double> angle) {
+    return angle && *angle >= 0 && *angle < 360 && std::fmod(*angle, kStep) == 0;
   }
 
   void showDisk(int k) {
