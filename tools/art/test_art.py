@@ -11,6 +11,8 @@ import sys
 import tempfile
 import unittest
 
+import raster_tool as art_raster
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 GENERATED = ("art", "symbols", "library.json")
@@ -18,11 +20,8 @@ GENERATED = ("art", "symbols", "library.json")
 
 def raster_tool():
     """build/art-raster, built from tools/art/raster.c."""
-    tool = os.path.join(HERE, "..", "..", "build", "art-raster")
-    os.makedirs(os.path.dirname(tool), exist_ok=True)
-    subprocess.run(f"cc -O2 -o {tool} {os.path.join(HERE, 'raster.c')} $(pkg-config --cflags --libs librsvg-2.0 cairo)",
-                   shell=True, check=True)
-    return tool
+    art_raster.build()
+    return art_raster.TOOL
 
 
 def files(root):
