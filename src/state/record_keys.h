@@ -67,6 +67,13 @@ inline constexpr char kLeverW1[] = "leverW1";             // number: 2 once wate
 inline constexpr char kLeverW2[] = "leverW2";             // number: 2 once water lever 2 has been pulled
 inline constexpr char kLeverW3[] = "leverW3";             // number: 2 once water lever 3 has been pulled (the water gate opens when all three are 2)
 
+// Hints (keys of the game's own, written by the hint button)
+inline constexpr char kHintStep[] = "hintStep";    // text: the step last hinted at
+inline constexpr char kHintLevel[] = "hintLevel";  // number: how plainly that step was hinted, 1 to 3
+inline constexpr char kHintsUsed[] = "hintsUsed";  // number: how many different hint texts were shown in this game
+inline constexpr char kHintsSeen[] = "hintsSeen";  // text: which texts were shown, as step:level ("3b:1 3b:2")
+inline constexpr char kHintRoute[] = "hintRoute";  // text: the way out the hints keep to once they have chosen one
+
 // Air supply and time
 inline constexpr char kAir[] = "air";    // true/false: false while the air supply is off (out of the water); true or unset: on
 inline constexpr char kO2[] = "o2";      // number: the air clip's frame the countdown starts from; always 2
