@@ -118,7 +118,7 @@ class Pipeline(unittest.TestCase):
         pictures = [os.path.join(CONTENT, "art", "items", f"itm{n}.svg") for n in range(1, 26)]
         out = subprocess.run([tool, "-b"] + pictures, capture_output=True, text=True, check=True).stdout
         for n, line in enumerate(out.splitlines(), 1):
-            x, y, w, h = map(int, line.split()[1:])
+            x, y, w, h = map(int, line.rsplit(None, 4)[1:])  # the path first: it may hold blanks
             want = 59 if n == 10 else items.SIZE.get(n, items.ICON_SIZE)
             with self.subTest(item=n):
                 self.assertLessEqual(abs(max(w, h) - want), 2, f"item {n} fills {w} x {h}")
