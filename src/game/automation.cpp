@@ -165,199 +165,278 @@ void Automation::tap(const std::string& spec, int line) {
   run_->scene().pointerUp(p);
 }
 
-void Automation::execute(const std::vector<std::string>& w, int line) {
-  const std::string& cmd = w[0];
-  auto need = [&](size_t n) {
-    if (w.size() < n) fail(2, "'" + cmd + "' needs " + std::to_string(n - 1) + " argument(s)");
-  };
-  auto num = [&](const std::string& s) {
+// One line being run: its words, whether each was written quoted, and the checks of its arguments.
+struct Automation::Line {
+  const std::vector<std::string>& w;
+  const std::vector<bool>& quoted;
+  int number;
+
+  void need(size_t n) const {
+    if (w.size() < n) throw ScriptError{2, "'" + w[0] + "' needs " + std::to_string(n - 1) + " argument(s)"};
+  }
+  double num(const std::string& s) const {
     try {
       size_t used;
       double v = std::stod(s, &used);
       if (used != s.size()) throw std::invalid_argument(s);
       return v;
     } catch (const std::exception&) {
-      fail(2, "'" + s + "' is not a number");
+      throw ScriptError{2, "'" + s + "' is not a number"};
     }
-  };
+  }
   // Counts are whole numbers written in digits, within a sane range.
-  auto count = [&](const std::string& s, unsigned long long max) -> unsigned long long {
+  unsigned long long count(const std::string& s, unsigned long long max) const {
     if (s.empty() || s.size() > 20 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      fail(2, "'" + s + "' is not a whole number");
+      throw ScriptError{2, "'" + s + "' is not a whole number"};
     unsigned long long v = std::stoull(s);
-    if (v > max) fail(2, "'" + s + "' is too large (at most " + std::to_string(max) + ")");
+    if (v > max) throw ScriptError{2, "'" + s + "' is too large (at most " + std::to_string(max) + ")"};
     return v;
-  };
-  Scene& scene = run_->scene();
-  if (cmd == "tick") {
-    int n = w.size() > 1 ? static_cast<int>(count(w[1], 10'000'000)) : 1;
-    if (stepping_) pendingTicks_ += n;  // each step runs one of them
+  }
+};
+
+// What `print` and `expect` read: `found` is what print shows; for expect, `wanted` and whether it matched.
+struct Automation::Reading {
+  std::string found, wanted;
+  bool match = false;
+};
+
+// The commands and the subjects of print and expect, each a row: the name a script writes and what it does.
+struct Automation::Commands {
+  using Line = Automation::Line;
+  using Reading = Automation::Reading;
+
+  static void tick(Automation& a, const Line& l) {
+    long long n = l.w.size() > 1 ? static_cast<long long>(l.count(l.w[1], 10'000'000)) : 1;
+    a.ticksAsked_ += n;
+    if (a.ticksAsked_ > a.tickBudget_)
+      a.fail(2, "the script asks for more than " + std::to_string(a.tickBudget_) + " ticks in all");
+    if (a.stepping_) a.pendingTicks_ += n;  // each step runs one of them
     else
-      for (int i = 0; i < n; ++i) scene.tick();
-  } else if (cmd == "tap") {
-    need(2);
-    tap(w[1], line);
-  } else if (cmd == "down") {
-    need(2);
-    Point p = w.size() >= 3 ? Point{num(w[1]), num(w[2])} : centreOf(w[1]);
-    scene.pointerDown(p);
-  } else if (cmd == "move") {
-    need(3);
-    scene.pointerMove({num(w[1]), num(w[2])});
-  } else if (cmd == "up") {
-    Point p = w.size() >= 3 ? Point{num(w[1]), num(w[2])} : scene.pointer();
+      for (long long i = 0; i < n; ++i) a.run_->scene().tick();
+  }
+  static void tap(Automation& a, const Line& l) {
+    l.need(2);
+    a.tap(l.w[1], l.number);
+  }
+  static void down(Automation& a, const Line& l) {
+    l.need(2);
+    Point p = l.w.size() >= 3 ? Point{l.num(l.w[1]), l.num(l.w[2])} : a.centreOf(l.w[1]);
+    a.run_->scene().pointerDown(p);
+  }
+  static void move(Automation& a, const Line& l) {
+    l.need(3);
+    a.run_->scene().pointerMove({l.num(l.w[1]), l.num(l.w[2])});
+  }
+  static void up(Automation& a, const Line& l) {
+    Scene& scene = a.run_->scene();
+    Point p = l.w.size() >= 3 ? Point{l.num(l.w[1]), l.num(l.w[2])} : scene.pointer();
     scene.pointerUp(p);
-  } else if (cmd == "drag") {
-    need(3);
-    Point from = centreOf(w[1]);
+  }
+  static void drag(Automation& a, const Line& l) {
+    l.need(3);
+    Point from = a.centreOf(l.w[1]);
     Point to;
-    if (w[2] == "onto") {
-      need(4);
-      to = centreOf(w[3]);
+    if (l.w[2] == "onto") {
+      l.need(4);
+      to = a.centreOf(l.w[3]);
     } else {
-      need(4);
-      to = {num(w[2]), num(w[3])};
+      l.need(4);
+      to = {l.num(l.w[2]), l.num(l.w[3])};
     }
+    Scene& scene = a.run_->scene();
     scene.pointerDown(from);
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i)
       scene.pointerMove({from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps});
     scene.pointerUp(to);
-  } else if (cmd == "deactivate") {
-    run_->game().deactivate();
-    scene.afterAction();
-  } else if (cmd == "restart") {
-    restart();
-  } else if (cmd == "seed") {
-    need(2);
-    run_->random().seed(count(w[1], ~0ULL));
-  } else if (cmd == "show") {
-    need(2);
-    if (!scene.root().symbol().frameOfLabel(w[1])) fail(2, "no GameRoot frame labelled '" + w[1] + "'");
-    scene.root().gotoAndStop(w[1]);
-    scene.afterAction();
-  } else if (cmd == "view") {
-    need(2);
-    Clip* zooms = scene.root().childClip("zooms");
-    if (!zooms) fail(2, "no close-up view on this screen");
-    if (!zooms->symbol().frameOfLabel(w[1])) fail(2, "no view labelled '" + w[1] + "'");
-    zooms->gotoAndStop(w[1]);
-    scene.afterAction();
-  } else if (cmd == "screenshot") {
-    need(2);
-    int width = library_.stageWidth, height = library_.stageHeight;
-    if (w.size() >= 3 && std::sscanf(w[2].c_str(), "%dx%d", &width, &height) != 2) fail(2, "size is WIDTHxHEIGHT");
-    if (!shots_) fail(2, "screenshots cannot be taken here");
-    if (!shots_->write(scene, w[1], width, height)) fail(2, "could not write " + w[1]);
-  } else if (cmd == "print" || cmd == "expect") {
-    need(2);
-    const std::string& what = w[1];
-    bool expect = cmd == "expect";
-    std::string found, wanted;
-    bool match = false;
-    Game& g = run_->game();
-    if (what == "info") {
-      found = jsonText(g.fields.info);
-      if (expect) { need(3); wanted = jsonText(w[2]); match = g.fields.info == w[2]; }
-    } else if (what == "screen") {
-      std::string label = scene.root().currentLabel();
-      found = label.empty() ? std::to_string(scene.root().currentFrame()) : label;
-      if (expect) { need(3); wanted = w[2]; match = found == w[2]; }
-    } else if (what == "record") {
-      SaveRecord& r = g.record();
-      if (w.size() == 2 && !expect) {
-        found = recordJson(r);
-      } else {
-        need(3);
-        auto v = r.read(w[2]);
-        found = v ? valueJson(*v) : "unset";
-        if (expect) {
-          need(4);
-          wanted = w[3];
-          if (w[3] == "unset" && !quoted_[3]) match = !v;
-          else {
-            json lit;
-            if (quoted_[3]) lit = w[3];
-            else try { lit = json::parse(w[3]); } catch (const json::exception&) { fail(2, "'" + w[3] + "' is no JSON literal"); }
-            if (!v) match = false;
-            else if (lit.is_string()) match = r.is(w[2], lit.get<std::string>());
-            else if (lit.is_boolean()) match = r.is(w[2], lit.get<bool>());
-            else if (lit.is_number()) match = r.is(w[2], lit.get<double>());
-            else fail(2, "a record value is a text, a number, true or false");
-            wanted = lit.dump();
-          }
-        }
-      }
-    } else if (what == "frame" || what == "visible" || what == "onstage" || what == "text") {
-      need(3);
-      DisplayObject& t = target(w[2]);
-      if (what == "frame") {
-        auto* c = dynamic_cast<Clip*>(&t);
-        if (!c) fail(2, w[2] + " is not a clip");
-        found = std::to_string(c->currentFrame());
-        if (expect) {
-          need(4);
-          wanted = w[3];
-          auto byLabel = c->symbol().frameOfLabel(w[3]);
-          match = found == w[3] || (byLabel && *byLabel == c->currentFrame());
-        }
-      } else if (what == "visible" || what == "onstage") {
-        if (what == "visible") {
-          found = t.onStageVisible() ? "true" : "false";
-        } else {
-          Rect b = t.stageBounds();
-          constexpr double kSlack = 1e-6;  // a turned element's corners come back from a round trip of transforms
-          bool inside = !b.empty() && b.x >= -kSlack && b.y >= -kSlack && b.right() <= library_.stageWidth + kSlack &&
-                        b.bottom() <= library_.stageHeight + kSlack;
-          found = inside ? "true" : "false";
-        }
-        if (expect) {
-          need(4);
-          if (w[3] != "true" && w[3] != "false") fail(2, what + " is true or false, not '" + w[3] + "'");
-          wanted = w[3];
-          match = found == w[3];
-        }
-      } else {
-        if (t.kind() != Symbol::Kind::Text) fail(2, w[2] + " is not a text field");
-        found = jsonText(t.text());
-        if (expect) { need(4); wanted = jsonText(w[3]); match = t.text() == w[3]; }
-      }
-    } else if (what == "sounds") {
-      json arr = run_->sound().playing();
-      found = arr.dump();
-      if (expect) {
-        need(3);
-        json lit;
-        try { lit = json::parse(w[2]); } catch (const json::exception&) { fail(2, "sounds are a JSON list"); }
-        wanted = lit.dump();
-        match = lit == arr;
-      }
-    } else if (what == "links") {
-      json arr = json::array();
-      for (auto& o : run_->browser().opened()) arr.push_back(json{{"url", o.url}, {"window", o.window}});
-      found = arr.dump();
-      if (expect) {
-        need(3);
-        wanted = w[2];
-        match = std::to_string(arr.size()) == w[2];
-        found = std::to_string(arr.size()) + " " + arr.dump();
-      }
-    } else if (what == "tick-actions") {
-      found = json(scene.tickActionIds()).dump();
-      if (expect) { need(3); wanted = w[2]; match = found == w[2]; }
-    } else {
-      fail(2, "cannot " + cmd + " '" + what + "'");
-    }
-    if (!expect) out_ << found << "\n";
-    else if (!match) fail(1, "expected " + what + (w.size() > 3 && what != "info" && what != "screen" && what != "sounds" && what != "links" ? " " + w[2] : "") +
-                                 " " + wanted + ", found " + found);
-  } else {
-    fail(2, "unknown command '" + cmd + "'");
   }
+  static void deactivate(Automation& a, const Line&) {
+    a.run_->game().deactivate();
+    a.run_->scene().afterAction();
+  }
+  static void restart(Automation& a, const Line&) { a.restart(); }
+  static void seed(Automation& a, const Line& l) {
+    l.need(2);
+    a.run_->random().seed(l.count(l.w[1], ~0ULL));
+  }
+  static void show(Automation& a, const Line& l) {
+    l.need(2);
+    Scene& scene = a.run_->scene();
+    if (!scene.root().symbol().frameOfLabel(l.w[1])) a.fail(2, "no GameRoot frame labelled '" + l.w[1] + "'");
+    scene.root().gotoAndStop(l.w[1]);
+    scene.afterAction();
+  }
+  static void view(Automation& a, const Line& l) {
+    l.need(2);
+    Scene& scene = a.run_->scene();
+    Clip* zooms = scene.root().childClip("zooms");
+    if (!zooms) a.fail(2, "no close-up view on this screen");
+    if (!zooms->symbol().frameOfLabel(l.w[1])) a.fail(2, "no view labelled '" + l.w[1] + "'");
+    zooms->gotoAndStop(l.w[1]);
+    scene.afterAction();
+  }
+  static void screenshot(Automation& a, const Line& l) {
+    l.need(2);
+    int width = a.library_.stageWidth, height = a.library_.stageHeight;
+    if (l.w.size() >= 3 && std::sscanf(l.w[2].c_str(), "%dx%d", &width, &height) != 2)
+      a.fail(2, "size is WIDTHxHEIGHT");
+    if (!a.shots_) a.fail(2, "screenshots cannot be taken here");
+    if (!a.shots_->write(a.run_->scene(), l.w[1], width, height)) a.fail(2, "could not write " + l.w[1]);
+  }
+
+  // The subjects: w[1] names it, w[2] on are its target or key and, for expect, the value wanted.
+  static void info(Automation& a, const Line& l, bool expect, Reading& r) {
+    const std::string& info = a.run_->game().fields.info;
+    r.found = jsonText(info);
+    if (expect) { l.need(3); r.wanted = jsonText(l.w[2]); r.match = info == l.w[2]; }
+  }
+  static void screen(Automation& a, const Line& l, bool expect, Reading& r) {
+    Clip& root = a.run_->scene().root();
+    std::string label = root.currentLabel();
+    r.found = label.empty() ? std::to_string(root.currentFrame()) : label;
+    if (expect) { l.need(3); r.wanted = l.w[2]; r.match = r.found == l.w[2]; }
+  }
+  static void record(Automation& a, const Line& l, bool expect, Reading& r) {
+    SaveRecord& s = a.run_->game().record();
+    if (l.w.size() == 2 && !expect) {
+      r.found = recordJson(s);
+      return;
+    }
+    l.need(3);
+    auto v = s.read(l.w[2]);
+    r.found = v ? valueJson(*v) : "unset";
+    if (!expect) return;
+    l.need(4);
+    r.wanted = l.w[3];
+    if (l.w[3] == "unset" && !l.quoted[3]) {
+      r.match = !v;
+      return;
+    }
+    json lit;
+    if (l.quoted[3]) lit = l.w[3];
+    else try { lit = json::parse(l.w[3]); } catch (const json::exception&) { a.fail(2, "'" + l.w[3] + "' is no JSON literal"); }
+    if (!v) r.match = false;
+    else if (lit.is_string()) r.match = s.is(l.w[2], lit.get<std::string>());
+    else if (lit.is_boolean()) r.match = s.is(l.w[2], lit.get<bool>());
+    else if (lit.is_number()) r.match = s.is(l.w[2], lit.get<double>());
+    else a.fail(2, "a record value is a text, a number, true or false");
+    r.wanted = lit.dump();
+  }
+  static void frame(Automation& a, const Line& l, bool expect, Reading& r) {
+    l.need(3);
+    auto* c = dynamic_cast<Clip*>(&a.target(l.w[2]));
+    if (!c) a.fail(2, l.w[2] + " is not a clip");
+    r.found = std::to_string(c->currentFrame());
+    if (!expect) return;
+    l.need(4);
+    r.wanted = l.w[3];
+    auto byLabel = c->symbol().frameOfLabel(l.w[3]);
+    r.match = r.found == l.w[3] || (byLabel && *byLabel == c->currentFrame());
+  }
+  // visible and onstage: true or false, and expect takes only those.
+  static void truth(Automation& a, const Line& l, bool expect, Reading& r, bool found) {
+    r.found = found ? "true" : "false";
+    if (!expect) return;
+    l.need(4);
+    if (l.w[3] != "true" && l.w[3] != "false") a.fail(2, l.w[1] + " is true or false, not '" + l.w[3] + "'");
+    r.wanted = l.w[3];
+    r.match = r.found == l.w[3];
+  }
+  static void visible(Automation& a, const Line& l, bool expect, Reading& r) {
+    l.need(3);
+    truth(a, l, expect, r, a.target(l.w[2]).onStageVisible());
+  }
+  static void onstage(Automation& a, const Line& l, bool expect, Reading& r) {
+    l.need(3);
+    Rect b = a.target(l.w[2]).stageBounds();
+    constexpr double kSlack = 1e-6;  // a turned element's corners come back from a round trip of transforms
+    bool inside = !b.empty() && b.x >= -kSlack && b.y >= -kSlack && b.right() <= a.library_.stageWidth + kSlack &&
+                  b.bottom() <= a.library_.stageHeight + kSlack;
+    truth(a, l, expect, r, inside);
+  }
+  static void text(Automation& a, const Line& l, bool expect, Reading& r) {
+    l.need(3);
+    DisplayObject& t = a.target(l.w[2]);
+    if (t.kind() != Symbol::Kind::Text) a.fail(2, l.w[2] + " is not a text field");
+    r.found = jsonText(t.text());
+    if (expect) { l.need(4); r.wanted = jsonText(l.w[3]); r.match = t.text() == l.w[3]; }
+  }
+  static void sounds(Automation& a, const Line& l, bool expect, Reading& r) {
+    json arr = a.run_->sound().playing();
+    r.found = arr.dump();
+    if (!expect) return;
+    l.need(3);
+    json lit;
+    try { lit = json::parse(l.w[2]); } catch (const json::exception&) { a.fail(2, "sounds are a JSON list"); }
+    r.wanted = lit.dump();
+    r.match = lit == arr;
+  }
+  static void links(Automation& a, const Line& l, bool expect, Reading& r) {
+    json arr = json::array();
+    for (auto& o : a.run_->browser().opened()) arr.push_back(json{{"url", o.url}, {"window", o.window}});
+    r.found = arr.dump();
+    if (!expect) return;
+    l.need(3);
+    r.wanted = l.w[2];
+    r.match = std::to_string(arr.size()) == l.w[2];
+    r.found = std::to_string(arr.size()) + " " + arr.dump();
+  }
+  static void tickActions(Automation& a, const Line& l, bool expect, Reading& r) {
+    r.found = json(a.run_->scene().tickActionIds()).dump();
+    if (expect) { l.need(3); r.wanted = l.w[2]; r.match = r.found == l.w[2]; }
+  }
+
+  struct Subject {
+    const char* name;
+    void (*read)(Automation&, const Line&, bool expect, Reading&);
+    bool namesWhat;  // a failed expect names w[2] (the target or key) when a value follows it
+  };
+  static constexpr Subject kSubjects[] = {
+      {"info", info, false},       {"screen", screen, false},   {"record", record, true},
+      {"frame", frame, true},      {"visible", visible, true},  {"onstage", onstage, true},
+      {"text", text, true},        {"sounds", sounds, false},   {"links", links, false},
+      {"tick-actions", tickActions, true},
+  };
+
+  static void printOrExpect(Automation& a, const Line& l) {
+    l.need(2);
+    const std::string& cmd = l.w[0];
+    const std::string& what = l.w[1];
+    bool expect = cmd == "expect";
+    const Subject* subject = nullptr;
+    for (const Subject& s : kSubjects)
+      if (what == s.name) subject = &s;
+    if (!subject) a.fail(2, "cannot " + cmd + " '" + what + "'");
+    Reading r;
+    subject->read(a, l, expect, r);
+    if (!expect) a.out_ << r.found << "\n";
+    else if (!r.match)
+      a.fail(1, "expected " + what + (l.w.size() > 3 && subject->namesWhat ? " " + l.w[2] : "") + " " + r.wanted +
+                    ", found " + r.found);
+  }
+
+  struct Command {
+    const char* name;
+    void (*run)(Automation&, const Line&);
+  };
+  static constexpr Command kCommands[] = {
+      {"tick", tick},         {"tap", tap},         {"down", down},         {"move", move},
+      {"up", up},             {"drag", drag},       {"deactivate", deactivate}, {"restart", restart},
+      {"seed", seed},         {"show", show},       {"view", view},         {"screenshot", screenshot},
+      {"print", printOrExpect}, {"expect", printOrExpect},
+  };
+};
+
+void Automation::execute(const std::vector<std::string>& words, int line) {
+  for (const Commands::Command& c : Commands::kCommands)
+    if (words[0] == c.name) return c.run(*this, Line{words, quoted_, line});
+  fail(2, "unknown command '" + words[0] + "'");
 }
 
 std::optional<int> Automation::runLine(const std::string& text) {
   try {
+    // A NUL cannot be typed into a script; read as text it would cut the line short (the page's C strings do).
+    if (text.find('\0') != std::string::npos) throw ScriptError{2, "a NUL byte in the script"};
     auto words = splitScriptLine(text, &quoted_);
     if (!words.empty()) execute(words, line_);
   } catch (const ScriptError& e) {
@@ -377,6 +456,14 @@ void Automation::begin(std::istream& script) {
   next_ = 0;
   line_ = 0;
   pendingTicks_ = 0;
+  ticksAsked_ = 0;
+}
+
+int Automation::stop(const std::string& why) {
+  err_ << "line " << line_ << ": " << why << "\n";
+  pendingTicks_ = 0;
+  next_ = lines_.size();
+  return 2;
 }
 
 std::optional<int> Automation::step() {
@@ -398,6 +485,7 @@ std::optional<int> Automation::step() {
 int Automation::run(std::istream& script) {
   stepping_ = false;  // a whole script runs its ticks at once, even after one played step by step
   pendingTicks_ = 0;
+  ticksAsked_ = 0;
   std::string text;
   line_ = 0;
   while (std::getline(script, text)) {

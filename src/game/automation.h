@@ -19,6 +19,11 @@ class Automation {
   Automation(const Library& library, AlphaTester& hits, Screenshots* shots, const RunOptions& options,
              std::ostream& out, std::ostream& err);
   ~Automation();
+  // The most ticks one script may ask for in all (about nine hours of play, far above any scenario's few
+  // thousand): a script over it ends with a script error before the tick that would pass it.
+  static constexpr long long kTickBudget = 1'000'000;
+  void setTickBudget(long long ticks) { tickBudget_ = ticks; }  // for tests: a small budget shows the rule fast
+
   // Runs a script; returns the process exit status (0 all good, 1 an expectation failed, 2 a script error).
   int run(std::istream& script);
   // The same script played a tick at a time, for a window that draws each tick at the real rate: `begin` reads
@@ -26,9 +31,15 @@ class Automation {
   // (what it prints is exactly what `run` prints).
   void begin(std::istream& script);
   std::optional<int> step();
+  // Ends a stepped script from outside (a page's wall-clock budget): reports `why` as the script error of the line
+  // running now and gives its status.
+  int stop(const std::string& why);
   GameRun& current() { return *run_; }
 
  private:
+  struct Line;
+  struct Reading;
+  struct Commands;  // the table of commands and the table of print/expect subjects (automation.cpp)
   void execute(const std::vector<std::string>& words, int line);
   // Runs one line numbered line_; the exit status when it ends the script (an error), nothing otherwise.
   std::optional<int> runLine(const std::string& text);
@@ -51,6 +62,8 @@ class Automation {
   std::vector<std::string> lines_;
   size_t next_ = 0;
   long long pendingTicks_ = 0;
+  long long ticksAsked_ = 0;  // by this script's `tick` lines, against the budget
+  long long tickBudget_ = kTickBudget;
   std::vector<bool> quoted_;  // of the words of the line being run
 };
 

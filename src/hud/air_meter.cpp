@@ -5,6 +5,7 @@
 
 #include "game/registry.h"
 #include "hud/air_supply.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -19,7 +20,7 @@ class AirMeter : public GameController {
       SaveRecord& s = record();
       clip_.setMouseEnabled(false);
       if (auto* w = named("waterFilter")) w->setMouseEnabled(false);
-      if (!s.is("air", false)) clip_.gotoAndPlay(s.whole("o2", 1, clip_.totalFrames()).value_or(2));
+      if (!s.is(keys::kAir, false)) clip_.gotoAndPlay(s.whole(keys::kO2, 1, clip_.totalFrames()).value_or(2));
       else clip_.stop();
     } else if (frame == 2) {
       clip_.play();
@@ -52,7 +53,7 @@ class AirGatedAnimation : public GameController {
   using GameController::GameController;
   void frameAction(int frame) override {
     if (frame != 1) return;
-    if (!record().is("air", false)) clip_.play();
+    if (!record().is(keys::kAir, false)) clip_.play();
     else clip_.stop();
   }
 };

@@ -11,6 +11,7 @@
 #include "hud/hint_choice.h"
 #include "hud/hint_table.h"
 #include "navigation/rooms.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace hints {
@@ -26,7 +27,7 @@ std::string countText(double used) {
 
 void showCount(Game& game) {
   if (DisplayObject* t = game.root().child("hintsText"))
-    t->setText(countText(game.record().number(kUsedKey).value_or(0)));
+    t->setText(countText(game.record().number(keys::kHintsUsed).value_or(0)));
 }
 
 }  // namespace hints
@@ -49,21 +50,21 @@ class HintButton : public GameController {
     if (!table) return;
     SaveRecord& s = record();
     hints::Facts facts{s, &game_.fields};
-    const std::string last = s.text(hints::kStepKey).value_or("");
-    auto choice = hints::choose(*table, facts, s.text(hints::kRouteKey).value_or(""), last);
+    const std::string last = s.text(keys::kHintStep).value_or("");
+    auto choice = hints::choose(*table, facts, s.text(keys::kHintRoute).value_or(""), last);
     if (!choice) return;
     const hints::Entry& step = table->entries[choice->entry];
-    int was = last == step.id ? s.whole(hints::kLevelKey, 0, 3).value_or(0) : 0;
+    int was = last == step.id ? s.whole(keys::kHintLevel, 0, 3).value_or(0) : 0;
     int level = std::clamp(was + 1, 1, 3);  // a fourth press repeats the third
-    s.write(hints::kStepKey, step.id);
-    s.write(hints::kLevelKey, level);
-    if (choice->ownRoute) s.write(hints::kRouteKey, table->routes[choice->route].name);
+    s.write(keys::kHintStep, step.id);
+    s.write(keys::kHintLevel, level);
+    if (choice->ownRoute) s.write(keys::kHintRoute, table->routes[choice->route].name);
     // Only a text not shown before in this game counts, however often the hints come back to it.
-    std::string seen = s.text(hints::kSeenKey).value_or("");
+    std::string seen = s.text(keys::kHintsSeen).value_or("");
     std::string mark = step.id + ":" + std::to_string(level);
     if ((" " + seen + " ").find(" " + mark + " ") == std::string::npos) {
-      s.write(hints::kSeenKey, seen.empty() ? mark : seen + " " + mark);
-      s.write(hints::kUsedKey, s.whole(hints::kUsedKey, 0, hints::kMostHints).value_or(0) + 1);
+      s.write(keys::kHintsSeen, seen.empty() ? mark : seen + " " + mark);
+      s.write(keys::kHintsUsed, s.whole(keys::kHintsUsed, 0, hints::kMostHints).value_or(0) + 1);
     }
     game_.setInfo(hints::render(step.texts[static_cast<size_t>(level - 1)], facts));
   }

@@ -1,4 +1,5 @@
 #include "hud/hint_choice.h"
+#include "state/record_keys.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ std::vector<char> neededMask(const Table& t, const Route& r, const Facts& f) {
 
 bool placesFull(const Facts& f) {
   for (int n = 1; n <= kPlaces; ++n) {
-    auto v = f.record.text("slot" + std::to_string(n));
+    auto v = f.record.text(keys::kSlot(n));
     if (!v || *v == "empty") return false;
   }
   return true;
@@ -73,7 +74,7 @@ std::optional<Choice> choose(const Table& t, const Facts& f, const std::string& 
     if (ways[r].first && t.routes[r].name == stickRoute) chosen = r;
   if (!chosen) {
     // Equally near: the way whose step lies where the player stands, else the earlier. Once hinted, it is kept.
-    const std::string po = f.record.text("po").value_or("");
+    const std::string po = f.record.text(keys::kPo).value_or("");
     auto here = [&](size_t r) { return t.entries[*ways[r].first].where == po; };
     for (size_t r = 0; r < ways.size(); ++r) {
       if (!ways[r].first) continue;

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -22,17 +23,18 @@ class InfoLine : public GameController {
   }
 };
 
-// Counts the seconds of play into the record: frame 1 shows the count, frame 32 adds one.
+// Counts the seconds of play into the record: frame 1 shows the count, frame 32 adds one. A count it cannot hold
+// (only a damaged record has one) reads as unset, and unset as none yet, so the counter always counts on.
 class ElapsedCounter : public GameController {
  public:
   using GameController::GameController;
   void frameAction(int frame) override {
     if (frame == 1) {
       SaveRecord& s = record();
-      if (auto* t = named("scoreMc")) t->setText(secondsText(s.number("secs")));
+      if (auto* t = named("scoreMc")) t->setText(secondsText(s.number(keys::kSecs)));
     } else if (frame == 32) {
       SaveRecord& s = record();
-      if (auto secs = s.whole("secs", 0, kMostSeconds)) s.write("secs", *secs + 1);
+      s.write(keys::kSecs, s.whole(keys::kSecs, 0, kMostSeconds).value_or(0) + 1);
     }
   }
 };

@@ -1,5 +1,6 @@
 // The stick in an inventory place shows the burning torch while `torch` is 1, read whenever it shows frame 1.
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -9,7 +10,7 @@ class TorchIcon : public GameController {
   using GameController::GameController;
   void frameAction(int frame) override {
     if (frame != 1) return;
-    if (record().is("torch", 1.0)) clip_.gotoAndStop(2);
+    if (record().is(keys::kTorch, 1.0)) clip_.gotoAndStop(2);
     else clip_.stop();
   }
 };

@@ -5,6 +5,7 @@
 #include "audio/music.h"
 #include "game/registry.h"
 #include "inventory/inventory.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -29,31 +30,31 @@ constexpr Needs kAny = Needs::Nothing, kBurning = Needs::BurningStick, kUnlit = 
 constexpr Item kKeeps = Item::Keeps, kUsesUp = Item::UsesUp;
 
 const Hotspot kHotspots[] = {
-    {"bookMc66768_133", "itm3", kAny, "itm3", kUsesUp, "You used the crayon on the book!  ",
+    {"bookMc66768_133", "itm3", kAny, keys::kItm3, kUsesUp, "You used the crayon on the book!  ",
      "There is something on the page.  ", Kind::Book},
-    {"darkness1_252", "itm10", kBurning, "dark1", kKeeps, "You lit the torches.  ",
+    {"darkness1_252", "itm10", kBurning, keys::kDark1, kKeeps, "You lit the torches.  ",
      "It's too dark to see anything in here."},
-    {"diskSet__249", "itm8", kAny, "itm8", kUsesUp, "You set the large disk into the statue. ",
+    {"diskSet__249", "itm8", kAny, keys::kItm8, kUsesUp, "You set the large disk into the statue. ",
      "There's a round indention.  ", Kind::StatueSocket},
-    {"diskSet_copy_250", "itm7", kAny, "itm7", kUsesUp, "You set the medium disk into the statue. ",
+    {"diskSet_copy_250", "itm7", kAny, keys::kItm7, kUsesUp, "You set the medium disk into the statue. ",
      "There's a round indention.  ", Kind::StatueSocket},
-    {"diskSet_copy2_251", "itm6", kAny, "itm6", kUsesUp, "You set the small disk into the statue. ",
+    {"diskSet_copy2_251", "itm6", kAny, keys::kItm6, kUsesUp, "You set the small disk into the statue. ",
      "There's a round indention.  ", Kind::StatueSocket},
     {"fireMcd_216", "itm10", kUnlit, nullptr, kKeeps, "You lit the stick on fire!", "A burning torch.  ", Kind::Fire},
-    {"fridgeLockcopy_142", "itm4", kAny, "itm4", kUsesUp, "You pried open the locker.  ", "The locker is jammed. "},
-    {"gearsMc_291", "itm2", kAny, "itm2", kUsesUp, "You set the cog.  ", "There's something missing."},
-    {"gemRelease_311", "itm1", kAny, "gemPick1", kKeeps, "You used the pick to remove the gem.  ",
+    {"fridgeLockcopy_142", "itm4", kAny, keys::kItm4, kUsesUp, "You pried open the locker.  ", "The locker is jammed. "},
+    {"gearsMc_291", "itm2", kAny, keys::kItm2, kUsesUp, "You set the cog.  ", "There's something missing."},
+    {"gemRelease_311", "itm1", kAny, keys::kGemPick1, kKeeps, "You used the pick to remove the gem.  ",
      "The gem is stuck in the statue."},
-    {"gumScrape_115", "itm14", kAny, "itm14", kUsesUp, "You removed the gum with the scraper. ",
+    {"gumScrape_115", "itm14", kAny, keys::kItm14, kUsesUp, "You removed the gum with the scraper. ",
      "The key is stuck in the gum!  "},
-    {"snakeScare_236", "itm10", kBurning, "snake1", kKeeps, "You scared the snake.  ", "Get rid of the snake.  "},
-    {"torchLight1_285", "itm10", kBurning, "torch1", kKeeps, "You lit the torch.  ", "The torch isn't lit.  ",
+    {"snakeScare_236", "itm10", kBurning, keys::kSnake1, kKeeps, "You scared the snake.  ", "Get rid of the snake.  "},
+    {"torchLight1_285", "itm10", kBurning, keys::kTorch1, kKeeps, "You lit the torch.  ", "The torch isn't lit.  ",
      Kind::WallTorch},
-    {"torchLight1copy_287", "itm10", kBurning, "torch2", kKeeps, "You lit the torch.  ", "The torch isn't lit.  ",
+    {"torchLight1copy_287", "itm10", kBurning, keys::kTorch2, kKeeps, "You lit the torch.  ", "The torch isn't lit.  ",
      Kind::WallTorch},
-    {"vine2cut_235", "itm9", kAny, "vines1", kKeeps, "You used the dagger to cut the vines.  ",
+    {"vine2cut_235", "itm9", kAny, keys::kVines1, kKeeps, "You used the dagger to cut the vines.  ",
      "There's something behind the vines. "},
-    {"vine2cutcopy_310", "itm9", kAny, "vines2", kKeeps, "You used the dagger to cut the vines.  ",
+    {"vine2cutcopy_310", "itm9", kAny, keys::kVines2, kKeeps, "You used the dagger to cut the vines.  ",
      "There's something behind the vines. "},
 };
 
@@ -91,8 +92,8 @@ class UseHotspot : public GameController {
   }
 
   bool accepts(SaveRecord& s) const {
-    if (!s.is("hand", h_.itemUse)) return false;
-    bool burning = s.is("torch", 1.0);
+    if (!s.is(keys::kHand, h_.itemUse)) return false;
+    bool burning = s.is(keys::kTorch, 1.0);
     switch (h_.needs) {
       case Needs::Nothing: return true;
       case Needs::BurningStick: return burning;
@@ -119,12 +120,12 @@ class UseHotspot : public GameController {
   }
 
   void lightStick(SaveRecord& s) {
-    s.write("torch", 1.0);
+    s.write(keys::kTorch, 1.0);
     int u = inventory::heldFrom(s);
     if (Clip* place = inventory::place(game_, u))
       if (Clip* stick = place->childClip("stick")) stick->gotoAndStop(2);
     game_.setInfo(h_.success);
-    s.write("handN", kTorchDescription);
+    s.write(keys::kHandN, kTorchDescription);
     if (u >= 1 && u <= inventory::kPlaces) s.write(inventory::descriptionKey(u), kTorchDescription);
     clip_.gotoAndStop(2);
   }
@@ -132,14 +133,14 @@ class UseHotspot : public GameController {
   // The statue grinds once in a game, when the last of the three disks is set; restores find it played.
   void grindOnce() {
     SaveRecord& s = record();
-    if (!(s.is("itm8", 2.0) && s.is("itm7", 2.0) && s.is("itm6", 2.0)) || s.is("grindPlay", 1.0)) return;
-    s.write("grindPlay", 1.0);
+    if (!(s.is(keys::kItm8, 2.0) && s.is(keys::kItm7, 2.0) && s.is(keys::kItm6, 2.0)) || s.is(keys::kGrindPlay, 1.0)) return;
+    s.write(keys::kGrindPlay, 1.0);
     music::playGrind(game_);
   }
 
   void openRiver() {
     SaveRecord& s = record();
-    if (!(s.is("torch1", 2.0) && s.is("torch2", 2.0))) return;
+    if (!(s.is(keys::kTorch1, 2.0) && s.is(keys::kTorch2, 2.0))) return;
     if (Clip* river = game_.root().childClip("riverPuzzle")) river->gotoAndStop(2);
   }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "navigation/ambient.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -16,7 +17,7 @@ struct MotesDef {
 
 const MotesDef kMotes[] = {
     {"lifeMotes", nullptr},
-    {"lifeMotesLit_dark1", "dark1"},
+    {"lifeMotesLit_dark1", keys::kDark1},
 };
 
 class DustMotes : public ambient::StepController {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -31,7 +32,7 @@ class NavArrow : public GameController {
   }
 
   void b33BP() {
-    std::string po = record().text("po").value_or("");
+    std::string po = record().text(keys::kPo).value_or("");
     Clip* fade = game_.root().childClip("fade" + po);
     if (!fade) {
       // A room drawn without its fade would leave the player stuck: move at once instead.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "navigation/rooms.h"
+#include "state/record_keys.h"
 
 namespace st {
 
@@ -14,7 +15,7 @@ std::vector<std::string> likelyScreens(Game& game) {
     if (!l.empty() && std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
   };
   add(shown.empty() ? std::to_string(root.currentFrame()) : shown);
-  std::string saved = game.record().text("po").value_or("f");
+  std::string saved = game.record().text(keys::kPo).value_or("f");
   if (rooms::isRoom(shown)) {
     for (auto& r : rooms::table())
       if (shown == r.label) {

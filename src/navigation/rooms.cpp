@@ -3,6 +3,7 @@
 #include "hud/air_supply.h"
 #include "inventory/inventory.h"
 #include "puzzles/bone_test.h"
+#include "state/record_keys.h"
 
 namespace st::rooms {
 
@@ -37,19 +38,19 @@ void enter(Game& game, const std::string& label) {
   f.downMove = row->down;
   SaveRecord& s = game.record();
   game.root().stop();
-  s.write("po", label);
+  s.write(keys::kPo, label);
   inventory::checkItems(game);
   // Further effects, in the order of the movement table.
   if (label == "c") {
     bones::stopTest(game);
   } else if (label == "f") {
-    s.write("air", false);
-    s.write("o2", 2.0);
+    s.write(keys::kAir, false);
+    s.write(keys::kO2, 2.0);
     bones::startTest(game);
   } else if (label == "j") {
     air::showMeter(game, true);
     air::ignorePresses(game);
-    if (s.is("air", false)) s.write("air", true);
+    if (s.is(keys::kAir, false)) s.write(keys::kAir, true);
     inventory::putOutTorch(game);
     bones::stopTest(game);
   } else if (label == "m" || label == "n" || label == "o" || label == "s") {

@@ -2,6 +2,7 @@
 // burn only once lit (the guard room's sconces, the river stair's wall torches) follow the key that lights them;
 // their flames move already, so only their light breathes.
 #include "navigation/ambient.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -13,9 +14,9 @@ struct TorchDef {
 
 const TorchDef kTorches[] = {
     {"lifeTorch", nullptr},
-    {"lifeTorchLit_dark1", "dark1"},
-    {"lifeTorchLit_torch1", "torch1"},
-    {"lifeTorchLit_torch2", "torch2"},
+    {"lifeTorchLit_dark1", keys::kDark1},
+    {"lifeTorchLit_torch1", keys::kTorch1},
+    {"lifeTorchLit_torch2", keys::kTorch2},
 };
 
 class TorchFlicker : public ambient::StepController {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -24,9 +25,9 @@ struct LockDef {
 
 // The combinations agree with the clue art: the tags in the shed, the slate in lock 1's box, the diver's slate.
 const LockDef kLocks[] = {
-    {"cupboareDoorscopy2_101", "abtn", 6, 5, {2, 4, 1, 3, 5, 1}, "chest1", Opens::Chest1},
-    {"cupboareDoorscopy_143", "abtn", 4, 4, {3, 1, 4, 2}, "shedLock", Opens::ShedDoor},
-    {"littleBox2copy_118", "btnFlip", 4, 4, {4, 2, 1, 3}, "lockbox1", Opens::InPlace},
+    {"cupboareDoorscopy2_101", keys::kAbtn.prefix, 6, 5, {2, 4, 1, 3, 5, 1}, keys::kChest1, Opens::Chest1},
+    {"cupboareDoorscopy_143", keys::kAbtn.prefix, 4, 4, {3, 1, 4, 2}, keys::kShedLock, Opens::ShedDoor},
+    {"littleBox2copy_118", keys::kBtnFlip.prefix, 4, 4, {4, 2, 1, 3}, keys::kLockbox1, Opens::InPlace},
 };
 
 class CycleButtonLock : public GameController {
@@ -40,13 +41,17 @@ class CycleButtonLock : public GameController {
  private:
   std::string key(int k) const { return def_.buttonPrefix + std::to_string(k); }
 
+  // The most symbols of the locks that share button k's key: a setting above it, or not whole (only a damaged record
+  // holds one), no press can change, and it reads as unset. A shed button left at 5 by the chest-1 lock stays 5.
+  int widest(int k) const;
+
   void restore() {
     SaveRecord& s = record();
     if (s.is(def_.solvedKey, 1.0)) clip_.gotoAndStop(2);
     else clip_.stop();
     // Buttons are looked up on the frame chosen above.
     for (int k = 1; k <= def_.count; ++k) {
-      if (!s.has(key(k))) s.write(key(k), 1.0);
+      if (!s.whole(key(k), 1, widest(k))) s.write(key(k), 1.0);
       showButton(k);
       if (DisplayObject* b = named(key(k)))
         b->on(PointerEvent::Press, key(k) + "Press", [this, k](DisplayObject&) { buttonPress(k); });
@@ -101,6 +106,13 @@ class CycleButtonLock : public GameController {
 
   const LockDef& def_;
 };
+
+int CycleButtonLock::widest(int k) const {
+  int most = def_.symbols;
+  for (const LockDef& other : kLocks)
+    if (std::string(other.buttonPrefix) == def_.buttonPrefix && k <= other.count) most = std::max(most, other.symbols);
+  return most;
+}
 
 const bool registered = bindEachRow<CycleButtonLock>(kLocks);
 

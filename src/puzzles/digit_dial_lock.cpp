@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -42,11 +43,12 @@ class DigitDialLock : public GameController {
   }
 
  private:
-  static std::string recordKey(int k) { return "pplock" + std::to_string(k); }
+  static std::string recordKey(int k) { return keys::kPplock(k); }
 
   bool inRecord() const { return def_.kept == Kept::Record; }
   bool hasSetting(int k) {
-    return inRecord() ? record().has(recordKey(k)) : game_.fields.pLock[k].has_value();
+    // A setting no press can bring to a digit (only a damaged record holds one) reads as unset.
+    return inRecord() ? record().whole(recordKey(k), 0, 9).has_value() : game_.fields.pLock[k].has_value();
   }
   std::optional<double> setting(int k) {
     if (inRecord()) return record().number(recordKey(k));
@@ -57,9 +59,9 @@ class DigitDialLock : public GameController {
     if (inRecord()) record().write(recordKey(k), v);
     else game_.fields.pLock[k] = static_cast<int>(v);  // the fields only ever hold 0..9
   }
-  bool solved() { return inRecord() ? record().is("LOKER3", 1.0) : game_.fields.toolBoxG == 1; }
+  bool solved() { return inRecord() ? record().is(keys::kLoker3, 1.0) : game_.fields.toolBoxG == 1; }
   void markSolved() {
-    if (inRecord()) record().write("LOKER3", 1.0);
+    if (inRecord()) record().write(keys::kLoker3, 1.0);
     else game_.fields.toolBoxG = 1;
   }
 

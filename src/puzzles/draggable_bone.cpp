@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -32,10 +33,10 @@ class DraggableBone : public GameController {
     auto n = boneNumber(clip_.name());
     if (!n) return;
     SaveRecord& s = record();
-    if (!s.has("boneX" + *n)) {
+    if (!s.has(keys::kBoneX.prefix + *n)) {
       save();
     } else {
-      clip_.setPosition(s.number("boneX" + *n).value_or(clip_.x()), s.number("boneY" + *n).value_or(clip_.y()));
+      clip_.setPosition(s.number(keys::kBoneX.prefix + *n).value_or(clip_.x()), s.number(keys::kBoneY.prefix + *n).value_or(clip_.y()));
       // A record written before drops were kept on the stage may hold a bone out of sight.
       if (keepOnStage()) save();
     }
@@ -77,8 +78,8 @@ class DraggableBone : public GameController {
     auto n = boneNumber(clip_.name());
     if (!n) return;
     SaveRecord& s = record();
-    s.write("boneX" + *n, clip_.x());
-    s.write("boneY" + *n, clip_.y());
+    s.write(keys::kBoneX.prefix + *n, clip_.x());
+    s.write(keys::kBoneY.prefix + *n, clip_.y());
   }
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -19,24 +20,19 @@ struct LockDef {
 
 // The words agree with the clue art: WAVES on the book in "g" (and the ClueButton), OTTER on the sunken launch.
 const LockDef kLocks[] = {
-    {"crateLock24_137", "WAVES", "abox", true, Opens::InPlace},
-    {"metalBox12copy2_144", "OTTER", "crateLock1", false, Opens::Crate},
+    {"crateLock24_137", "WAVES", keys::kAbox, true, Opens::InPlace},
+    {"metalBox12copy2_144", "OTTER", keys::kCrateLock1, false, Opens::Crate},
 };
 
 constexpr int kWheels = 5;
 
-std::string wheelKey(int k) { return "letter" + std::to_string(k); }
+std::string wheelKey(int k) { return keys::kLetter(k); }
 
-// A wheel shows what its key holds; a number (only a damaged record holds one) is shown as written.
-std::string shown(const SaveRecord& s, const std::string& key) {
-  if (auto t = s.text(key)) return *t;
-  if (auto n = s.number(key)) {
-    std::string out = std::to_string(*n);
-    out.erase(out.find_last_not_of('0') + 1);
-    if (!out.empty() && out.back() == '.') out.pop_back();
-    return out;
-  }
-  return "";
+// A wheel's key holds one capital letter; anything else (a number, a longer text: only a damaged record holds one)
+// reads as unset, so that the lock writes its default there and the wheel turns again.
+bool holdsLetter(const SaveRecord& s, const std::string& key) {
+  auto t = s.text(key);
+  return t && t->size() == 1 && (*t)[0] >= 'A' && (*t)[0] <= 'Z';
 }
 
 class LetterWheelLock : public GameController {
@@ -52,8 +48,9 @@ class LetterWheelLock : public GameController {
     SaveRecord& s = record();
     if (s.is(def_.solvedKey, 1.0)) clip_.gotoAndStop(2);
     else clip_.stop();
-    if (!s.has("letter1"))
-      for (int k = 1; k <= kWheels; ++k) s.write(wheelKey(k), "A");
+    bool fresh = !holdsLetter(s, wheelKey(1));  // all five are written together the first time
+    for (int k = 1; k <= kWheels; ++k)
+      if (fresh || !holdsLetter(s, wheelKey(k))) s.write(wheelKey(k), "A");
     // The frame chosen above may hold its own windows and arrows under the same names.
     for (int k = 1; k <= kWheels; ++k) {
       showWheel(k);
@@ -70,7 +67,7 @@ class LetterWheelLock : public GameController {
   void showWheel(int k) {
     Clip* window = namedClip(wheelKey(k));
     DisplayObject* letter = window ? window->child("letter") : nullptr;
-    if (letter) letter->setText(shown(record(), wheelKey(k)));
+    if (letter) letter->setText(record().text(wheelKey(k)).value_or(""));
   }
 
   void turn(int k, int step) {
@@ -86,7 +83,7 @@ class LetterWheelLock : public GameController {
 
   void leverPress() {
     SaveRecord& s = record();
-    if (def_.needsClue && !s.is("itm3", 2.0)) {
+    if (def_.needsClue && !s.is(keys::kItm3, 2.0)) {
       game_.setInfo("You need to find a clue for this first!");
       return;
     }

@@ -4,6 +4,7 @@
 
 #include "game/registry.h"
 #include "puzzles/pipe_state.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -51,7 +52,7 @@ class PipeLever : public GameController {
 
   void frameAction(int frame) override {
     if (frame == 1) {
-      if (record().is("leverA99", 2.0)) clip_.gotoAndStop(2);
+      if (record().is(keys::kLeverA99, 2.0)) clip_.gotoAndStop(2);
       else clip_.stop();
     }
     // The pulled look draws its handle elsewhere, with a `hit` of its own: it offers the same test again.
@@ -67,7 +68,7 @@ class PipeLever : public GameController {
       game_.setInfo("You pulled the lever but nothing happened.  ");
       return;
     }
-    record().write("leverA99", 2.0);
+    record().write(keys::kLeverA99, 2.0);
     game_.setInfo("You pulled the lever.  ");
     clip_.nextFrame();
   }

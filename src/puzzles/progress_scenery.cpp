@@ -7,6 +7,7 @@
 
 #include "game/registry.h"
 #include "puzzles/pipe_state.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -23,9 +24,9 @@ unsigned done(Game& g, const char* key) { return g.record().is(key, 2) ? 1u : 0u
 
 const ProgressDef kProgress[] = {
     {"lifeSluiceGauges", Shows::EachBit,
-     [](Game& g) { return done(g, "leverW1") | done(g, "leverW2") << 1 | done(g, "leverW3") << 2; }},
+     [](Game& g) { return done(g, keys::kLeverW1) | done(g, keys::kLeverW2) << 1 | done(g, keys::kLeverW3) << 2; }},
     {"lifeIdolEyes", Shows::OneLevel,
-     [](Game& g) { return done(g, "itm6") + done(g, "itm7") + done(g, "itm8"); }},
+     [](Game& g) { return done(g, keys::kItm6) + done(g, keys::kItm7) + done(g, keys::kItm8); }},
     {"lifePipeWater", Shows::EachBit, [](Game& g) { return pipes::circuitClosed(g.fields) ? 1u : 0u; }},
 };
 

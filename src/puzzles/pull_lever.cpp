@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -12,10 +13,10 @@ struct LeverDef {
 };
 
 const LeverDef kLevers[] = {
-    {"leverMC4copy2_217", "lever1"},
-    {"leverMC4copy3_296", "leverW1"},
-    {"leverMC4copy4_305", "leverW2"},
-    {"leverMC4copy5_309", "leverW3"},
+    {"leverMC4copy2_217", keys::kLever1},
+    {"leverMC4copy3_296", keys::kLeverW1},
+    {"leverMC4copy4_305", keys::kLeverW2},
+    {"leverMC4copy5_309", keys::kLeverW3},
 };
 
 class PullLever : public GameController {

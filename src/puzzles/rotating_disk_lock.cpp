@@ -1,8 +1,11 @@
 // Three disks turned a sixteenth of a turn per press; the lever opens chest 2 when all stand at 0 degrees. The
 // lock has no open look: it always shows the stored angles, so what the player sees is what the lever tests.
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -21,20 +24,25 @@ class RotatingDiskLock : public GameController {
   }
 
  private:
-  static std::string key(int k) { return "diskPo" + std::to_string(k); }
+  static std::string key(int k) { return keys::kDiskPo(k); }
   static std::string disk(int k) { return "diskmc" + std::to_string(k); }
 
   void restore() {
     clip_.stop();
     SaveRecord& s = record();
     for (int k = 1; k <= kDisks; ++k) {
-      if (!s.has(key(k))) s.write(key(k), kStartAngle[k]);
+      if (!onStep(s.number(key(k)))) s.write(key(k), kStartAngle[k]);
       showDisk(k);
       if (DisplayObject* d = named(disk(k)))
         d->on(PointerEvent::Press, "disk" + std::to_string(k) + "Press", [this, k](DisplayObject&) { turn(k); });
     }
     if (DisplayObject* lever = named("lever"))
       lever->on(PointerEvent::Press, "lever1Press", [this](DisplayObject&) { lever1Press(); });
+  }
+
+  // An angle the disk's steps never reach 0 from (only a damaged record holds one) reads as unset.
+  static bool onStep(std::optional<double> angle) {
+    return angle && *angle >= 0 && *angle < 360 && std::fmod(*angle, kStep) == 0;
   }
 
   void showDisk(int k) {
@@ -61,7 +69,7 @@ class RotatingDiskLock : public GameController {
         return;
       }
     }
-    s.write("chest2", 1.0);
+    s.write(keys::kChest2, 1.0);
     game_.setInfo("That worked!!");
     if (game_.cues) game_.cues->codeAccepted(clip_);
     Clip& root = game_.root();

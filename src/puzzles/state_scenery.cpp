@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/registry.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -16,14 +17,14 @@ struct SceneryDef {
 };
 
 const SceneryDef kScenery[] = {
-    {"gate_1copy_230", {{"lever1", 2}, {"lever2", 2}}},
-    {"gate_waterlevel_306", {{"leverW1", 2}, {"leverW2", 2}, {"leverW3", 2}}},
-    {"waterHoleLocked_274", {{"itm6", 2}, {"itm7", 2}, {"itm8", 2}}},
-    {"riverPuzzle_203", {{"torch1", 2}, {"torch2", 2}}},
-    {"chest1_265", {{"chest1", 1}}},
-    {"chest1copy_303", {{"chest2", 1}}},
-    {"crateMc", {{"crateLock1", 1}}},
-    {"shedDoorMc", {{"shedLock", 1}}},
+    {"gate_1copy_230", {{keys::kLever1, 2}, {keys::kLever2, 2}}},
+    {"gate_waterlevel_306", {{keys::kLeverW1, 2}, {keys::kLeverW2, 2}, {keys::kLeverW3, 2}}},
+    {"waterHoleLocked_274", {{keys::kItm6, 2}, {keys::kItm7, 2}, {keys::kItm8, 2}}},
+    {"riverPuzzle_203", {{keys::kTorch1, 2}, {keys::kTorch2, 2}}},
+    {"chest1_265", {{keys::kChest1, 1}}},
+    {"chest1copy_303", {{keys::kChest2, 1}}},
+    {"crateMc", {{keys::kCrateLock1, 1}}},
+    {"shedDoorMc", {{keys::kShedLock, 1}}},
 };
 
 class StateScenery : public GameController {

@@ -8,6 +8,7 @@
 #include "navigation/rooms.h"
 #include "puzzles/bone_test.h"
 #include "puzzles/pipe_state.h"
+#include "state/record_keys.h"
 
 namespace st {
 namespace {
@@ -79,7 +80,7 @@ class GameRoot : public GameController {
 
   void playBtn1Press() {
     SaveRecord& s = record();
-    game_.show(s.has("hand") ? "run" : "intro");
+    game_.show(s.has(keys::kHand) ? "run" : "intro");
   }
   void newGameBtnPress() {
     record().clear();
@@ -99,19 +100,19 @@ class GameRoot : public GameController {
   void gameStart() {
     SaveRecord& s = record();                       // 1
     game_.sound.stopAll();                           // 2
-    if (!s.has("po")) s.write("po", "f");            // 3
-    bool newGame = !s.has("slot1");
+    if (!s.has(keys::kPo)) s.write(keys::kPo, "f");            // 3
+    bool newGame = !s.has(keys::kSlot(1));
     pipes::atGameStart(game_, newGame);              // 4: the pipe wall starts afresh in a new game
     if (newGame) {                                   // 5
-      s.write("secs", 0.0);
-      s.write("hand", "empty");
+      s.write(keys::kSecs, 0.0);
+      s.write(keys::kHand, "empty");
       for (int n = 1; n <= inventory::kPlaces; ++n) s.write(inventory::placeKey(n), "empty");
     }
     if (DisplayObject* m = named("menuBtn"))         // 6
       m->on(PointerEvent::Press, "menuBtnPress", [this](DisplayObject&) { menuBtnPress(); });
     inventory::fillSlots(game_);                     // 7
     inventory::attachPlaceHandlers(game_);
-    std::string po = s.text("po").value_or("f");     // 8
+    std::string po = s.text(keys::kPo).value_or("f");     // 8
     // Only a damaged record names no room: start in the courtyard rather than on a broken screen.
     game_.show(rooms::isRoom(po) ? po : "f");
   }
@@ -119,7 +120,7 @@ class GameRoot : public GameController {
   void endScreen() {
     clip_.stop();                                    // 1
     SaveRecord& s = record();                        // 2
-    if (auto secs = s.number("secs")) game_.fields.secs = *secs;  // 3
+    if (auto secs = s.number(keys::kSecs)) game_.fields.secs = *secs;  // 3
     hints::showCount(game_);                         // the hints used, under the score
     s.clear();                                       // 4
     game_.sound.stop(game_.fields.my_channel);       // 5

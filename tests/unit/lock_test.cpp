@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,21 +169,28 @@ TEST_F(Locks, WheelsStartAtAWrapAndAreSharedByBothLocks) {
   EXPECT_EQ(letters(show("lock1")), "AAAAC");
 }
 
-TEST_F(Locks, AWheelKeyHoldingAnythingButACapitalDoesNotTurn) {
-  for (const char* value : {"a", "AB", "", "?", "[", "@"}) {
+// Only a damaged record holds anything but a capital in a wheel's key: it reads as unset, so the lock writes its
+// default there (the other wheels keep theirs) and the wheel turns; a number is never drawn across the room.
+TEST_F(Locks, AWheelKeyHoldingAnythingButACapitalReadsAsUnset) {
+  const Value values[] = {std::string("a"), std::string("AB"), std::string(""), std::string("?"), std::string("["),
+                          std::string("@"), 3.0, 1e308, -1.0, true};
+  for (const Value& value : values) {
+    SCOPED_TRACE(std::visit([](auto v) { std::ostringstream o; o << v; return o.str(); }, value));
     w.record().write("letter1", "A");
     w.record().write("letter2", value);
+    w.record().write("letter3", "C");
+    w.record().write("letter4", "D");
+    w.record().write("letter5", "E");
     Clip& lock = show("lock2");
+    EXPECT_TRUE(w.record().is("letter2", "A"));
+    EXPECT_EQ(letters(lock), "AACDE");
     tap(lock, "upA2");
-    tap(lock, "downA2");
-    EXPECT_TRUE(w.record().is("letter2", value)) << value;
-    EXPECT_EQ(lock.childClip("letter2")->child("letter")->text(), value);
+    EXPECT_TRUE(w.record().is("letter2", "B"));
+    EXPECT_EQ(lock.childClip("letter2")->child("letter")->text(), "B");
   }
-  w.record().write("letter2", 3.0);
-  Clip& lock = show("lock2");
-  tap(lock, "upA2");
-  EXPECT_TRUE(w.record().is("letter2", 3.0));
-  EXPECT_EQ(lock.childClip("letter2")->child("letter")->text(), "3");
+  // letter1 unreadable: the five are written together, as on a first show.
+  w.record().write("letter1", 1e308);
+  EXPECT_EQ(letters(show("lock2")), "AAAAA");
 }
 
 TEST_F(Locks, LockOneWantsTheClueThenWavesAndOpensInPlace) {

@@ -159,9 +159,24 @@ TEST(SaveRecordValues, HostileNumbersThroughTheRealControllers) {
     const char* script;   // {V} stands for the hostile value
   };
   const Case cases[] = {
-      // The counter shows 0 for a count it cannot hold and does not count it on.
+      // The counter reads a count it cannot hold as none yet: it shows 0 and counts on from there.
       {"secs", {}, "tick 106\ntap playBtn1\nexpect screen f\nexpect text @scoreMccopy_178.scoreMc \"0 seconds!\"\n"
-                   "tick 40\nexpect record secs {V}\n"},
+                   "tick 40\nexpect record secs 1\ntick 32\nexpect record secs 2\n"},
+      // A wheel, a dial, a button or a disk that holds what no press can turn to a setting reads as unset: the lock
+      // writes its default there, keeps the other settings, and turns again (so it can still be solved).
+      {"letter2", {{"po", "b"}, {"letter1", "W"}, {"letter3", "V"}, {"letter4", "E"}, {"letter5", "S"}},
+       "tick 106\ntap playBtn1\nexpect screen b\ntap @zoomCrateBtn.btn1\nexpect record letter2 \"A\"\n"
+       "expect text @metalBox12copy2_144.letter2.letter \"A\"\nexpect record letter3 \"V\"\n"
+       "tap @metalBox12copy2_144.upA2\nexpect text @metalBox12copy2_144.letter2.letter \"B\"\n"},
+      {"pplock2", {{"po", "c"}, {"pplock1", 7}},
+       "tick 106\ntap playBtn1\nexpect screen c\nexpect text @fridgeLock_129.n2.numb \"0\"\nexpect record pplock1 7\n"
+       "tap @fridgeLock_129.n2\nexpect record pplock2 1\n"},
+      {"abtn5", {{"po", "b"}, {"abtn1", 5}},
+       "tick 106\ntap playBtn1\nexpect screen b\nview chest1\nexpect frame @cupboareDoorscopy2_101.abtn5 1\n"
+       "expect record abtn1 5\ntap @cupboareDoorscopy2_101.abtn5\nexpect record abtn5 2\n"},
+      {"diskPo2", {{"po", "d"}, {"diskPo1", 22.5}},
+       "tick 106\ntap playBtn1\nexpect screen d\ntap @_btnPresscopy29_304.btn1\nexpect record diskPo2 202.5\n"
+       "expect record diskPo1 22.5\ntap @cupboareDoorscopy3_111.diskmc2\nexpect record diskPo2 225\n"},
       // The air meter counts from its first frame under water.
       {"o2", {{"po", "j"}, {"air", true}}, "tick 106\ntap playBtn1\nexpect screen j\nexpect frame air_mc 2\ntick\n"
                                             "expect frame air_mc 3\n"},

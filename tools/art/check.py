@@ -15,6 +15,8 @@ import re
 import subprocess
 import sys
 
+import raster_tool
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 ROOMS = "abcdefghijklmnopqrstu"
@@ -114,9 +116,7 @@ TOOL = os.path.join(HERE, "..", "..", "build", "art-raster")
 def covers(content, symbols):
     """Each shut look is opaque over what it covers (rasterized by librsvg through tools/art/raster.c)."""
     if not os.path.exists(TOOL) or os.path.getmtime(TOOL) < os.path.getmtime(os.path.join(HERE, "raster.c")):
-        os.makedirs(os.path.dirname(TOOL), exist_ok=True)
-        r = subprocess.run(f"cc -O2 -o {TOOL} {os.path.join(HERE, 'raster.c')} "
-                           "$(pkg-config --cflags --libs librsvg-2.0 cairo)", shell=True, capture_output=True, text=True)
+        r = raster_tool.build(TOOL, capture=True)
         if r.returncode:
             return [f"covers not checked: building tools/art/raster.c failed: {r.stderr.strip()[:200]}"]
     errors = []

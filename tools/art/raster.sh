@@ -13,7 +13,14 @@ fi
 status=0
 find "$content/art" -name '*.svg' | sort > build/art-raster.list
 # one picture at a time on one core, so that the figures compare
+# one file name a line: split on newlines only, unglobbed, so that names with blanks stay whole
+old_ifs=$IFS
+IFS='
+'
+set -f
 taskset -c 0 "$tool" -l "$limit" $(cat build/art-raster.list) > build/art-raster.txt || status=$?
+set +f
+IFS=$old_ifs
 head -1 build/art-raster.txt
 tail -n +2 build/art-raster.txt | sort -k3 -g -r
 exit $status

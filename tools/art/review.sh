@@ -12,18 +12,18 @@ mkdir -p "$out"
 data=$(mktemp -d)
 script="$out/review.st"
 {
-  echo "screenshot $out/01-boot.png $size"; echo "tick 1"
-  echo "tick 40"; echo "screenshot $out/02-splash.png $size"
-  echo "tick 37"; echo "tick 40"; echo "screenshot $out/03-menu.png $size"
-  echo "tap playBtn1"; echo "screenshot $out/04-intro.png $size"
+  echo "screenshot \"$out/01-boot.png\" $size"; echo "tick 1"
+  echo "tick 40"; echo "screenshot \"$out/02-splash.png\" $size"
+  echo "tick 37"; echo "tick 40"; echo "screenshot \"$out/03-menu.png\" $size"
+  echo "tap playBtn1"; echo "screenshot \"$out/04-intro.png\" $size"
   echo "tap startBtn2"
   for r in a b c d e f g h i j k l m n o p q r s t u; do
-    echo "show $r"; echo "tick 12"; echo "screenshot $out/room-$r.png $size"
+    echo "show $r"; echo "tick 12"; echo "screenshot \"$out/room-$r.png\" $size"
   done
   for v in riverPuzzle chest1 chest2 shed crate; do
-    echo "show b"; echo "view $v"; echo "tick 3"; echo "screenshot $out/view-$v.png $size"
+    echo "show b"; echo "view $v"; echo "tick 3"; echo "screenshot \"$out/view-$v.png\" $size"
   done
-  echo "show end"; echo "tick 12"; echo "screenshot $out/39-end.png $size"
+  echo "show end"; echo "tick 12"; echo "screenshot \"$out/39-end.png\" $size"
 } > "$script"
 ./build/sunken-temple --headless --data-dir "$data" --script "$script"
 rm -rf "$data"

@@ -16,6 +16,8 @@ import subprocess
 import sys
 import tempfile
 
+import raster_tool
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 GAME = os.path.join(ROOT, "build", "sunken-temple")
@@ -40,12 +42,7 @@ def faulty(row):
 
 
 def tool():
-    src = os.path.join(HERE, "raster.c")
-    if not os.path.exists(TOOL) or os.path.getmtime(TOOL) < os.path.getmtime(src):
-        os.makedirs(os.path.dirname(TOOL), exist_ok=True)
-        subprocess.run(f"cc -O2 -o {TOOL} {src} $(pkg-config --cflags --libs librsvg-2.0 cairo)", shell=True,
-                       check=True)
-    return TOOL
+    return raster_tool.ensure(TOOL)
 
 
 def stage_pixels(size):

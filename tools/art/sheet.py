@@ -9,6 +9,8 @@ import subprocess
 import sys
 import tempfile
 
+import raster_tool
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL = os.path.join(HERE, "..", "..", "build", "art-raster")
 W, H = 640, 360  # each screenshot's cell, a half of the stage
@@ -17,8 +19,7 @@ W, H = 640, 360  # each screenshot's cell, a half of the stage
 def main():
     out, cols, files = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
     if not os.path.exists(TOOL):
-        subprocess.run(f"cc -O2 -o {TOOL} {os.path.join(HERE, 'raster.c')} $(pkg-config --cflags --libs librsvg-2.0 cairo)",
-                       shell=True, check=True)
+        raster_tool.build(TOOL)
     cells = []
     for i, fn in enumerate(files):
         with open(fn, "rb") as fh:

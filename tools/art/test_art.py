@@ -11,6 +11,8 @@ import sys
 import tempfile
 import unittest
 
+import raster_tool as art_raster
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 GENERATED = ("art", "symbols", "library.json")
@@ -18,11 +20,8 @@ GENERATED = ("art", "symbols", "library.json")
 
 def raster_tool():
     """build/art-raster, built from tools/art/raster.c."""
-    tool = os.path.join(HERE, "..", "..", "build", "art-raster")
-    os.makedirs(os.path.dirname(tool), exist_ok=True)
-    subprocess.run(f"cc -O2 -o {tool} {os.path.join(HERE, 'raster.c')} $(pkg-config --cflags --libs librsvg-2.0 cairo)",
-                   shell=True, check=True)
-    return tool
+    art_raster.build()
+    return art_raster.TOOL
 
 
 def files(root):
@@ -119,7 +118,7 @@ class Pipeline(unittest.TestCase):
         pictures = [os.path.join(CONTENT, "art", "items", f"itm{n}.svg") for n in range(1, 26)]
         out = subprocess.run([tool, "-b"] + pictures, capture_output=True, text=True, check=True).stdout
         for n, line in enumerate(out.splitlines(), 1):
-            x, y, w, h = map(int, line.split()[1:])
+            x, y, w, h = map(int, line.rsplit(None, 4)[1:])  # the path first: it may hold blanks
             want = 59 if n == 10 else items.SIZE.get(n, items.ICON_SIZE)
             with self.subTest(item=n):
                 self.assertLessEqual(abs(max(w, h) - want), 2, f"item {n} fills {w} x {h}")

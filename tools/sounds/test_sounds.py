@@ -92,8 +92,11 @@ class MidiWriterTest(unittest.TestCase):
             self.assertLess(max(ons), song.length * tpq, "every note starts inside the loop")
 
 
-@unittest.skipUnless(shutil.which("sox"), "needs sox")
 class LoudnessTest(unittest.TestCase):
+    def setUp(self):
+        # Not skipped: tools/setup.sh --test installs sox, and a skip here went unseen on every run.
+        self.assertTrue(shutil.which("sox") and shutil.which("soxi"), "sox is missing: run sh tools/setup.sh --test")
+
     def test_sine_reference_levels(self):
         # BS.1770: a 997 Hz sine at -20 dBFS reads -20 LUFS in both channels, -23.01 in one.
         with tempfile.TemporaryDirectory() as tmp:

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "game/automation.h"
@@ -190,29 +191,65 @@ EMSCRIPTEN_KEEPALIVE char* st_import(const char* bytes) {
 }
 
 #ifdef ST_WEB_SCRIPTS
-// Plays an automation script on a fresh game whose store lives in memory (kept across the script's restarts);
-// returns {"status", "output", "errors"} as JSON. Screenshots go to the page's collector.
-EMSCRIPTEN_KEEPALIVE char* st_run_script(const char* text) {
-  nlohmann::json j;
-  if (!game) {
-    j = {{"status", 2}, {"output", ""}, {"errors", "the game has not started\n"}};
-    return st::toC(j.dump());
-  }
+// Plays an automation script on a fresh game whose store lives in memory (kept across the script's restarts), in
+// slices, so that the page stays responsive between them: begin, slices until one gives the status, then the
+// result. Screenshots go to the page's collector.
+namespace {
+struct ScriptSession {
   st::MemoryMedium memory;
   std::ostringstream out, err;
   st::RunOptions options;
-  options.makeStore = [&] {
-    return std::make_unique<st::Store>(std::make_unique<st::MediumRef>(memory),
-                                       [&err](const std::string& line) { err << line << "\n"; });
-  };
-  st::WebScreenshots shots(*game->canvas);
-  int status;
-  {
-    st::Automation automation(*game->library, game->hits, &shots, options, out, err);
+  st::WebScreenshots shots;
+  st::Automation automation;
+  std::optional<int> status;
+  ScriptSession(st::WebGame& g, const std::string& text)
+      : options(storeIn(memory, err)), shots(*g.canvas), automation(*g.library, g.hits, &shots, options, out, err) {
     std::istringstream script(text);
-    status = automation.run(script);
+    automation.begin(script);
   }
-  j = {{"status", status}, {"output", out.str()}, {"errors", err.str()}};
+  static st::RunOptions storeIn(st::MemoryMedium& memory, std::ostringstream& err) {
+    st::RunOptions o;
+    o.makeStore = [&memory, &err] {
+      return std::make_unique<st::Store>(std::make_unique<st::MediumRef>(memory),
+                                         [&err](const std::string& line) { err << line << "\n"; });
+    };
+    return o;
+  }
+};
+std::unique_ptr<ScriptSession> script;
+}  // namespace
+
+// The script's bytes, all `length` of them: a NUL among them is the script's error, not its end.
+EMSCRIPTEN_KEEPALIVE void st_script_begin(const char* text, int length) {
+  script.reset();
+  if (game) script = std::make_unique<ScriptSession>(*game, std::string(text, static_cast<size_t>(length)));
+}
+
+// Runs the script for about `ms` milliseconds; its exit status once it has ended, -1 while it goes on.
+EMSCRIPTEN_KEEPALIVE int st_script_slice(double ms) {
+  if (!script) return 2;
+  double until = emscripten_get_now() + ms;
+  while (!script->status) {
+    script->status = script->automation.step();
+    if (emscripten_get_now() >= until) break;
+  }
+  return script->status ? *script->status : -1;
+}
+
+// The page's wall-clock budget is spent: the script ends with a script error at the line it is on.
+EMSCRIPTEN_KEEPALIVE void st_script_stop(double seconds) {
+  if (!script || script->status) return;
+  std::ostringstream why;
+  why << "the script ran longer than its " << seconds << " s";
+  script->status = script->automation.stop(why.str());
+}
+
+// {"status", "output", "errors"} as JSON; the session ends.
+EMSCRIPTEN_KEEPALIVE char* st_script_result() {
+  nlohmann::json j;
+  if (!script) j = {{"status", 2}, {"output", ""}, {"errors", "the game has not started\n"}};
+  else j = {{"status", script->status.value_or(2)}, {"output", script->out.str()}, {"errors", script->err.str()}};
+  script.reset();
   return st::toC(j.dump());
 }
 

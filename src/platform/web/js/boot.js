@@ -146,15 +146,39 @@
     return scripts;
   }
 
-  // The automation interface on a game of its own: the player's game and record are not touched.
-  async function runScript(text) {
+  // The automation interface on a game of its own: the player's game and record are not touched. The script
+  // plays in slices of SLICE_MS with a turn of the page's event loop between them, so that the tab answers input
+  // and draws while it runs; after `seconds` of wall-clock time (default SCRIPT_SECONDS) it ends with a script
+  // error, as it does past its total tick budget. Scripts run one after another, never interleaved.
+  const SLICE_MS = 16;
+  const SCRIPT_SECONDS = 120;
+  const turn = () => new Promise((resolve) => {
+    // A message, not a timer: timers are clamped and throttled in background tabs, messages are not.
+    const c = new MessageChannel();
+    c.port1.onmessage = () => resolve();
+    c.port2.postMessage(0);
+  });
+  let scriptQueue = Promise.resolve();
+  async function playScript(text, seconds) {
     await ready;
     const m = await scriptRunner();
-    const p = StWeb.toC(text, m);
-    const result = JSON.parse(StWeb.fromC(m._st_run_script(p), m));
+    const s = text == null ? '' : String(text);
+    const p = StWeb.toC(s, m);
+    m._st_script_begin(p, m.lengthBytesUTF8(s));  // the length: a NUL in the script is read, not an end
     m._free(p);
+    const until = performance.now() + seconds * 1000;
+    while (m._st_script_slice(SLICE_MS) < 0) {
+      if (performance.now() >= until) { m._st_script_stop(seconds); break; }
+      await turn();
+    }
+    const result = JSON.parse(StWeb.fromC(m._st_script_result(), m));
     result.screenshots = await StWeb.pictures.renderShots();
     return result;
+  }
+  function runScript(text, { seconds = SCRIPT_SECONDS } = {}) {
+    const run = scriptQueue.then(() => playScript(text, Math.max(0, Number(seconds) || 0)));
+    scriptQueue = run.catch(() => {});
+    return run;
   }
 
   // The offline copy (every room and the music) is made once the player has started playing (the first touch) or
