@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFormatName = "sunken-temple-save";
 constexpr int kFormatVersion = 1;
-constexpr int kMaxDepth = 64;  // deeper nesting is never ours, and dump() recurses
+constexpr int kMaxDepth = 64;
+constexpr const char* kTooBigToSave = "larger than 1 MiB once saved";  // deeper nesting is never ours, and dump() recurses
 
 std::uint64_t fnv1a64(std::string_view bytes) {
   std::uint64_t h = 0xcbf29ce484222325ull;
@@ -185,6 +186,14 @@ ParsedRecord parseRecord(std::string_view bytes) {
     } else {
       ++result.dropped;  // null, array, object: no game key holds these
     }
+  }
+  // One size rule for every record the game takes in or writes out: its saved form, as commit() would write it. A
+  // file can be smaller than that (written compactly by hand or another tool), and taking it in would leave a game
+  // that plays on but can never be saved again.
+  if (serializeRecord(result.entries).size() > kMaxRecordBytes) {
+    result.entries.clear();
+    result.problem = kTooBigToSave;
+    return result;
   }
   result.ok = true;
   return result;

@@ -40,7 +40,8 @@ struct ParsedRecord {
   std::size_t dropped = 0;               // keys whose value was of a kind (or size) the game does not use
 };
 
-// The loader's parse step: bytes of a record file in, content or the reason it is damaged out.
+// The loader's parse step: bytes of a record file in, content or the reason it is damaged out. A record whose saved
+// form (serializeRecord) would pass kMaxRecordBytes is refused too, so that what loads can always be saved again.
 // Never throws.
 ParsedRecord parseRecord(std::string_view bytes);
 
