@@ -4,8 +4,8 @@
     serve.py SITE_DIR [--host 127.0.0.1] [--port 8080]
 
 Only files inside SITE_DIR are served. A file's precompressed twin (.br, then .gz) is sent when the browser
-accepts it; the page, the service worker and the asset manifest are revalidated on every load so that a new
-build is seen at once; byte ranges of the plain files are honoured (media elements stream the music with them).
+accepts it; every file is revalidated on every load (`no-cache`, answered 304 while it is unchanged), so that a
+page never runs with a script, a module or content of another build from the browser's cache; byte ranges of the plain files are honoured (media elements stream the music with them).
 
 A room of phones may load the game at once: connections queue in a listen backlog of 128 rather than waiting a
 second for the client to try again, a connection silent for IDLE_TIMEOUT seconds is closed, a request's line and
@@ -40,8 +40,9 @@ TYPES = {
     ".txt": "text/plain; charset=utf-8",
     ".ico": "image/x-icon",
 }
-# Files that name the build: always revalidated, so a new build reaches the player on the next load.
-NO_CACHE = {"index.html", "sw.js", "asset-manifest.json"}
+# Every file is revalidated: the files keep their names from build to build, so a browser that reused one without
+# asking (the page's script, the wasm, the content bundle) could run it with another build's files.
+CACHE_CONTROL = "no-cache"
 ENCODINGS = ((".br", "br"), (".gz", "gzip"))
 LISTEN_BACKLOG = 128
 IDLE_TIMEOUT = 20.0     # seconds of silence on a connection, between requests or inside one
@@ -173,7 +174,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     @staticmethod
     def etag(st, coding):
-        return '"%x-%x%s"' % (int(st.st_mtime_ns), st.st_size, "-" + coding if coding else "")
+        # The inode's change time, which no copy can carry over (a deploy that keeps modification times could
+        # otherwise give a changed file of the same size its old tag).
+        return '"%x-%x-%x%s"' % (st.st_ino, int(st.st_ctime_ns), st.st_size, "-" + coding if coding else "")
 
     @staticmethod
     def last_modified(st):
@@ -219,8 +222,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             headers.append(("Vary", "Accept-Encoding"))
         if coding:
             headers.append(("Content-Encoding", coding))
-        if name in NO_CACHE and "/" not in rel:
-            headers.append(("Cache-Control", "no-cache"))
+        headers.append(("Cache-Control", CACHE_CONTROL))
         if not coding:
             headers.append(("Accept-Ranges", "bytes"))
 

@@ -419,14 +419,40 @@ class ServeTest(unittest.TestCase):
         self.assertNotIn("content-encoding", h)
         self.assertNotIn("vary", h)
 
-    def test_build_naming_files_are_revalidated(self):
-        for path in ("/", "/index.html", "/sw.js", "/asset-manifest.json"):
-            self.assertEqual(self.get(path)[1].get("cache-control"), "no-cache", path)
-        for path in ("/app.js", "/content/art/a.svg", "/sunken-temple.wasm"):
-            self.assertNotIn("cache-control", self.get(path)[1], path)
+    def test_every_file_is_revalidated(self):
+        # Files keep their names from build to build: one reused from the browser's cache without asking could
+        # run with another build's page, module or content.
+        for rel in (r for r in self.files if "/." not in r):  # dot files are not served at all
+            for encoding in ("br", "identity"):
+                self.assertEqual(self.get("/" + rel, **{"Accept-Encoding": encoding})[1].get("cache-control"),
+                                 "no-cache", rel)
+        self.assertEqual(self.get("/")[1].get("cache-control"), "no-cache")
         status, h, _ = self.get("/app.js", **{"Accept-Encoding": "br"})
         self.assertEqual(self.get("/app.js", **{"Accept-Encoding": "br", "If-None-Match": h["etag"]})[0], 304)
         self.assertEqual(self.get("/app.js", **{"If-None-Match": h["etag"]})[0], 200)  # another encoding
+
+    def test_two_builds_never_mix(self):
+        # The next build written over this one by a deploy that keeps modification times: a file changed to other
+        # bytes of the same size must not be taken for the one the browser holds.
+        names = ("app.js", "sunken-temple.wasm", "content/art/a.svg", "content/sounds/menu.mp3")
+        held = {rel: self.get("/" + rel, **{"Accept-Encoding": "identity"}) for rel in names}
+        try:
+            for rel in names:
+                path = os.path.join(self.site, rel)
+                st = os.stat(path)
+                with open(path, "wb") as f:
+                    f.write(bytes(b ^ 0x55 for b in self.files[rel]))
+                os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns))
+            for rel in names:
+                status, h, body = self.get("/" + rel, **{"Accept-Encoding": "identity",
+                                                          "If-None-Match": held[rel][1]["etag"]})
+                self.assertEqual(status, 200, rel + ": the older build's copy was confirmed")
+                self.assertEqual(body, bytes(b ^ 0x55 for b in self.files[rel]), rel)
+                self.assertEqual(h.get("cache-control"), "no-cache", rel)
+        finally:
+            for rel in names:
+                with open(os.path.join(self.site, rel), "wb") as f:
+                    f.write(self.files[rel])
 
     def test_ranges(self):
         mp3 = self.files["content/sounds/menu.mp3"]
