@@ -245,12 +245,19 @@ SaveRecord& Store::open(const std::string& storeName) {
   fileFor(storeName);  // refuses a bad name before anything touches the medium
   std::string why;
   if (!readOnly_ && !medium_->mayWrite(storeName, why)) {
-    readOnly_ = true;
+    readOnly_ = otherCopy_ = true;
     say("sunken-temple: " + why);
   }
   auto slot = std::make_unique<Slot>();
   load(storeName, *slot);
   return slots_.emplace(storeName, std::move(slot)).first->second->record;
+}
+
+std::string Store::notSaving() const {
+  if (otherCopy_) return "another copy of the game is saving to the same place";
+  if (readOnly_) return "the saved game could not be read, so it is left as it is";
+  if (failing_) return "the last save failed; it is tried again after every move";
+  return "";
 }
 
 void Store::say(const std::string& line) const {
@@ -379,7 +386,7 @@ void Store::commit() {
   if (!ok) {
     std::string why;
     if (!medium_->mayWrite(slots_.begin()->first, why)) {  // another copy started writing here meanwhile
-      readOnly_ = true;
+      readOnly_ = otherCopy_ = true;
       say("sunken-temple: " + why);
       return;
     }
