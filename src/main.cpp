@@ -12,6 +12,7 @@
 
 #include "game/automation.h"
 #include "platform/cairo/cairo_compositor.h"
+#include "platform/cairo/picture_check.h"
 #include "platform/data_dir.h"
 #include "platform/sdl/desktop.h"
 
@@ -40,6 +41,7 @@ unsigned long long wholeNumber(const std::string& text, const std::string& optio
 
 void usage() {
   std::cerr << "usage: sunken-temple [--data-dir DIR] [--content DIR] [--window-size WxH] [--record FILE]\n"
+               "       sunken-temple [--content DIR] --check-content   (status 3 if any file is broken)\n"
                "       sunken-temple [--data-dir DIR] [--seed N] --script FILE   (played in the window)\n"
                "       sunken-temple --headless [--data-dir DIR] [--seed N] --script FILE|-\n";
 }
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
   // sliding one would soon serve them from the heap and keep the freed memory resident.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-  bool headless = false;
+  bool headless = false, checkContent = false;
   std::string script, dataDir, contentDir = findContent();
   st::RunOptions options;
   st::DesktopOptions desktop;
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--headless") headless = true;
+    else if (a == "--check-content") checkContent = true;
     else if (a == "--script") script = value();
     else if (a == "--data-dir") dataDir = value();
     else if (a == "--content") contentDir = value();
@@ -96,6 +99,11 @@ int main(int argc, char** argv) {
   } catch (const st::ContentError& e) {
     std::cerr << "sunken-temple: the game's content is broken: " << e.what() << "\n";
     return 3;
+  }
+  if (checkContent) {
+    const std::vector<std::string> broken = st::unreadablePictures(*library);
+    for (const std::string& line : broken) std::cerr << "sunken-temple: the game's content is broken: " << line << "\n";
+    return broken.empty() ? 0 : 3;
   }
 
   st::registerFonts(library->fonts);  // before any picture with lettering is drawn

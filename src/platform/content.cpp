@@ -1,7 +1,12 @@
 #include "platform/content.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cctype>
@@ -61,6 +66,30 @@ std::vector<const Symbol*> Library::byClass(const std::string& artClass) const {
   return out;
 }
 
+std::string readContentFile(const std::string& path, std::uintmax_t most, std::string& bytes) {
+  bytes.clear();
+  // Not blocking, and checked on the open file itself: what was a regular file when the path was checked may have
+  // been swapped for a FIFO since.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0) why = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode)) why = "not a regular file";
+  char buf[1 << 16];
+  while (why.empty()) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+    if (bytes.size() > most) why = "larger than " + std::to_string(most >> 20) + " MiB";
+  }
+  ::close(fd);
+  if (!why.empty()) bytes.clear();
+  return why;
+}
+
 namespace {
 
 // Bounds no real content comes near; past them a number would not fit the int it becomes, or a clip would take
@@ -68,12 +97,32 @@ namespace {
 constexpr long long kMostFrames = 100000;
 constexpr int kDeepestNesting = 256;  // symbols inside symbols; building and drawing go down this far by recursion
 
-// Empty when the file is there; otherwise why not (a name too long for the file system included).
-std::string whyNoFile(const fs::path& p) {
+// Content names its files by paths relative to the content folder. A path that leaves it (absolute, "..", a link out)
+// or names something other than a regular file (a FIFO would block the loader for ever, /dev/zero fill its memory)
+// is refused, and every file has a size past which it cannot be ours.
+constexpr std::uintmax_t kMostDataBytes = 16u << 20;   // a symbol file, an include, a picture
+constexpr std::uintmax_t kMostMediaBytes = 64u << 20;  // a font, a sound
+
+// Empty when rel names a regular file inside dir of at most most bytes; otherwise why not ("missing" when there is
+// nothing there).
+std::string whyNotContent(const std::string& dir, const std::string& rel, std::uintmax_t most) {
+  if (rel.empty()) return "an empty path";
+  const fs::path path(rel);
+  if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return "an absolute path";
+  const fs::path normal = path.lexically_normal();
+  if (!normal.empty() && *normal.begin() == "..") return "a path outside the content folder";
   std::error_code ec;
-  if (fs::exists(p, ec)) return "";
-  if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
-  return "missing";
+  const fs::path real = fs::canonical(fs::path(dir) / normal, ec);
+  if (ec) return ec == std::errc::no_such_file_or_directory ? "missing" : ec.message();
+  const fs::path home = fs::canonical(dir, ec);
+  if (ec) return "the content folder: " + ec.message();
+  const fs::path inside = real.lexically_relative(home);
+  if (inside.empty() || *inside.begin() == "..") return "a link out of the content folder";
+  if (!fs::is_regular_file(real, ec)) return "not a regular file";
+  const std::uintmax_t size = fs::file_size(real, ec);
+  if (ec) return ec.message();
+  if (size > most) return "larger than " + std::to_string(most >> 20) + " MiB";
+  return "";
 }
 
 // A whole number from lo to hi, else a ContentError that says so.
@@ -101,13 +150,13 @@ struct Loader {
   std::map<std::string, json> includeCache;
 
   json readJson(const std::string& rel, const std::string& from, const std::string& where) {
-    fs::path p = fs::path(dir) / rel;
-    std::ifstream in(p);
-    if (!in) throw ContentError(from, where, "cannot open '" + rel + "'");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    if (std::string why = whyNotContent(dir, rel, kMostDataBytes); !why.empty())
+      throw ContentError(from, where, "cannot open '" + rel + "': " + why);
+    std::string bytes;
+    if (std::string why = readContentFile((fs::path(dir) / rel).string(), kMostDataBytes, bytes); !why.empty())
+      throw ContentError(from, where, "cannot open '" + rel + "': " + why);
     try {
-      return json::parse(ss.str());
+      return json::parse(bytes);
     } catch (const json::parse_error& e) {
       throw ContentError(rel, "byte " + std::to_string(e.byte), std::string("malformed JSON: ") + e.what());
     }
@@ -211,7 +260,7 @@ struct Loader {
       std::string svg = str(j, "svg", "", file, where);
       if (svg.empty()) throw ContentError(file, where, "an image needs 'svg'");
       s->svgPath = (fs::path(dir) / svg).string();
-      if (std::string why = whyNoFile(s->svgPath); !why.empty())
+      if (std::string why = whyNotContent(dir, svg, kMostDataBytes); !why.empty())
         throw ContentError(file, where, why == "missing" ? "missing art file '" + svg + "'" : "art file '" + svg + "': " + why);
       if (!j.contains("w") || !j.contains("h")) throw ContentError(file, where, "an image needs 'w' and 'h'");
       s->rect = {num(j, "x", 0, file, where), num(j, "y", 0, file, where), num(j, "w", 0, file, where), num(j, "h", 0, file, where)};
@@ -287,7 +336,7 @@ struct Loader {
         std::string inc = p["include"].get<std::string>();
         if (seenIncludes.count(inc)) throw ContentError(file, w, "'" + inc + "' is included twice");
         seenIncludes.insert(inc);
-        if (lenient && whyNoFile(fs::path(dir) / inc) == "missing") {
+        if (lenient && whyNotContent(dir, inc, kMostDataBytes) == "missing") {
           std::cerr << "sunken-temple: (lenient) skipping missing " << inc << "\n";
           continue;
         }
@@ -457,7 +506,7 @@ std::unique_ptr<Library> loadLibraryChecked(const std::string& contentDir) {
   }
   auto file = [&](const std::string& rel, const std::string& where, const char* what) {
     std::string p = (fs::path(contentDir) / rel).string();
-    if (std::string why = whyNoFile(p); !why.empty())
+    if (std::string why = whyNotContent(contentDir, rel, kMostMediaBytes); !why.empty())
       throw ContentError(f, where, why == "missing" ? "missing " + std::string(what) + " file '" + rel + "'"
                                                     : std::string(what) + " file '" + rel + "': " + why);
     return p;
@@ -469,7 +518,7 @@ std::unique_ptr<Library> loadLibraryChecked(const std::string& contentDir) {
     throw ContentError(f, "top level", "'symbolFiles' must list the symbol files");
   for (auto& sf : top["symbolFiles"]) {
     std::string rel = sf.get<std::string>();
-    if (L.lenient && whyNoFile(fs::path(contentDir) / rel) == "missing") continue;
+    if (L.lenient && whyNotContent(contentDir, rel, kMostDataBytes) == "missing") continue;
     json doc = L.readJson(rel, f, "symbolFiles");
     if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_object())
       throw ContentError(rel, "top level", "a symbol file holds {\"symbols\": {...}}");

@@ -102,7 +102,11 @@ struct Library {
   std::vector<const Symbol*> byClass(const std::string& artClass) const;
 };
 
-// Loads content/library.json and every symbol file it lists; throws ContentError on any fault.
+// Loads content/library.json and every symbol file it lists; throws ContentError on any fault. Every path it names
+// must stay inside contentDir (no absolute path, no "..", no link out) and name a regular file of a bounded size.
 std::unique_ptr<Library> loadLibrary(const std::string& contentDir);
+
+// A content file's bytes, at most `most` of them, read without blocking on anything but a regular file; "" or why not.
+std::string readContentFile(const std::string& path, std::uintmax_t most, std::string& bytes);
 
 }  // namespace st

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFormatName = "sunken-temple-save";
 constexpr int kFormatVersion = 1;
-constexpr int kMaxDepth = 64;  // deeper nesting is never ours, and dump() recurses
+constexpr int kMaxDepth = 64;
+constexpr const char* kTooBigToSave = "larger than 1 MiB once saved";  // deeper nesting is never ours, and dump() recurses
 
 std::uint64_t fnv1a64(std::string_view bytes) {
   Fnv1a h;
@@ -184,6 +185,14 @@ ParsedRecord parseRecord(std::string_view bytes) {
       ++result.dropped;  // null, array, object: no game key holds these
     }
   }
+  // One size rule for every record the game takes in or writes out: its saved form, as commit() would write it. A
+  // file can be smaller than that (written compactly by hand or another tool), and taking it in would leave a game
+  // that plays on but can never be saved again.
+  if (serializeRecord(result.entries).size() > kMaxRecordBytes) {
+    result.entries.clear();
+    result.problem = kTooBigToSave;
+    return result;
+  }
   result.ok = true;
   return result;
 }
@@ -234,12 +243,19 @@ SaveRecord& Store::open(const std::string& storeName) {
   fileFor(storeName);  // refuses a bad name before anything touches the medium
   std::string why;
   if (!readOnly_ && !medium_->mayWrite(storeName, why)) {
-    readOnly_ = true;
+    readOnly_ = otherCopy_ = true;
     say("sunken-temple: " + why);
   }
   auto slot = std::make_unique<Slot>();
   load(storeName, *slot);
   return slots_.emplace(storeName, std::move(slot)).first->second->record;
+}
+
+std::string Store::notSaving() const {
+  if (otherCopy_) return "another copy of the game is saving to the same place";
+  if (readOnly_) return "the saved game could not be read, so it is left as it is";
+  if (failing_) return "the last save failed; it is tried again after every move";
+  return "";
 }
 
 void Store::say(const std::string& line) const {
@@ -368,7 +384,7 @@ void Store::commit() {
   if (!ok) {
     std::string why;
     if (!medium_->mayWrite(slots_.begin()->first, why)) {  // another copy started writing here meanwhile
-      readOnly_ = true;
+      readOnly_ = otherCopy_ = true;
       say("sunken-temple: " + why);
       return;
     }

@@ -40,7 +40,8 @@ struct ParsedRecord {
   std::size_t dropped = 0;               // keys whose value was of a kind (or size) the game does not use
 };
 
-// The loader's parse step: bytes of a record file in, content or the reason it is damaged out.
+// The loader's parse step: bytes of a record file in, content or the reason it is damaged out. A record whose saved
+// form (serializeRecord) would pass kMaxRecordBytes is refused too, so that what loads can always be saved again.
 // Never throws.
 ParsedRecord parseRecord(std::string_view bytes);
 
@@ -81,6 +82,11 @@ class Store {
   // True after the last commit that had something to write succeeded.
   bool healthy() const { return !failing_; }
 
+  // Why progress is not being saved now, in a few words a player can read ("" while it is): another copy writes
+  // here, a record could not be read, or the last commit failed. For a window to say so; the lines said to the
+  // reporter hold the details.
+  std::string notSaving() const;
+
  private:
   struct Slot {
     SaveRecord record;
@@ -104,6 +110,7 @@ class Store {
   // Set when this copy must not write at all: another copy of the game writes here (so the two can never mix their
   // records), or a record could not be read (so nothing may replace it).
   bool readOnly_ = false;
+  bool otherCopy_ = false;  // readOnly_ because another copy writes here
 };
 
 }  // namespace st

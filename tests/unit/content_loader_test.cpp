@@ -1,6 +1,13 @@
 // The content loader refuses broken content and says which file and which place is at fault.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "fixture.h"
@@ -128,6 +135,104 @@ TEST(ContentLoader, HostileContentIsReportedNotCrashedOn) {
     for (const std::string& part : c.mustSay) EXPECT_NE(msg.find(part), std::string::npos) << c.what << ": " << msg;
   }
   EXPECT_EQ(loadError(chain(255)), "") << "255 clips inside each other, with the GameRoot 256 levels, are content";
+}
+
+// Content paths name regular files inside the content folder only. Each case runs in a child process with a time
+// and memory limit: a loader that opens a FIFO waits for ever, one that reads /dev/zero fills its memory.
+TEST(ContentLoader, PathsStayInsideTheContentFolder) {
+  namespace fs = std::filesystem;
+  const fs::path top = test::tempDir("paths");
+  const fs::path dir = top / "content";
+  write(top / "outside.json", R"({"symbols": {"GameRoot": {"kind": "clip"}}})");
+  write(top / "outside.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'/>");
+  write(dir / "ok.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'/>");
+  write(dir / "rooms/inc.json", R"({"children": []})");
+  fs::create_symlink(top / "outside.json", dir / "out.json");
+  fs::create_symlink(top / "outside.svg", dir / "out.svg");
+  fs::create_symlink("/dev/zero", dir / "zero.json");
+  fs::create_symlink("ok.svg", dir / "in.svg");  // a link that stays inside is content like any file
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe.svg").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder.svg");
+  { std::ofstream big(dir / "big.json"); }
+  fs::resize_file(dir / "big.json", 17u << 20);
+
+  auto library = [](const std::string& symbolFile) {
+    return R"({"symbolFiles": [")" + symbolFile + R"("], "root": "GameRoot"})";
+  };
+  auto withPicture = [](const std::string& svg) {
+    return R"({"symbols": {"GameRoot": {"kind": "clip"}, "pic": {"kind": "image", "svg": ")" + svg + R"(", "w": 4, "h": 4}}})";
+  };
+  const std::string including = R"({"symbols": {"GameRoot": {"kind": "clip", "children": [{"include": "INC"}]}}})";
+  auto withInclude = [&](const std::string& inc) { return including.substr(0, including.find("INC")) + inc + "\"}]}}}"; };
+  struct PathCase {
+    const char* what;
+    std::string library, symbols;
+    std::vector<std::string> mustSay;  // empty: it loads
+  };
+  const PathCase cases[] = {
+      {"an absolute symbol file", library("/etc/passwd"), "", {"library.json", "'/etc/passwd'", "absolute"}},
+      {"/dev/zero named", library("/dev/zero"), "", {"library.json", "'/dev/zero'", "absolute"}},
+      {"a link to /dev/zero", library("zero.json"), "", {"library.json", "'zero.json'", "out of the content folder"}},
+      {"a FIFO as symbol file", library("pipe.json"), "", {"library.json", "'pipe.json'", "not a regular file"}},
+      {"a symbol file over the cap", library("big.json"), "", {"library.json", "'big.json'", "larger than 16 MiB"}},
+      {"up and out", library("../outside.json"), "", {"library.json", "outside the content folder"}},
+      {"a link out", library("out.json"), "", {"library.json", "'out.json'", "out of the content folder"}},
+      {"an include up and out", library("symbols.json"), withInclude("rooms/../../outside.json"),
+       {"symbols.json", "children[0]", "outside the content folder"}},
+      {"an absolute picture", library("symbols.json"), withPicture("/etc/passwd"), {"symbol 'pic'", "absolute"}},
+      {"a picture through a link out", library("symbols.json"), withPicture("out.svg"), {"symbol 'pic'", "out of the content folder"}},
+      {"a FIFO as picture", library("symbols.json"), withPicture("pipe.svg"), {"symbol 'pic'", "not a regular file"}},
+      {"a folder as picture", library("symbols.json"), withPicture("folder.svg"), {"symbol 'pic'", "not a regular file"}},
+      {"a font outside", R"({"symbolFiles": ["symbols.json"], "root": "GameRoot", "fonts": ["../outside.svg"]})",
+       withPicture("ok.svg"), {"library.json", "fonts", "outside the content folder"}},
+      {"a sound from /dev", R"({"symbolFiles": ["symbols.json"], "root": "GameRoot", "sounds": {"Drip": "/dev/zero"}})",
+       withPicture("ok.svg"), {"library.json", "sounds.Drip", "absolute"}},
+      {"inside, by a link and by ..", library("symbols.json"),
+       R"({"symbols": {"GameRoot": {"kind": "clip", "children": [{"include": "rooms/../rooms/inc.json"}]},
+           "pic": {"kind": "image", "svg": "in.svg", "w": 4, "h": 4}}})", {}},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(dir / "library.json", c.library);
+    write(dir / "symbols.json", c.symbols);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(out[0]);
+      ::alarm(5);
+      rlimit memory{512u << 20, 512u << 20};
+      ::setrlimit(RLIMIT_AS, &memory);
+      std::string message = "(loaded)";
+      try {
+        loadLibrary(dir.string());
+      } catch (const ContentError& e) {
+        message = e.what();
+      } catch (const std::exception& e) {
+        message = std::string("(not a ContentError) ") + e.what();
+      }
+      (void)!::write(out[1], message.data(), message.size());
+      ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string message;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the loader " << (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "hung" : "crashed");
+    if (c.mustSay.empty()) {
+      EXPECT_EQ(message, "(loaded)");
+      continue;
+    }
+    ASSERT_NE(message, "(loaded)") << "loaded although it reaches outside";
+    for (const std::string& part : c.mustSay) EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+  fs::remove_all(top);
 }
 
 TEST(ContentLoader, AFaultInAnIncludedFileNamesThatFile) {

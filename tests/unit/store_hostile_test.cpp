@@ -8,7 +8,9 @@
 
 #include "temp_dir.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -266,6 +268,61 @@ TEST(StoreSize, ARecordTooBigWaitsForAChange) {
   EXPECT_TRUE(store.healthy());
   EXPECT_FALSE(r.dirty());
   EXPECT_EQ(parseRecord(*held.records["saveData"].main).entries.size(), 41u);
+}
+
+// A record written compactly by hand can be under 1 MiB as a file and over it as the game writes it: taking it in
+// would leave a game that plays on and never saves again. One rule holds for load, import and commit: the record as
+// commit() writes it. Files with many small keys (where the saved form grows most) on both sides of the limit; the
+// ones that load must also save.
+TEST(StoreSize, WhatLoadsCanBeSavedAgain) {
+  // keys small numbers, then texts of 25,000 letters (each under kMaxTextBytes, so none is dropped)
+  auto compactFile = [](int keys, int texts) {
+    std::string entries = "{";
+    for (int i = 0; i < keys + texts; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof key, "k%06d", i);
+      entries += std::string(i ? "," : "") + "\"" + key + "\":" + (i < keys ? "1" : "\"" + std::string(25'000, 'p') + "\"");
+    }
+    entries += "}";
+    return R"({"checksum":")" + contentChecksum(entries) + R"(","entries":)" + entries +
+           R"(,"format":"sunken-temple-save","version":1})";
+  };
+  struct Case {
+    int keys, texts;
+  };
+  const Case cases[] = {{75'000, 0}, {70'000, 0}, {65'000, 0}, {0, 41}, {20'000, 28}, {40'000, 20}};
+  int refused = 0;
+  for (const Case& c : cases) {
+    const std::string bytes = compactFile(c.keys, c.texts);
+    SCOPED_TRACE(std::to_string(c.keys) + " keys, " + std::to_string(bytes.size()) + " bytes");
+    ASSERT_LE(bytes.size(), kMaxRecordBytes) << "the file itself fits";
+    ParsedRecord parsed = parseRecord(bytes);
+    std::vector<std::string> lines;
+    auto medium = std::make_unique<MemoryMedium>();
+    MemoryMedium& held = *medium;
+    held.records["saveData"].main = bytes;
+    Store store(std::move(medium), [&](const std::string& l) { lines.push_back(l); });
+    SaveRecord& r = store.open("saveData");
+    if (!parsed.ok) {
+      ++refused;
+      EXPECT_NE(parsed.problem.find("larger than 1 MiB once saved"), std::string::npos) << parsed.problem;
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find("once saved"), std::string::npos) << lines[0] << ": the player is told why";
+      ASSERT_EQ(held.keptAside.size(), 1u) << "kept aside, not lost";
+      EXPECT_EQ(held.keptAside[0].bytes, bytes);
+      EXPECT_TRUE(r.entries().empty());
+      continue;
+    }
+    const std::size_t n = static_cast<std::size_t>(c.keys + c.texts);
+    EXPECT_EQ(r.entries().size(), n);
+    r.write("po", "f");  // a move: the whole record is written again
+    store.commit();
+    EXPECT_TRUE(store.healthy()) << (lines.empty() ? "" : lines.back());
+    EXPECT_FALSE(r.dirty());
+    EXPECT_EQ(parseRecord(*held.records["saveData"].main).entries.size(), n + 1);
+  }
+  EXPECT_GE(refused, 1) << "the table must reach past the limit";
+  EXPECT_LT(refused, static_cast<int>(std::size(cases))) << "and stay under it";
 }
 
 // A number too large for a double is dropped like a value of another kind, not taken for damage: the checksum is

@@ -4,8 +4,13 @@
     serve.py SITE_DIR [--host 127.0.0.1] [--port 8080]
 
 Only files inside SITE_DIR are served. A file's precompressed twin (.br, then .gz) is sent when the browser
-accepts it; the page, the service worker and the asset manifest are revalidated on every load so that a new
-build is seen at once; byte ranges of the plain files are honoured (media elements stream the music with them).
+accepts it; every file is revalidated on every load (`no-cache`, answered 304 while it is unchanged), so that a
+page never runs with a script, a module or content of another build from the browser's cache; byte ranges of the plain files are honoured (media elements stream the music with them).
+
+A room of phones may load the game at once: connections queue in a listen backlog of 128 rather than waiting a
+second for the client to try again, a connection silent for IDLE_TIMEOUT seconds is closed, a request's line and
+headers must arrive within HEADER_TIMEOUT seconds, and at most MAX_CONNECTIONS are served at once (one thread
+each); one more is answered 503 and closed.
 """
 import argparse
 import email.utils
@@ -13,7 +18,10 @@ import http.server
 import os
 import posixpath
 import re
+import socket
 import sys
+import threading
+import time
 import urllib.parse
 
 TYPES = {
@@ -32,9 +40,14 @@ TYPES = {
     ".txt": "text/plain; charset=utf-8",
     ".ico": "image/x-icon",
 }
-# Files that name the build: always revalidated, so a new build reaches the player on the next load.
-NO_CACHE = {"index.html", "sw.js", "asset-manifest.json"}
+# Every file is revalidated: the files keep their names from build to build, so a browser that reused one without
+# asking (the page's script, the wasm, the content bundle) could run it with another build's files.
+CACHE_CONTROL = "no-cache"
 ENCODINGS = ((".br", "br"), (".gz", "gzip"))
+LISTEN_BACKLOG = 128
+IDLE_TIMEOUT = 20.0     # seconds of silence on a connection, between requests or inside one
+HEADER_TIMEOUT = 10.0   # seconds for a request's line and headers, from its first line read
+MAX_CONNECTIONS = 256
 
 
 def accepted(header, coding):
@@ -63,17 +76,68 @@ def etag_listed(header, etag):
     return "*" in tags or etag in [t[2:] if t.startswith("W/") else t for t in tags]
 
 
+class _HeaderDeadline:
+    """The request's input, read line by line under one deadline while the request line and headers come."""
+
+    def __init__(self, handler):
+        self.handler, self.rfile, self.deadline = handler, handler.rfile, None
+
+    def readline(self, limit=-1):
+        if self.deadline is None:  # the request line: a connection may idle this long before it
+            self.handler.connection.settimeout(self.handler.timeout)
+            line = self.rfile.readline(limit)
+            self.deadline = time.monotonic() + HEADER_TIMEOUT
+            return line
+        left = self.deadline - time.monotonic()
+        if left <= 0:
+            raise TimeoutError("the request's headers took too long")
+        self.handler.connection.settimeout(min(left, self.handler.timeout))
+        return self.rfile.readline(limit)
+
+    def __getattr__(self, name):
+        return getattr(self.rfile, name)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     root = "."
     quiet = False
 
+    @property
+    def timeout(self):  # applied to the socket by the base class: a silent connection ends
+        return IDLE_TIMEOUT
+
     def handle(self):
         try:
             super().handle()
-        except ConnectionError:
-            # The browser dropped the connection (a media element seeking, a page left mid-load): nothing to do.
+        except (ConnectionError, TimeoutError, socket.timeout):
+            # The browser dropped the connection (a media element seeking, a page left mid-load), or it fell
+            # silent: nothing to do but close it.
             self.close_connection = True
+
+    def handle_one_request(self):
+        # The first line waits as long as a connection may idle; from then on the headers have HEADER_TIMEOUT.
+        plain, self.rfile = self.rfile, _HeaderDeadline(self)
+        try:
+            self.raw_requestline = self.rfile.readline(65537)
+            if len(self.raw_requestline) > 65536:
+                self.requestline, self.request_version, self.command = "", "", ""
+                self.send_error(414)
+                return
+            if not self.raw_requestline:
+                self.close_connection = True
+                return
+            if not self.parse_request():
+                return
+        finally:
+            self.rfile = plain
+            self.connection.settimeout(self.timeout)
+        method = getattr(self, "do_" + self.command, None)
+        if not method:
+            self.send_error(501, "Unsupported method (%r)" % self.command)
+            return
+        method()
+        self.wfile.flush()
 
     def version_string(self):
         return "SunkenTemple"
@@ -110,7 +174,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     @staticmethod
     def etag(st, coding):
-        return '"%x-%x%s"' % (int(st.st_mtime_ns), st.st_size, "-" + coding if coding else "")
+        # The inode's change time, which no copy can carry over (a deploy that keeps modification times could
+        # otherwise give a changed file of the same size its old tag).
+        return '"%x-%x-%x%s"' % (st.st_ino, int(st.st_ctime_ns), st.st_size, "-" + coding if coding else "")
 
     @staticmethod
     def last_modified(st):
@@ -156,8 +222,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             headers.append(("Vary", "Accept-Encoding"))
         if coding:
             headers.append(("Content-Encoding", coding))
-        if name in NO_CACHE and "/" not in rel:
-            headers.append(("Cache-Control", "no-cache"))
+        headers.append(("Cache-Control", CACHE_CONTROL))
         if not coding:
             headers.append(("Accept-Ranges", "bytes"))
 
@@ -212,6 +277,38 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.log_sent(status, sent, coding)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    """The threaded server with a backlog for a room of phones and a cap on the connections served at once."""
+    request_queue_size = LISTEN_BACKLOG
+    daemon_threads = True
+
+    def __init__(self, address, handler, max_connections=MAX_CONNECTIONS):
+        self.slots = threading.BoundedSemaphore(max_connections)
+        super().__init__(address, handler)
+
+    def process_request(self, request, client_address):
+        if not self.slots.acquire(blocking=False):
+            try:
+                request.settimeout(1.0)
+                request.sendall(b"HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 1\r\n"
+                                b"Content-Length: 0\r\n\r\n")
+            except OSError:
+                pass
+            self.shutdown_request(request)
+            return
+        try:
+            super().process_request(request, client_address)
+        except BaseException:
+            self.slots.release()
+            raise
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            self.slots.release()
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("site")
@@ -225,8 +322,7 @@ def main():
     if not os.path.isfile(os.path.join(root, "index.html")):
         sys.exit("serve.py: %s holds no index.html (build it first: sh ./web.sh --build)" % args.site)
     Handler.root, Handler.quiet = root, args.quiet
-    server = http.server.ThreadingHTTPServer((args.host, args.port), Handler)
-    server.daemon_threads = True
+    server = Server((args.host, args.port), Handler)
     host, port = server.server_address[:2]
     print("Serving %s at http://%s:%d/ (Ctrl+C stops)" % (root, host if host != "0.0.0.0" else "127.0.0.1", port),
           flush=True)

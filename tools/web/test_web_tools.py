@@ -371,7 +371,7 @@ class ServeTest(unittest.TestCase):
         os.symlink(os.path.join(cls.tmp, "outside.txt"), os.path.join(site, "link.txt"))
         serve.Handler.root = os.path.realpath(site)
         serve.Handler.quiet = True
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve.Handler)
+        cls.server = serve.Server(("127.0.0.1", 0), serve.Handler)
         cls.port = cls.server.server_address[1]
         cls.thread = threading.Thread(target=cls.server.serve_forever, daemon=True)
         cls.thread.start()
@@ -419,14 +419,40 @@ class ServeTest(unittest.TestCase):
         self.assertNotIn("content-encoding", h)
         self.assertNotIn("vary", h)
 
-    def test_build_naming_files_are_revalidated(self):
-        for path in ("/", "/index.html", "/sw.js", "/asset-manifest.json"):
-            self.assertEqual(self.get(path)[1].get("cache-control"), "no-cache", path)
-        for path in ("/app.js", "/content/art/a.svg", "/sunken-temple.wasm"):
-            self.assertNotIn("cache-control", self.get(path)[1], path)
+    def test_every_file_is_revalidated(self):
+        # Files keep their names from build to build: one reused from the browser's cache without asking could
+        # run with another build's page, module or content.
+        for rel in (r for r in self.files if "/." not in r):  # dot files are not served at all
+            for encoding in ("br", "identity"):
+                self.assertEqual(self.get("/" + rel, **{"Accept-Encoding": encoding})[1].get("cache-control"),
+                                 "no-cache", rel)
+        self.assertEqual(self.get("/")[1].get("cache-control"), "no-cache")
         status, h, _ = self.get("/app.js", **{"Accept-Encoding": "br"})
         self.assertEqual(self.get("/app.js", **{"Accept-Encoding": "br", "If-None-Match": h["etag"]})[0], 304)
         self.assertEqual(self.get("/app.js", **{"If-None-Match": h["etag"]})[0], 200)  # another encoding
+
+    def test_two_builds_never_mix(self):
+        # The next build written over this one by a deploy that keeps modification times: a file changed to other
+        # bytes of the same size must not be taken for the one the browser holds.
+        names = ("app.js", "sunken-temple.wasm", "content/art/a.svg", "content/sounds/menu.mp3")
+        held = {rel: self.get("/" + rel, **{"Accept-Encoding": "identity"}) for rel in names}
+        try:
+            for rel in names:
+                path = os.path.join(self.site, rel)
+                st = os.stat(path)
+                with open(path, "wb") as f:
+                    f.write(bytes(b ^ 0x55 for b in self.files[rel]))
+                os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns))
+            for rel in names:
+                status, h, body = self.get("/" + rel, **{"Accept-Encoding": "identity",
+                                                          "If-None-Match": held[rel][1]["etag"]})
+                self.assertEqual(status, 200, rel + ": the older build's copy was confirmed")
+                self.assertEqual(body, bytes(b ^ 0x55 for b in self.files[rel]), rel)
+                self.assertEqual(h.get("cache-control"), "no-cache", rel)
+        finally:
+            for rel in names:
+                with open(os.path.join(self.site, rel), "wb") as f:
+                    f.write(self.files[rel])
 
     def test_ranges(self):
         mp3 = self.files["content/sounds/menu.mp3"]
@@ -481,6 +507,125 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(self.get("/content/../app.js")[0], 200)
 
 
+class ServeLoadTest(unittest.TestCase):
+    """The server under a room of phones: bursts of connections, connections left open, headers that never end.
+    Each test is bounded in time: every wait has a limit far below a hung test's."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        page(self.tmp.name)
+        serve.Handler.root, serve.Handler.quiet = os.path.realpath(self.tmp.name), True
+        self.saved = serve.IDLE_TIMEOUT, serve.HEADER_TIMEOUT
+
+    def tearDown(self):
+        serve.IDLE_TIMEOUT, serve.HEADER_TIMEOUT = self.saved
+        self.tmp.cleanup()
+
+    def start(self, **kw):
+        server = serve.Server(("127.0.0.1", 0), serve.Handler, **kw)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        return server.server_address[1]
+
+    def test_a_burst_of_50_connections_is_served_without_a_stall(self):
+        # Past a full backlog the kernel drops a connection's first packet and the client tries again a second
+        # later: a burst of 50 must all connect at once.
+        port = self.start()
+        for burst in range(5):
+            go = threading.Barrier(50)
+            took, statuses = [], []
+
+            def one():
+                go.wait(5)
+                t0 = time.monotonic()
+                with socket.create_connection(("127.0.0.1", port), timeout=5) as c:
+                    took.append(time.monotonic() - t0)
+                    c.sendall(b"GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                    reply = b""
+                    while chunk := c.recv(65536):
+                        reply += chunk
+                    statuses.append(reply.split(b" ", 2)[1])
+
+            threads = [threading.Thread(target=one) for _ in range(50)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join(15)
+            self.assertEqual(statuses, [b"200"] * 50, "burst %d" % burst)
+            self.assertLess(max(took), 0.5, "burst %d: the slowest connect took %.2f s" % (burst, max(took)))
+
+    def test_1000_idle_connections_hold_bounded_threads_and_are_closed(self):
+        serve.IDLE_TIMEOUT = 1.0
+        port = self.start(max_connections=100)
+        before, most, sampling = threading.active_count(), [0], [True]
+
+        def sample():
+            while sampling[0]:
+                most[0] = max(most[0], threading.active_count() - before - 1)
+                time.sleep(0.01)
+
+        sampler = threading.Thread(target=sample)
+        sampler.start()
+        conns = []
+        try:
+            conns = [socket.create_connection(("127.0.0.1", port), timeout=5) for _ in range(1000)]
+            # Every one is closed by the server: at once past the cap (503), after the idle time below it.
+            deadline = time.monotonic() + 10
+            open_ = list(conns)
+            while open_ and time.monotonic() < deadline:
+                still = []
+                for c in open_:
+                    c.settimeout(0.001)
+                    try:
+                        while c.recv(4096):
+                            pass
+                    except (socket.timeout, BlockingIOError):
+                        still.append(c)
+                    except ConnectionError:
+                        pass
+                open_ = still
+                time.sleep(0.05)
+            self.assertEqual(len(open_), 0, "%d idle connections still open after 10 s" % len(open_))
+        finally:
+            sampling[0] = False
+            sampler.join()
+            for c in conns:
+                c.close()
+        self.assertLessEqual(most[0], 100, "more threads than the cap on connections")
+        # And the server serves the next phone as before.
+        c = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+        c.request("GET", "/")
+        self.assertEqual(c.getresponse().status, 200)
+        c.close()
+
+    def test_headers_that_never_end_are_cut_off(self):
+        serve.IDLE_TIMEOUT, serve.HEADER_TIMEOUT = 5.0, 1.0
+        port = self.start()
+        with socket.create_connection(("127.0.0.1", port), timeout=5) as c:
+            c.sendall(b"GET / HTTP/1.1\r\n")
+            t0 = time.monotonic()
+            closed = False
+            while time.monotonic() - t0 < 4:  # each line comes well inside the idle time
+                try:
+                    c.sendall(b"X-Slow: 1\r\n")
+                except (BrokenPipeError, ConnectionResetError):
+                    closed = True
+                    break
+                c.settimeout(0.2)
+                try:
+                    if c.recv(4096) == b"":
+                        closed = True
+                        break
+                except socket.timeout:
+                    pass
+                except ConnectionError:
+                    closed = True
+                    break
+            self.assertTrue(closed, "a request whose headers trickle on is still open after 4 s")
+            self.assertLess(time.monotonic() - t0, 2.5)
+
+
 class ServeLogTest(unittest.TestCase):
     def test_each_response_is_logged_with_the_bytes_sent(self):
         with tempfile.TemporaryDirectory() as site:
@@ -488,7 +633,7 @@ class ServeLogTest(unittest.TestCase):
             with open(os.path.join(site, "index.html.br"), "wb") as f:
                 f.write(b"12345")
             serve.Handler.root, serve.Handler.quiet = os.path.realpath(site), False
-            server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve.Handler)
+            server = serve.Server(("127.0.0.1", 0), serve.Handler)
             threading.Thread(target=server.serve_forever, daemon=True).start()
             err, sys.stderr = sys.stderr, io.StringIO()
             try:

@@ -22,6 +22,7 @@
 #include "platform/cairo/raster_workers.h"
 #include "platform/sdl/fullscreen.h"
 #include "platform/sdl/raster_plan.h"
+#include "platform/sdl/saving_notice.h"
 #include "platform/sdl/script_recorder.h"
 #include "platform/sdl/sdl_compositor.h"
 #include "platform/sdl/stand_ins.h"
@@ -147,6 +148,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       SDL_PushEvent(&e);
     });
     SdlCompositor compositor(library, sdlr);
+    SavingNotice savingNotice(library);
     // The automation's `screenshot` draws with cairo, as headless, so a script's pictures are the same anywhere.
     RasterCache shotRasters(0);
     CairoCompositor shots(library, shotRasters);
@@ -376,7 +378,12 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
       bool hold = static_cast<long long>(figures.ticks) - lastChangeTick < kHoldTicks;
       // A frame that takes longer than what is left of the tick is painted on after the tick has run.
       bool resuming = compositor.painting();
-      FrameStats fs = resuming ? compositor.resume(nextTick) : compositor.frame(buildDisplayList(scene), hold, nextTick);
+      auto shown = [&] {  // the game's list, and the window's word when progress is not being saved
+        DisplayList list = buildDisplayList(scene);
+        savingNotice.addTo(list, session.run().store().notSaving(), outW, outH, static_cast<long long>(figures.ticks));
+        return list;
+      };
+      FrameStats fs = resuming ? compositor.resume(nextTick) : compositor.frame(shown(), hold, nextTick);
       figures.repaintedPixels += fs.repaintedPixels;
       if (!resuming) {
         ++figures.frames;

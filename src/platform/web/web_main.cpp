@@ -59,6 +59,7 @@ struct WebGame {
   bool forceRedraw = true;
   int prefetchedFor = -1;
   double lastTime = -1, owed = 0;
+  bool held = false;  // the page's own panel covers the game (st_hold)
 
   void start() {
     RunOptions options;
@@ -92,7 +93,7 @@ struct WebGame {
   // rather than races), then a redraw if anything drawn changed or a bitmap arrived.
   void frame(double nowMs) {
     const double tickMs = 1000.0 / library->fps;
-    if (lastTime < 0) lastTime = nowMs;
+    if (lastTime < 0 || held) lastTime = nowMs;  // held: no time passes for the game, as while the page is hidden
     owed += nowMs - lastTime;
     lastTime = nowMs;
     for (int n = 0; owed >= tickMs && n < 4; ++n) {
@@ -153,6 +154,13 @@ EMSCRIPTEN_KEEPALIVE void st_deactivate() {
   if (!game || !game->run) return;
   game->run->game().deactivate();
   game->run->scene().afterAction();
+}
+
+// The page's own panel opened (1) or closed (0) over the game: the game waits meanwhile.
+EMSCRIPTEN_KEEPALIVE void st_hold(int on) {
+  if (!game) return;
+  game->held = on != 0;
+  game->owed = 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void st_sound_ended(double id) { st::WebSound::ended(static_cast<std::uint64_t>(id)); }

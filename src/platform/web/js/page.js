@@ -19,7 +19,7 @@ StWeb.page = (() => {
     c.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       // The save menu is open: a touch beside it closes it and does nothing in the game.
-      if (!document.getElementById('menu').hidden) { closeMenu(); return; }
+      if (!document.getElementById('menu').hidden) { setMenu(false); return; }
       if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
       active = e.pointerId;
       try { c.setPointerCapture(e.pointerId); } catch (err) { /* released already */ }
@@ -144,10 +144,14 @@ StWeb.page = (() => {
     const why = StWeb.fromC(StWeb.module._st_import(p));
     StWeb.module._free(p);
     if (why) say('That file is not a Sunken Temple save we can use (' + why + '). Your progress is unchanged.');
-    else { say('Save imported: the game starts again from it.'); closeMenu(); }
+    else { say('Save imported: the game starts again from it.'); setMenu(false); }
   }
 
-  function closeMenu() { document.getElementById('menu').hidden = true; }
+  // While the page's own panel covers it, the game waits, as it does while the page is hidden.
+  function setMenu(open) {
+    document.getElementById('menu').hidden = !open;
+    if (StWeb.module) StWeb.module._st_hold(open ? 1 : 0);
+  }
 
   // Full screen where the page may have it: not on an iPhone (no element goes full screen there), nor in a frame
   // of another site that did not allow it; there the button is not shown at all.
@@ -188,7 +192,7 @@ StWeb.page = (() => {
   function wireMenu() {
     const gear = document.getElementById('gear'), menu = document.getElementById('menu');
     const file = document.getElementById('import-file');
-    gear.addEventListener('click', () => { say(StWeb.storage.notice()); refreshMenu(); menu.hidden = !menu.hidden; });
+    gear.addEventListener('click', () => { say(StWeb.storage.notice()); refreshMenu(); setMenu(menu.hidden); });
     document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
     document.addEventListener('fullscreenchange', refreshMenu);
     document.addEventListener('webkitfullscreenchange', refreshMenu);
@@ -202,7 +206,7 @@ StWeb.page = (() => {
     });
     document.getElementById('export').addEventListener('click', exportSave);
     document.getElementById('import').addEventListener('click', () => file.click());
-    document.getElementById('menu-close').addEventListener('click', closeMenu);
+    document.getElementById('menu-close').addEventListener('click', () => setMenu(false));
     file.addEventListener('change', () => { importSave(file.files[0]); file.value = ''; });
   }
 

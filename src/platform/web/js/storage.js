@@ -19,21 +19,36 @@ StWeb.storage = (() => {
   let notSaving = false;     // said once on the banner; stays true until the store says it saves again
   let otherWriter = false;   // another tab or window of the game holds the writer's lock
 
-  // The banner says it once, then gets out of the way of the game (a touch or a few seconds); the save menu
-  // goes on saying it while it is true.
+  // The banner says it once, long enough to be read, and takes no touch (app.css: pointer-events none): a tap
+  // meant for the game that the notice appeared under goes to the game. Then a small mark on the gear stays while
+  // progress is not being saved, and the save menu goes on saying why.
+  const BANNER_MS = 6000;
+  let bannerTimer = 0;
   function show(text) {
     notSaving = true;
     banner = banner || document.getElementById('save-banner');
+    const gear = document.getElementById('gear');
+    if (gear) gear.classList.add('not-saving');
     if (!banner) return;
     banner.textContent = text;
     banner.hidden = false;
-    banner.onclick = () => { banner.hidden = true; };
-    setTimeout(() => { banner.hidden = true; }, 12000);
+    clearTimeout(bannerTimer);
+    bannerTimer = setTimeout(() => { banner.hidden = true; }, BANNER_MS);
   }
   function hide() {
     notSaving = false;
+    clearTimeout(bannerTimer);
     if (banner) banner.hidden = true;
+    const gear = document.getElementById('gear');
+    if (gear) gear.classList.remove('not-saving');
   }
+  // What the browser said: its error's name and message (a DOMException's name alone rarely says enough).
+  function reason(e) {
+    if (!e) return 'no reason given';
+    const name = e.name || '', message = e.message || '';
+    return name && message && message !== name ? name + ': ' + message : name || message || String(e);
+  }
+  let localFailed = false;  // the latest commit's localStorage write failed
 
   function openLocal() {
     try {
@@ -42,7 +57,7 @@ StWeb.storage = (() => {
       s.removeItem(PREFIX + 'probe');
       ls = s;
     } catch (e) {
-      lsWhy = 'localStorage: ' + (e && e.name || e);
+      lsWhy = 'localStorage: ' + reason(e);
     }
   }
 
@@ -52,13 +67,13 @@ StWeb.storage = (() => {
       try {
         req = indexedDB.open(DB, 1);
       } catch (e) {
-        dbWhy = 'IndexedDB: ' + (e && e.name || e);
+        dbWhy = 'IndexedDB: ' + reason(e);
         resolve();
         return;
       }
       req.onupgradeneeded = () => req.result.createObjectStore(STORE);
       req.onsuccess = () => { db = req.result; resolve(); };
-      req.onerror = () => { dbWhy = 'IndexedDB: ' + (req.error && req.error.name); resolve(); };
+      req.onerror = () => { dbWhy = 'IndexedDB: ' + reason(req.error); resolve(); };
       req.onblocked = () => { dbWhy = 'IndexedDB: blocked'; resolve(); };
     });
   }
@@ -109,7 +124,7 @@ StWeb.storage = (() => {
         c.continue();
       };
       tx.oncomplete = resolve;
-      tx.onerror = tx.onabort = () => { dbWhy = 'IndexedDB: ' + (tx.error && tx.error.name); resolve(); };
+      tx.onerror = tx.onabort = () => { dbWhy = 'IndexedDB: ' + reason(tx.error); resolve(); };
     });
   }
 
@@ -148,14 +163,21 @@ StWeb.storage = (() => {
       const mine = latest.get(name);
       tx.oncomplete = () => { if (latest.get(name) === mine) unsettled.delete(name); };
       tx.onerror = tx.onabort = () => {
-        dbWhy = 'IndexedDB: ' + (tx.error && tx.error.name);
-        if (!ls) show('Your progress is not being saved: this browser refused to store it (' + dbWhy + ').');
+        dbWhy = 'IndexedDB: ' + reason(tx.error);
+        if (!ls || localFailed) {
+          show('Your progress is not being saved: this browser refused to store it (' + failures() + ').');
+        }
       };
       return true;
     } catch (e) {
-      dbWhy = 'IndexedDB: ' + (e && e.name || e);
+      dbWhy = 'IndexedDB: ' + reason(e);
       return false;
     }
+  }
+
+  // Why the stores refused the latest writes, each store's own reason.
+  function failures() {
+    return [localFailed || !ls ? lsWhy : '', dbWhy].filter(Boolean).join('; ') || 'no reason given';
   }
 
   return {
@@ -174,7 +196,7 @@ StWeb.storage = (() => {
       }
       openLocal();
       let idb;
-      try { idb = window.indexedDB; } catch (e) { dbWhy = 'IndexedDB: ' + (e && e.name || e); }  // sandboxed pages throw
+      try { idb = window.indexedDB; } catch (e) { dbWhy = 'IndexedDB: ' + reason(e); }  // sandboxed pages throw
       if (idb) await openDb();
       else dbWhy = dbWhy || 'IndexedDB: not offered';
       readLocal();
@@ -201,13 +223,14 @@ StWeb.storage = (() => {
           writeLocal('record:' + name, gen, bytes);
           local = true;
         } catch (e) {
-          lsWhy = 'localStorage: ' + (e && e.name || e);
+          lsWhy = 'localStorage: ' + reason(e);
         }
       }
+      localFailed = !local;
       unsettled.add(name);
       const durable = put(name, entries);
       if (local || durable) { askToKeep(); return ''; }
-      return 'the browser refused to store it (' + this.unavailable() + ')';
+      return 'the browser refused to store it (' + failures() + ')';
     },
     setAside(name, where, bytes, problem) {
       const stamp = new Date().toISOString();
