@@ -61,10 +61,9 @@ test('with both stores open but every write refused, the notice says why, stays,
   assert.equal(await page.isVisible(banner), false, 'the menu\'s Play saves nothing');
   await pressUntil(page, [850, 660], 'f');  // Begin: the first save
   await page.waitForSelector(banner, { state: 'visible', timeout: 5000 });
+  // The banner says it in one line a player reads at a glance; the saves panel says why, in the browser's words.
   const text = await page.textContent(banner);
-  assert.match(text, /QuotaExceededError: The quota has been exceeded/, text);
-  assert.match(text, /UnknownError: The disk is full/, text);
-  assert.doesNotMatch(text, /\(\)/, text);
+  assert.equal(text, 'Your progress is not being saved: this browser refused to store it.');
   assert.equal(await page.$eval(banner, (b) => getComputedStyle(b).pointerEvents), 'none');
   // A tap where the notice stands reaches the game, not the notice.
   const under = await page.$eval(banner, (b) => {
@@ -83,7 +82,10 @@ test('with both stores open but every write refused, the notice says why, stays,
   assert.equal(await page.$eval('#gear', (g) => g.classList.contains('not-saving') &&
     getComputedStyle(g, '::after').content !== 'none'), true, 'no mark while saving is off');
   await page.click('#gear');
-  assert.match(await page.textContent('#menu-message'), /QuotaExceededError/, 'the panel says why');
+  const why = await page.textContent('#menu-message');
+  assert.match(why, /QuotaExceededError: The quota has been exceeded/, why);
+  assert.match(why, /UnknownError: The disk is full/, why);
+  assert.doesNotMatch(why, /\(\)/, why);
 });
 
 test('an imported record under 1 MiB that is over it once saved is refused with the reason',

@@ -24,13 +24,17 @@ StWeb.storage = (() => {
   // progress is not being saved, and the save menu goes on saying why.
   const BANNER_MS = 6000;
   let bannerTimer = 0;
-  function show(text) {
+  // The banner says what the player must know in one short line; the save menu says the whole of it, with the
+  // browser's own reason, for whoever wants to put it right.
+  let detail = '';
+  function show(summary, why) {
     notSaving = true;
+    detail = why ? summary.replace(/\.$/, '') + ' (' + why + ').' : summary;
     banner = banner || document.getElementById('save-banner');
     const gear = document.getElementById('gear');
     if (gear) gear.classList.add('not-saving');
     if (!banner) return;
-    banner.textContent = text;
+    banner.textContent = summary;
     banner.hidden = false;
     clearTimeout(bannerTimer);
     bannerTimer = setTimeout(() => { banner.hidden = true; }, BANNER_MS);
@@ -165,7 +169,7 @@ StWeb.storage = (() => {
       tx.onerror = tx.onabort = () => {
         dbWhy = 'IndexedDB: ' + reason(tx.error);
         if (!ls || localFailed) {
-          show('Your progress is not being saved: this browser refused to store it (' + failures() + ').');
+          show('Your progress is not being saved: this browser refused to store it.', failures());
         }
       };
       return true;
@@ -203,7 +207,7 @@ StWeb.storage = (() => {
       await readDb();
       sortCopies();
       const why = this.unavailable();
-      if (why) show('Your progress is not being saved: this browser keeps no storage for the game (' + why + ').');
+      if (why) show('Your progress is not being saved: this browser keeps no storage for the game.', why);
     },
     copies(name) { return found.get(name) || []; },
     unavailable() { return ls || db ? '' : [lsWhy, dbWhy].filter(Boolean).join('; ') || 'no storage'; },
@@ -277,14 +281,16 @@ StWeb.storage = (() => {
       const text = line.replace(/^sunken-temple: /, '');
       if (/saved again/.test(text)) hide();
       else if (/without saving|cannot save/.test(text) && !notSaving) {
-        show('Your progress is not being saved: ' + text + '.');
+        const elsewhere = /another tab|another copy/.test(text);
+        show('Your progress is not being saved: ' +
+             (elsewhere ? 'the game is open in another tab, which saves it.' : 'this browser refused to store it.'), text);
       }
     },
     // Names whose latest durable write has not completed yet.
     pending() { return unsettled.size; },
     saving() { return !!(ls || db) && !notSaving; },
     // What the save menu says while progress is not being saved ('' while it is).
-    notice() { return notSaving && banner ? banner.textContent : ''; },
+    notice() { return notSaving ? detail : ''; },
     // Whether the browser promised to keep the saves: the state, and the save menu's line about it.
     keepState() { return keep; },
     keeping() {
