@@ -7,7 +7,8 @@
 //   - the window (under Xvfb): peak memory of a walk through every room and view, late ticks on room changes,
 //     wake-ups, presents and CPU on the menu and in a still room; the binary given with --before is measured
 //     the same way where it can be (it may not play scripts in the window).
-// Usage: bench [--content DIR] [--before BINARY] [--quick]
+//   - heap allocations per steady tick, headless (alloc_figures.cpp; --allocs prints only these);
+// Usage: bench [--content DIR] [--before BINARY] [--quick] [--allocs]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "alloc_figures.h"
 #include "bench.h"
 #include "game/game_run.h"
 #include "game/next_screens.h"
@@ -465,20 +467,23 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
 
 int main(int argc, char** argv) {
   std::string content = ST_CONTENT_DIR, before, after = ST_GAME_BINARY;
-  bool quick = false;
+  bool quick = false, allocsOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--content" && i + 1 < argc) content = argv[++i];
     else if (a == "--before" && i + 1 < argc) before = argv[++i];
     else if (a == "--after" && i + 1 < argc) after = argv[++i];
     else if (a == "--quick") quick = true;
+    else if (a == "--allocs") allocsOnly = true;
     else {
-      std::cerr << "usage: bench [--content DIR] [--before BINARY] [--after BINARY] [--quick]\n";
+      std::cerr << "usage: bench [--content DIR] [--before BINARY] [--after BINARY] [--quick] [--allocs]\n";
       return 2;
     }
   }
   auto lib = loadLibrary(content);
   registerFonts(lib->fonts);
+  allocationFigures(*lib);
+  if (allocsOnly) return 0;
   {
     TempDir data("data");
     startUpAndCairo(*lib, data.path() / "a");

@@ -6,18 +6,22 @@
 
 namespace st {
 
-KeptFrame::KeptFrame(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag) {
-  items_.reserve(list.items.size());
-  tagged_.reserve(list.items.size());
-  texts_.reserve(static_cast<size_t>(
-      std::count_if(list.items.begin(), list.items.end(), [](const DrawItem& it) { return it.text != nullptr; })));
+KeptFrame::KeptFrame(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag) { assign(list, tag); }
+
+void KeptFrame::assign(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag) {
+  items_.clear();
+  tagged_.clear();
+  size_t texts = static_cast<size_t>(
+      std::count_if(list.items.begin(), list.items.end(), [](const DrawItem& it) { return it.text != nullptr; }));
+  if (texts_.size() < texts) texts_.resize(texts);
+  size_t t = 0;
   for (const DrawItem& it : list.items) {
     tagged_.push_back(tag && tag(it));
     DrawItem copy = it;
     copy.obj = nullptr;
     if (it.text) {
-      texts_.push_back(*it.text);
-      copy.text = &texts_.back();
+      texts_[t] = *it.text;  // the string's own room is reused
+      copy.text = &texts_[t++];
     }
     items_.push_back(copy);
   }

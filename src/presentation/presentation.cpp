@@ -114,8 +114,9 @@ void Presentation::keepFrame() {
   keptRevision_ = scene_.revision();
   const Clip* z = zooms();
   bool viewOpen = z && z->currentFrame() > 1;
-  kept_ = std::make_unique<KeptFrame>(buildDisplayList(scene_),
-                                      [&](const DrawItem& it) { return viewOpen && drawnFor(it, *z); });
+  buildDisplayList(scene_, keptList_);
+  if (!kept_) kept_ = std::make_unique<KeptFrame>();
+  kept_->assign(keptList_, [&](const DrawItem& it) { return viewOpen && drawnFor(it, *z); });
   keptBlackout_ = fx::blackingOut(airMeter());
 }
 
