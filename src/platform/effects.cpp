@@ -69,17 +69,19 @@ Rect boundsOf(const DisplayList& list, const std::function<bool(const DrawItem&)
 
 void addKept(DisplayList& list, const KeptFrame& kept, const std::function<bool(size_t)>& which, const Affine& move,
              double alpha, size_t at) {
-  std::vector<DrawItem> add;
+  // Added at the end, then turned into place: no list of its own each tick that a crossfade runs.
+  const size_t from = list.items.size();
   for (size_t i = 0; i < kept.items().size(); ++i) {
     if (!which(i)) continue;
     DrawItem it = kept.items()[i];
     if (it.isShape()) it.shape.box = move.mapRect(it.shape.box);
     else it.world = move * it.world;
     it.alpha *= alpha;
-    if (it.alpha > 0.001) add.push_back(it);
+    if (it.alpha > 0.001) list.items.push_back(it);
   }
-  auto pos = at >= list.items.size() ? list.items.end() : list.items.begin() + static_cast<long>(at);
-  list.items.insert(pos, add.begin(), add.end());
+  if (at < from)
+    std::rotate(list.items.begin() + static_cast<long>(at), list.items.begin() + static_cast<long>(from),
+                list.items.end());
 }
 
 }  // namespace st

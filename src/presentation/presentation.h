@@ -90,6 +90,7 @@ class Presentation : public Presenter, public Cues {
     int place;
   };
   std::optional<Flight> flight_;
+  mutable std::vector<DrawItem> flying_;  // the flying icon's items while decorate moves them to the top
 
   struct Shake {
     long long start;
