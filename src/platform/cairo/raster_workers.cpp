@@ -172,7 +172,7 @@ void RasterWorkers::work() {
     {
       std::lock_guard<std::mutex> lock(mu_);
       running_.erase(job.key);
-      if (!job.maskOnly) done_.push_back(result);
+      if (!job.maskOnly) done_.push_back(std::move(result));
       notify = onFinished_;
     }
     if (notify) notify();
