@@ -25,8 +25,9 @@ PixelPool::~PixelPool() {
 
 PixelPool& PixelPool::shared() {
   // Room for two of a 1440p window's backgrounds (about 25 MiB each) between their uses, or many smaller
-  // pictures. What is kept adds to the resident memory: in the 1440p walk 96 MiB took the page faults from
-  // 1.52 to 1.08 million and the peak by 67 MiB; 64 MiB to 1.15 million, the peak by about 40.
+  // pictures. What is kept is resident: in the walk through the game at 1440p, keeping nothing made 1.50-1.54
+  // million page faults at a peak of 445-451 MiB, 32 MiB 1.33 million at 496-503, 64 MiB 1.15-1.23 million
+  // at 484-504, 96 MiB 1.08 million at 512.
   static PixelPool* pool = new PixelPool(size_t(64) << 20);
   return *pool;
 }
