@@ -203,6 +203,9 @@ TEST(PixelPool, GivesBuffersOutAgainClearedAndOnlyOnceNothingDrawsFromThem) {
     int n = cairo_image_surface_get_stride(s) / 4 * cairo_image_surface_get_height(s);
     return std::all_of(p, p + n, [](std::uint32_t v) { return v == 0; });
   };
+  cairo_surface_t* foreign = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  EXPECT_THROW(PixelPool::part(foreign, 0, 0, 4, 4), std::invalid_argument) << "nothing would keep its pixels";
+  cairo_surface_destroy(foreign);
   cairo_surface_t* a = pool.take(100, 50);
   EXPECT_TRUE(allZero(a));
   fill(a, 0xffff00ff);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 namespace st {
 
@@ -78,16 +79,16 @@ cairo_surface_t* PixelPool::take(int w, int h) {
 
 cairo_surface_t* PixelPool::part(cairo_surface_t* whole, int x, int y, int w, int h) {
   auto* lease = static_cast<Lease*>(cairo_surface_get_user_data(whole, &kLeaseKey));
+  // Without a lease nothing would keep the pixels alive for the part.
+  if (!lease) throw std::invalid_argument("PixelPool::part of a surface the pool did not give out");
   const int stride = cairo_image_surface_get_stride(whole);
   unsigned char* data = cairo_image_surface_get_data(whole) + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
   cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
-  if (lease) {
-    lease->surfaces.fetch_add(1);
-    if (cairo_surface_set_user_data(s, &kLeaseKey, lease, &PixelPool::release) != CAIRO_STATUS_SUCCESS) {
-      lease->surfaces.fetch_sub(1);
-      cairo_surface_destroy(s);
-      throw std::bad_alloc();
-    }
+  lease->surfaces.fetch_add(1);
+  if (cairo_surface_set_user_data(s, &kLeaseKey, lease, &PixelPool::release) != CAIRO_STATUS_SUCCESS) {
+    lease->surfaces.fetch_sub(1);
+    cairo_surface_destroy(s);
+    throw std::bad_alloc();
   }
   return s;
 }
