@@ -31,6 +31,8 @@ struct Case {
 const Case kCases[] = {
     {"room f, its ambient life stepping", ST_NEW_GAME, 64, 256, true},
     {"a view open over room f (its life stopped)", ST_NEW_GAME "view chest1\ntick 40\n", 64, 256, true},
+    {"a bone held over room f (lifted, its shadow beneath)", ST_NEW_GAME "down bones.bone1\nmove 500 300\ntick 20\n", 64,
+     256, true},
     {"flooded room k (the air meter counting)", ST_NEW_GAME "show k\ntick 40\n", 64, 256, true},
     {"the menu (its rain)", "tick 300\n", 64, 256, true},
     // A room changed by its arrow: the fade, then the crossfade from the last frame. The same walk is made once
