@@ -7,7 +7,10 @@
 //   - the window (under Xvfb): peak memory of a walk through every room and view, late ticks on room changes,
 //     wake-ups, presents and CPU on the menu and in a still room; the binary given with --before is measured
 //     the same way where it can be (it may not play scripts in the window).
-// Usage: bench [--content DIR] [--before BINARY] [--quick]
+//   - heap allocations per steady tick, headless (alloc_figures.cpp; --allocs prints only these);
+//   - what RasterWorkers::make spends after librsvg, and the page faults of the 1440p walk (alloc_rasters.cpp;
+//     --rasters prints only these and the allocations);
+// Usage: bench [--content DIR] [--before BINARY] [--quick] [--allocs | --rasters]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -20,6 +23,8 @@
 #include <sstream>
 #include <thread>
 
+#include "alloc_figures.h"
+#include "alloc_rasters.h"
 #include "bench.h"
 #include "game/game_run.h"
 #include "game/next_screens.h"
@@ -52,7 +57,7 @@ void startUpAndCairo(const Library& lib, const std::filesystem::path& data) {
   RunOptions opt;
   opt.dataDir = data;
   auto t0 = clk::now();
-  RasterCache rasters(0);
+  RasterCache rasters;
   HitMasks hits(rasterHitMask);
   CairoCompositor renderer(lib, rasters);
   GameRun run(lib, hits, std::make_unique<RecordingSound>(), std::make_unique<SystemBrowser>(false), opt);
@@ -79,7 +84,7 @@ void startUpAndCairo(const Library& lib, const std::filesystem::path& data) {
 void ticksAndCommits(const Library& lib, const std::filesystem::path& data) {
   RunOptions opt;
   opt.dataDir = data;
-  RasterCache rasters(0);
+  RasterCache rasters;
   HitMasks hits(rasterHitMask);
   GameRun run(lib, hits, std::make_unique<RecordingSound>(), std::make_unique<SystemBrowser>(false), opt);
   run.scene().tick();
@@ -287,7 +292,7 @@ void warmUp(const Library& lib, const std::filesystem::path& data) {
 // How much of each dry room moves by itself: the share of the stage's pixels that differ, at some tick of 2.6 s
 // (83 ticks, each drawn), from the room's first picture, and on average from one tick to the next.
 void ambientLife(const Library& lib, const std::filesystem::path& data) {
-  RasterCache rasters(0);
+  RasterCache rasters;
   HitMasks hits(rasterHitMask);
   CairoCompositor renderer(lib, rasters);
   std::cout << "\nambient life: pixels that change in 2.6 s in each dry room (cairo, 1280x720)\n";
@@ -429,6 +434,7 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
                   << fixed(alarm.get("cpu%")) << " % of a core, late ticks " << alarm.get("late-ticks") << "\n";
     }
   }
+  rasterBufferFaults(walk, after, before, quick ? 1 : 2);
   // Before and after alike, measured from outside: the menu for 160 and 480 ticks, the difference of the two.
   std::cout << "\nthe menu measured from outside (wait4 of the game under Xvfb; 480-tick run minus 160-tick run):\n";
   for (auto [label, bin] : {std::pair<std::string, std::string>{"before", before}, {"after", after}}) {
@@ -465,26 +471,37 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
 
 int main(int argc, char** argv) {
   std::string content = ST_CONTENT_DIR, before, after = ST_GAME_BINARY;
-  bool quick = false;
+  bool quick = false, allocsOnly = false, rastersOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--content" && i + 1 < argc) content = argv[++i];
     else if (a == "--before" && i + 1 < argc) before = argv[++i];
     else if (a == "--after" && i + 1 < argc) after = argv[++i];
     else if (a == "--quick") quick = true;
+    else if (a == "--allocs") allocsOnly = true;
+    else if (a == "--rasters") rastersOnly = true;
     else {
-      std::cerr << "usage: bench [--content DIR] [--before BINARY] [--after BINARY] [--quick]\n";
+      std::cerr << "usage: bench [--content DIR] [--before BINARY] [--after BINARY] [--quick] [--allocs | --rasters]\n";
       return 2;
     }
   }
   auto lib = loadLibrary(content);
   registerFonts(lib->fonts);
+  allocationFigures(*lib);
+  if (allocsOnly) return 0;
+  if (rastersOnly) {
+    rasterPostProcessing(*lib, quick);
+    TempDir dir("scripts");
+    rasterBufferFaults(walkScript(*lib, dir.path()), after, before, quick ? 1 : 2);
+    return 0;
+  }
   {
     TempDir data("data");
     startUpAndCairo(*lib, data.path() / "a");
     ticksAndCommits(*lib, data.path() / "b");
   }
   roomRows(*lib, quick);
+  rasterPostProcessing(*lib, quick);
   {
     TempDir data("life");
     ambientLife(*lib, data.path());

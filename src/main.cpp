@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
-  st::RasterCache rasters(0);
+  st::RasterCache rasters;
   st::HitMasks hits(st::rasterHitMask);
   st::CairoCompositor shots(*library, rasters);
   st::Automation automation(*library, hits, &shots, options, std::cout, std::cerr);

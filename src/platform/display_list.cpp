@@ -54,15 +54,25 @@ void picturesOf(const Symbol& s, std::vector<const Symbol*>& out, std::set<const
   for (auto& p : s.children) picturesOf(*p.symbol, out, seen);
 }
 
+void buildSceneList(const Scene& scene, DisplayList& out) {
+  out.items.clear();
+  collect(scene.root(), Affine{}, 1.0, 1.0, drawnArea(scene.library()), out);
+}
+
 DisplayList buildSceneList(const Scene& scene) {
   DisplayList out;
-  collect(scene.root(), Affine{}, 1.0, 1.0, drawnArea(scene.library()), out);
+  buildSceneList(scene, out);
   return out;
 }
 
-DisplayList buildDisplayList(const Scene& scene) {
-  DisplayList out = buildSceneList(scene);
+void buildDisplayList(const Scene& scene, DisplayList& out) {
+  buildSceneList(scene, out);
   if (const Presenter* p = scene.presenter()) p->decorate(out);
+}
+
+DisplayList buildDisplayList(const Scene& scene) {
+  DisplayList out;
+  buildDisplayList(scene, out);
   return out;
 }
 

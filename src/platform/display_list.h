@@ -60,10 +60,13 @@ struct DisplayList {
 
 // What a backend draws: the scene's list with the presentation's effects over it (the scene's Presenter, if any).
 DisplayList buildDisplayList(const Scene& scene);
+// The same into `out`, whose items' room is kept: a backend that builds a list every tick allocates nothing.
+void buildDisplayList(const Scene& scene, DisplayList& out);
 // The visible pictures and non-empty texts of the scene, bottom first, with no effects. Elements whose transform
 // is not finite or that lie wholly outside the drawn area are left out, so no backend ever meets a picture a
 // million units away.
 DisplayList buildSceneList(const Scene& scene);
+void buildSceneList(const Scene& scene, DisplayList& out);
 // The same for one element and what lies inside it, as drawn now (empty when it or an ancestor is hidden).
 DisplayList buildElementList(const DisplayObject& obj);
 

@@ -6,18 +6,22 @@
 
 namespace st {
 
-KeptFrame::KeptFrame(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag) {
-  items_.reserve(list.items.size());
-  tagged_.reserve(list.items.size());
-  texts_.reserve(static_cast<size_t>(
-      std::count_if(list.items.begin(), list.items.end(), [](const DrawItem& it) { return it.text != nullptr; })));
+KeptFrame::KeptFrame(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag) { assign(list, tag); }
+
+void KeptFrame::assign(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag) {
+  items_.clear();
+  tagged_.clear();
+  size_t texts = static_cast<size_t>(
+      std::count_if(list.items.begin(), list.items.end(), [](const DrawItem& it) { return it.text != nullptr; }));
+  if (texts_.size() < texts) texts_.resize(texts);
+  size_t t = 0;
   for (const DrawItem& it : list.items) {
     tagged_.push_back(tag && tag(it));
     DrawItem copy = it;
     copy.obj = nullptr;
     if (it.text) {
-      texts_.push_back(*it.text);
-      copy.text = &texts_.back();
+      texts_[t] = *it.text;  // the string's own room is reused
+      copy.text = &texts_[t++];
     }
     items_.push_back(copy);
   }
@@ -65,17 +69,19 @@ Rect boundsOf(const DisplayList& list, const std::function<bool(const DrawItem&)
 
 void addKept(DisplayList& list, const KeptFrame& kept, const std::function<bool(size_t)>& which, const Affine& move,
              double alpha, size_t at) {
-  std::vector<DrawItem> add;
+  // Added at the end, then turned into place: no list of its own each tick that a crossfade runs.
+  const size_t from = list.items.size();
   for (size_t i = 0; i < kept.items().size(); ++i) {
     if (!which(i)) continue;
     DrawItem it = kept.items()[i];
     if (it.isShape()) it.shape.box = move.mapRect(it.shape.box);
     else it.world = move * it.world;
     it.alpha *= alpha;
-    if (it.alpha > 0.001) add.push_back(it);
+    if (it.alpha > 0.001) list.items.push_back(it);
   }
-  auto pos = at >= list.items.size() ? list.items.end() : list.items.begin() + static_cast<long>(at);
-  list.items.insert(pos, add.begin(), add.end());
+  if (at < from)
+    std::rotate(list.items.begin() + static_cast<long>(at), list.items.begin() + static_cast<long>(from),
+                list.items.end());
 }
 
 }  // namespace st

@@ -18,6 +18,9 @@ class KeptFrame {
   KeptFrame(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag);
   KeptFrame(const KeptFrame&) = delete;
   KeptFrame& operator=(const KeptFrame&) = delete;
+  // Keeps another list in place of the one kept, in the room the last one took (a frame kept every tick
+  // allocates nothing once its lists stop growing).
+  void assign(const DisplayList& list, const std::function<bool(const DrawItem&)>& tag);
 
   const std::vector<DrawItem>& items() const { return items_; }
   bool tagged(size_t i) const { return i < tagged_.size() && tagged_[i]; }
@@ -27,7 +30,7 @@ class KeptFrame {
 
  private:
   std::vector<DrawItem> items_;
-  std::vector<std::string> texts_;  // reserved whole before the items point into it
+  std::vector<std::string> texts_;  // sized whole before the items point into it; never shrinks
   std::vector<bool> tagged_;
 };
 

@@ -146,6 +146,12 @@ void Scene::runFirstFrame(Clip& clip) {
 }
 
 void Scene::startNewcomers(Clip& parent) {
+  // Most frames bring no newcomer: then there is nothing to walk, and no snapshot to copy on every tick.
+  bool any = std::any_of(parent.children_.begin(), parent.children_.end(), [](const auto& c) {
+    auto* clip = dynamic_cast<Clip*>(c.get());
+    return clip && !clip->started_ && !clip->removed_;
+  });
+  if (!any) return;
   auto snapshot = parent.children_;
   for (auto& c : snapshot) {
     if (c->removed_) continue;
@@ -174,18 +180,26 @@ void markRemoved(DisplayObject& obj) {
 
 void Scene::tick() {
   ++ticks_;
-  std::vector<std::shared_ptr<Clip>> order;
-  collectClips(root_, order);
-  for (auto& c : order) {
+  // Step 1 into a list kept for its room: a tick allocates nothing when the stage keeps its clips.
+  tickOrder_.clear();
+  collectClips(root_, tickOrder_);
+  for (auto& c : tickOrder_) {
     if (c->removed_ || !c->playing_ || !c->started_ || c->totalFrames() < 2) continue;
     int next = c->frame_ == c->totalFrames() ? 1 : c->frame_ + 1;
     c->showFrame(next, true);
   }
-  auto actions = tickActions_;
-  for (auto& a : actions) {
-    if (tickAttached(a.id)) a.fn();
+  // Step 3 over the actions attached when it began (the snapshot): one detached meanwhile is only marked, and
+  // runs if its id has been attached again, as a copy of the list would have it.
+  runningActions_ = true;
+  const size_t count = tickActions_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (tickAttached(tickActions_[i].id)) tickActions_[i].fn();
   }
+  runningActions_ = false;
+  tickActions_.erase(std::remove_if(tickActions_.begin(), tickActions_.end(), [](auto& a) { return a.detached; }),
+                     tickActions_.end());
   finishEvent();
+  tickOrder_.clear();  // clips removed in this tick are released here, as they were when the list was local
 }
 
 void Scene::attachTick(const std::string& id, std::function<void()> fn) {
@@ -193,17 +207,23 @@ void Scene::attachTick(const std::string& id, std::function<void()> fn) {
   tickActions_.push_back({id, std::move(fn)});
 }
 void Scene::detachTick(const std::string& id) {
+  if (runningActions_) {
+    for (auto& a : tickActions_)
+      if (a.id == id) a.detached = true;
+    return;
+  }
   tickActions_.erase(std::remove_if(tickActions_.begin(), tickActions_.end(), [&](auto& a) { return a.id == id; }),
                      tickActions_.end());
 }
 std::vector<std::string> Scene::tickActionIds() const {
   std::vector<std::string> ids;
-  for (auto& a : tickActions_) ids.push_back(a.id);
+  for (auto& a : tickActions_)
+    if (!a.detached) ids.push_back(a.id);
   return ids;
 }
 
 bool Scene::tickAttached(const std::string& id) const {
-  return std::any_of(tickActions_.begin(), tickActions_.end(), [&](auto& a) { return a.id == id; });
+  return std::any_of(tickActions_.begin(), tickActions_.end(), [&](auto& a) { return !a.detached && a.id == id; });
 }
 
 }  // namespace st

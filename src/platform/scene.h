@@ -1,5 +1,6 @@
 #pragma once
 // The scene: the display tree under the root clip, its tick, per-tick actions and pointer input.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,8 +85,13 @@ class Scene {
   struct TickAction {
     std::string id;
     std::function<void()> fn;
+    bool detached = false;  // detached while a tick ran: erased once it ends (its function may be running)
   };
-  std::vector<TickAction> tickActions_;
+  // A deque: an action attached while the tick runs the actions moves none of them.
+  std::deque<TickAction> tickActions_;
+  bool runningActions_ = false;
+  // The clips a tick advances, kept between ticks for its room (emptied at the end of each tick).
+  std::vector<std::shared_ptr<Clip>> tickOrder_;
   Point pointer_;
   std::weak_ptr<DisplayObject> pressTarget_, pressedButton_, pressLooked_, drag_;
   Point dragOffset_;

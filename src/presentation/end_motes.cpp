@@ -1,5 +1,6 @@
 #include "presentation/end_motes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -19,7 +20,8 @@ constexpr int kMotes = 18;
 }  // namespace
 
 void addEndMotes(DisplayList& list, long long now, const Rect& stage) {
-  std::vector<DrawItem> motes;
+  // Added at the end, then turned into place above the first item: no list of their own each tick.
+  const size_t from = list.items.size();
   for (int i = 0; i < kMotes; ++i) {
     double speed = 0.6 + 0.9 * hashed(i * 7 + 1);      // stage units a tick
     double size = 12 + 18 * hashed(i * 7 + 2);
@@ -34,10 +36,9 @@ void addEndMotes(DisplayList& list, long long now, const Rect& stage) {
     // Brightest mid-way up, gone at top and bottom.
     double glow = std::sin(M_PI * travelled / span);
     Shape s{Shape::Kind::Glow, {x - size / 2, y - size / 2, size, size}, 0xffd58a, 0};
-    motes.push_back(DrawItem::of(s, 0.8 * glow));
+    list.items.push_back(DrawItem::of(s, 0.8 * glow));
   }
-  auto at = list.items.empty() ? list.items.end() : list.items.begin() + 1;
-  list.items.insert(at, motes.begin(), motes.end());
+  if (from > 1) std::rotate(list.items.begin() + 1, list.items.begin() + static_cast<long>(from), list.items.end());
 }
 
 }  // namespace st::fx

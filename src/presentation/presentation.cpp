@@ -114,8 +114,9 @@ void Presentation::keepFrame() {
   keptRevision_ = scene_.revision();
   const Clip* z = zooms();
   bool viewOpen = z && z->currentFrame() > 1;
-  kept_ = std::make_unique<KeptFrame>(buildDisplayList(scene_),
-                                      [&](const DrawItem& it) { return viewOpen && drawnFor(it, *z); });
+  buildDisplayList(scene_, keptList_);
+  if (!kept_) kept_ = std::make_unique<KeptFrame>();
+  kept_->assign(keptList_, [&](const DrawItem& it) { return viewOpen && drawnFor(it, *z); });
   keptBlackout_ = fx::blackingOut(airMeter());
 }
 
@@ -205,13 +206,17 @@ void Presentation::addFlight(DisplayList& list) const {
   double s0 = from.empty() ? 1.0 : std::clamp(std::min(from.w / box.w, from.h / box.h), 0.3, 3.0);
   Point c = between(from.empty() ? box.centre() : from.centre(), box.centre(), e);
   c.y -= 80 * std::sin(M_PI * e);  // a little arc on the way
-  // Drawn above everything on its way (the place may lie beneath an open view).
-  std::vector<DrawItem> flying;
-  auto keep = std::stable_partition(list.items.begin(), list.items.end(), [&](const DrawItem& it) { return !icon(it); });
-  flying.assign(keep, list.items.end());
+  // Drawn above everything on its way (the place may lie beneath an open view): the icon's items moved to the
+  // end in their order, through a list kept for it (a stable partition would take a buffer every tick).
+  flying_.clear();
+  auto keep = std::remove_if(list.items.begin(), list.items.end(), [&](const DrawItem& it) {
+    if (!icon(it)) return false;
+    flying_.push_back(it);
+    return true;
+  });
   list.items.erase(keep, list.items.end());
   Affine move = scaledTo(box, fx::lerp(s0, 1.0, e), c);
-  for (DrawItem& it : flying) {
+  for (DrawItem& it : flying_) {
     it.world = move * it.world;
     list.items.push_back(it);
   }

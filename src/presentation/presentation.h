@@ -56,6 +56,7 @@ class Presentation : public Presenter, public Cues {
 
   // The frame last drawn as the scene settled, kept for the effect that outlives its elements.
   std::unique_ptr<KeptFrame> kept_;
+  DisplayList keptList_;  // the list kept_ is taken from, built in the same room each time
   unsigned long long keptRevision_ = ~0ULL;
   bool keptBlackout_ = false;  // it was fading out for want of air
   int rootFrame_ = 0, viewFrame_ = 1;
@@ -89,6 +90,7 @@ class Presentation : public Presenter, public Cues {
     int place;
   };
   std::optional<Flight> flight_;
+  mutable std::vector<DrawItem> flying_;  // the flying icon's items while decorate moves them to the top
 
   struct Shake {
     long long start;

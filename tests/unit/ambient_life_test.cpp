@@ -91,7 +91,7 @@ class AmbientLifeTest : public ::testing::Test {
   };
 
   static CairoCompositor& renderer() {
-    static RasterCache rasters(0);
+    static RasterCache rasters;
     static CairoCompositor r(*lib_, rasters);
     return r;
   }

@@ -37,7 +37,7 @@ struct Picture {
 };
 
 Picture drawnByCairo(const Library& lib, const DisplayList& list, Size size) {
-  RasterCache rasters(0);
+  RasterCache rasters;
   CairoCompositor compositor(lib, rasters);
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.w, size.h);
   cairo_t* cr = cairo_create(surf);

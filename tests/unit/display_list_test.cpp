@@ -85,7 +85,7 @@ TEST(DisplayList, FarAwayAndNonFiniteElementsAreLeftOutAndNeverBreakDrawing) {
   }
   // A screenshot of a scene holding such an element is written as usual.
   pic->setPosition(1e200, 70);
-  RasterCache rasters(0);
+  RasterCache rasters;
   CairoCompositor shots(w.scene().library(), rasters);
   auto file = test::tempDir("shot") / "far.png";
   EXPECT_TRUE(shots.write(w.scene(), file.string(), 320, 180));

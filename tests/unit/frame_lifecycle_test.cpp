@@ -172,6 +172,38 @@ TEST_F(FrameLifecycle, TickAdvancesEachPlayingClipOnceThenRunsTickActions) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"kid:3", "H:1"}));
 }
 
+TEST_F(FrameLifecycle, TickActionsChangedByTickActionsKeepTheSnapshotRule) {
+  // The actions that run are those attached when the tick began; one detached by an earlier action does not run;
+  // one attached meanwhile runs from the next tick; an action may detach itself while it runs.
+  World w(json{{"GameRoot", recClip(1)}});
+  Scene& scene = w.scene();
+  scene.attachTick("a", [&] {
+    gLog.push_back("a");
+    scene.detachTick("b");
+    scene.attachTick("c", [] { gLog.push_back("c"); });
+  });
+  scene.attachTick("b", [] { gLog.push_back("b"); });
+  scene.attachTick("self", [&] {
+    gLog.push_back("self");
+    scene.detachTick("self");
+    for (int i = 0; i < 40; ++i)  // attached while it runs: the running one must not move
+      scene.attachTick("more" + std::to_string(i), [] {});
+    gLog.push_back("self still here");
+  });
+  gLog.clear();
+  w.tick();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a", "self", "self still here"}));
+  EXPECT_FALSE(scene.tickAttached("b"));
+  EXPECT_FALSE(scene.tickAttached("self"));
+  EXPECT_TRUE(scene.tickAttached("c"));
+  gLog.clear();
+  w.tick();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a", "c"}));
+  ASSERT_EQ(scene.tickActionIds().size(), 42u);
+  EXPECT_EQ(scene.tickActionIds()[0], "a");
+  EXPECT_EQ(scene.tickActionIds()[1], "c");
+}
+
 TEST_F(FrameLifecycle, AnActionMayRemoveTheClipThatRunsIt) {
   // A fade whose frame 2 shows another root frame, which removes the fade; and siblings still tick safely.
   json root = {{"kind", "clip"}, {"class", "test.Rec"}, {"frames", 2},

@@ -36,7 +36,7 @@ struct Picture {
 TEST(MenuScreenshot, TheThreeButtonsAppearWithTheirReveal) {
   auto lib = loadLibrary(ST_CONTENT_DIR);
   registerFonts(lib->fonts);
-  RasterCache rasters(0);
+  RasterCache rasters;
   HitMasks hits(rasterHitMask);
   CairoCompositor renderer(*lib, rasters);
   RunOptions opt;

@@ -92,7 +92,7 @@ struct Picture {
 
 TEST(Presentation, ARoomChangeCrossfadesFromTheLastFrameAndEnds) {
   Played g;
-  RasterCache rasters(0);
+  RasterCache rasters;
   CairoCompositor cairo(library(), rasters);
   Picture courtyard(cairo, g.scene());
   g.run("tap @leftArrowBtn_234.btn1\ntick\nexpect screen e");  // the room changes on its own tick

@@ -215,7 +215,7 @@ TEST_P(SdlCompositorTest, EffectShapesLookAsTheScreenshotsDrawThemAndRepaintOnly
   auto dir = test::tempDir("compositor-shapes");
   std::string sdl = (dir / "sdl.png").string(), shot = (dir / "cairo.png").string();
   ASSERT_TRUE(c.writePng(sdl));
-  RasterCache rasters(0);
+  RasterCache rasters;
   CairoCompositor cairo(*lib, rasters);
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
   cairo_t* cr = cairo_create(surf);

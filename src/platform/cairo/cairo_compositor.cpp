@@ -17,7 +17,7 @@ void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
 cairo_matrix_t toCairo(const Affine& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 }  // namespace
 
-CairoCompositor::CairoCompositor(const Library& lib, RasterCache& cache) : lib_(lib), cache_(cache), pictures_(lib) {
+CairoCompositor::CairoCompositor(const Library& lib, RasterCache& cache) : lib_(lib), cache_(cache) {
   registerFonts(lib.fonts);
 }
 
@@ -170,15 +170,5 @@ bool CairoCompositor::write(const Scene& scene, const std::string& file, int wid
   cairo_surface_destroy(surf);
   return ok;
 }
-
-void CairoCompositor::prefetchScreens(const std::vector<int>& rootFrames, double pixelScale) {
-  bool urgent = true;  // the first frame listed is the one on screen
-  for (int f : rootFrames) {
-    cache_.prefetch(pictures_.onFrame(f), pixelScale, urgent);
-    urgent = false;
-  }
-}
-
-void CairoCompositor::prefetchAll(double pixelScale) { cache_.prefetch(pictures_.all(), pixelScale); }
 
 }  // namespace st

@@ -18,9 +18,6 @@ class CairoCompositor : public Screenshots {
   // Draws the list letterboxed into a cairo context of width x height pixels (black where nothing is drawn).
   void draw(cairo_t* cr, const DisplayList& list, int width, int height);
   bool write(const Scene& scene, const std::string& file, int width, int height) override;
-  // Queues the pictures of the given root frames (the first is the one on screen) for the workers.
-  void prefetchScreens(const std::vector<int>& rootFrames, double pixelScale);
-  void prefetchAll(double pixelScale);
 
  private:
   void drawText(cairo_t* cr, const DrawItem& item);
@@ -28,7 +25,6 @@ class CairoCompositor : public Screenshots {
   void drawShape(cairo_t* cr, const DrawItem& item, double pixelScale, const Rect& visible);
   const Library& lib_;
   RasterCache& cache_;
-  ScreenPictures pictures_;
 };
 
 }  // namespace st

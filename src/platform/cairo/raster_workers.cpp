@@ -7,15 +7,60 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/cairo/pixel_pool.h"
 #include "platform/cairo/raster_cache.h"
+#include "platform/cairo/raster_pixels.h"
 #include "platform/drawing_rules.h"
 
 namespace st {
 
 size_t rasterBytes(const RasterKey& key) {
-  auto [w, h] = drawing::rasterSize(key.sym->rect.w, key.sym->rect.h, drawing::bucketScale(key.bucket));
-  return static_cast<size_t>(w) * h * 4;
+  auto [w, h] = RasterCache::pixelSize(*key.sym, drawing::bucketScale(key.bucket));
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
 }
+
+namespace {
+
+// librsvg's picture in a buffer of the pool.
+cairo_surface_t* drawn(const RasterKey& key) {
+  auto [w, h] = RasterCache::pixelSize(*key.sym, drawing::bucketScale(key.bucket));
+  cairo_surface_t* surf = PixelPool::shared().take(w, h);
+  RasterCache::draw(*key.sym, surf);
+  return surf;
+}
+
+std::uint32_t* pixelsOf(cairo_surface_t* s) { return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s)); }
+int strideOf(cairo_surface_t* s) { return cairo_image_surface_get_stride(s) / 4; }
+
+cairo_surface_t* onePixel(std::uint32_t px) {
+  cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  *pixelsOf(one) = px;
+  cairo_surface_mark_dirty(one);
+  return one;
+}
+
+// The kept part of a raster as a surface of its own: the same pixels when it is most of the raster, else a copy
+// into a buffer of its size (a small part must not hold a large buffer while it waits to be uploaded).
+cairo_surface_t* keptSurface(cairo_surface_t* whole, const PixelBox& keep) {
+  int w = cairo_image_surface_get_width(whole), h = cairo_image_surface_get_height(whole);
+  if (keep.w == w && keep.h == h) return whole;
+  cairo_surface_t* out;
+  if (static_cast<long long>(keep.w) * keep.h * 2 >= static_cast<long long>(w) * h) {
+    out = PixelPool::part(whole, keep.x, keep.y, keep.w, keep.h);
+  } else {
+    out = PixelPool::shared().take(keep.w, keep.h);
+    const std::uint32_t* from = pixelsOf(whole) + static_cast<long>(keep.y) * strideOf(whole) + keep.x;
+    std::uint32_t* to = pixelsOf(out);
+    for (int y = 0; y < keep.h; ++y)
+      std::memcpy(to + static_cast<long>(y) * strideOf(out), from + static_cast<long>(y) * strideOf(whole),
+                  static_cast<size_t>(keep.w) * 4);
+    cairo_surface_mark_dirty(out);
+  }
+  cairo_surface_destroy(whole);
+  return out;
+}
+
+}  // namespace
 
 RasterWorkers::RasterWorkers(int threads, HitMasks& masks) : masks_(masks) {
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { work(); });
@@ -81,97 +126,26 @@ FinishedRaster RasterWorkers::make(const RasterKey& key) {
   FinishedRaster out;
   out.key = key;
   auto t0 = std::chrono::steady_clock::now();
-  cairo_surface_t* surf = RasterCache::rasterize(*key.sym, drawing::bucketScale(key.bucket));
+  cairo_surface_t* whole = drawn(key);
+  out.fullW = cairo_image_surface_get_width(whole);
+  out.fullH = cairo_image_surface_get_height(whole);
   // cairo keeps premultiplied alpha; textures take straight alpha, so that alpha and colour modulation and the
   // blending of every SDL renderer (the software one too) treat the edges right.
-  int w = cairo_image_surface_get_width(surf), h = cairo_image_surface_get_height(surf);
-  int stride = cairo_image_surface_get_stride(surf);
-  unsigned char* data = cairo_image_surface_get_data(surf);
-  bool opaque = true;
-  int left = w, right = -1, top = h, bottom = -1;  // what is not fully transparent
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      uint32_t px = row[x];
-      uint32_t a = px >> 24;
-      if (a != 0) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-      if (a == 255) continue;
-      opaque = false;
-      if (a == 0) {
-        row[x] = 0;
-        continue;
-      }
-      auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-      row[x] = a << 24 | un((px >> 16) & 255) << 16 | un((px >> 8) & 255) << 8 | un(px & 255);
-    }
-  }
-  cairo_surface_mark_dirty(surf);
-  out.fullW = w;
-  out.fullH = h;
-  bool uniform = true;
-  uint32_t first = *reinterpret_cast<uint32_t*>(data);
-  for (int y = 0; y < h && uniform; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < w; ++x)
-      if (row[x] != first) {
-        uniform = false;
-        break;
-      }
-  }
-  if (uniform) {
-    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(one)) = first;
-    cairo_surface_mark_dirty(one);
-    cairo_surface_destroy(surf);
-    out.surface = one;
+  PixelSurvey survey = surveyAndStraighten(pixelsOf(whole), out.fullW, out.fullH, strideOf(whole));
+  cairo_surface_mark_dirty(whole);
+  out.opaque = survey.opaque;
+  if (survey.uniform) {
+    // A fade or a plain panel: one pixel says it all.
+    out.surface = onePixel(survey.first);
     out.uniform = true;
-    out.opaque = opaque;
-    out.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return out;
-  }
-  if (right < 0) left = top = 0, right = bottom = 0;  // nothing drawn: one clear pixel
-  int cw = right - left + 1, ch = bottom - top + 1;
-  // Transparent margins take memory and blending time for nothing: keep what is drawn.
-  if (static_cast<long long>(cw) * ch * 10 < static_cast<long long>(w) * h * 9) {
-    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
-    unsigned char* to = cairo_image_surface_get_data(cut);
-    int toStride = cairo_image_surface_get_stride(cut);
-    for (int y = 0; y < ch; ++y)
-      std::memcpy(to + static_cast<size_t>(y) * toStride,
-                  data + static_cast<size_t>(y + top) * stride + static_cast<size_t>(left) * 4, static_cast<size_t>(cw) * 4);
-    cairo_surface_mark_dirty(cut);
-    cairo_surface_destroy(surf);
-    surf = cut;
-    out.x = left;
-    out.y = top;
-  }
-  out.surface = surf;
-  out.opaque = opaque;
-  {
-    int tw = cairo_image_surface_get_width(surf), th = cairo_image_surface_get_height(surf);
-    int ts = cairo_image_surface_get_stride(surf);
-    const unsigned char* px = cairo_image_surface_get_data(surf);
-    out.tilesX = (tw + FinishedRaster::kTile - 1) / FinishedRaster::kTile;
-    out.tilesY = (th + FinishedRaster::kTile - 1) / FinishedRaster::kTile;
-    out.tiles.assign(static_cast<size_t>(out.tilesX) * out.tilesY, FinishedRaster::Empty);
-    std::vector<unsigned char> any(out.tiles.size(), 0), all(out.tiles.size(), 1);
-    for (int y = 0; y < th; ++y) {
-      auto* row = reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(y) * ts);
-      size_t base = static_cast<size_t>(y / FinishedRaster::kTile) * out.tilesX;
-      for (int x = 0; x < tw; ++x) {
-        uint32_t a = row[x] >> 24;
-        size_t t = base + x / FinishedRaster::kTile;
-        any[t] |= a != 0;
-        all[t] &= a == 255;
-      }
-    }
-    for (size_t t = 0; t < out.tiles.size(); ++t)
-      out.tiles[t] = all[t] ? FinishedRaster::Opaque : any[t] ? FinishedRaster::Mixed : FinishedRaster::Empty;
+    cairo_surface_destroy(whole);
+  } else {
+    PixelBox keep = keptPart(survey, out.fullW, out.fullH);
+    out.x = keep.x;
+    out.y = keep.y;
+    out.surface = keptSurface(whole, keep);
+    classifyTiles(pixelsOf(out.surface), keep.w, keep.h, strideOf(out.surface), FinishedRaster::kTile, out.tilesX,
+                  out.tilesY, out.tiles);
   }
   out.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   return out;
@@ -199,7 +173,7 @@ void RasterWorkers::work() {
     {
       std::lock_guard<std::mutex> lock(mu_);
       running_.erase(job.key);
-      if (!job.maskOnly) done_.push_back(result);
+      if (!job.maskOnly) done_.push_back(std::move(result));
       notify = onFinished_;
     }
     if (notify) notify();

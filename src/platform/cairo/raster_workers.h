@@ -27,7 +27,9 @@ struct RasterKey {
 struct FinishedRaster {
   RasterKey key;
   // ARGB32 with straight (not premultiplied) alpha, as SDL and canvases take it; null for a mask-only job.
-  // Cut to the part that is not fully transparent: `x, y` in the whole raster of `fullW x fullH` pixels.
+  // Cut to the part that is not fully transparent: `x, y` in the whole raster of `fullW x fullH` pixels. Its rows
+  // may lie further apart than its width (take the surface's stride); its pixels come from the workers' pool
+  // (pixel_pool.h) and go back to it when it is destroyed.
   cairo_surface_t* surface = nullptr;
   int x = 0, y = 0, fullW = 0, fullH = 0;
   bool opaque = false;  // every pixel has full alpha: it can be drawn without blending
@@ -64,7 +66,8 @@ class RasterWorkers {
   // Nothing queued, nothing running, nothing waiting to be collected.
   bool idle() const;
   size_t queued() const;
-  // The raster itself, for tests and tools: straight alpha, opacity found.
+  // The raster itself, for tests and tools: librsvg's picture (raster_cache.h), then its pixels surveyed and made
+  // straight in one pass, the part worth keeping chosen and its tiles classified (raster_pixels.h).
   static FinishedRaster make(const RasterKey& key);
 
  private:

@@ -150,7 +150,7 @@ int runDesktop(const Library& library, const RunOptions& options, const DesktopO
     SdlCompositor compositor(library, sdlr);
     SavingNotice savingNotice(library);
     // The automation's `screenshot` draws with cairo, as headless, so a script's pictures are the same anywhere.
-    RasterCache shotRasters(0);
+    RasterCache shotRasters;
     CairoCompositor shots(library, shotRasters);
     WindowSession session(library, hits, &shots, options, desktop);
     std::unique_ptr<ScriptRecorder> recorder;
