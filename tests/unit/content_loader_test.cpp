@@ -203,8 +203,12 @@ TEST(ContentLoader, PathsStayInsideTheContentFolder) {
     if (child == 0) {
       ::close(out[0]);
       ::alarm(5);
+#ifndef __SANITIZE_ADDRESS__
+      // A loader reading /dev/zero grows without end; the address space caps it (AddressSanitizer maps terabytes
+      // of shadow at start, so under it the alarm alone bounds the child).
       rlimit memory{512u << 20, 512u << 20};
       ::setrlimit(RLIMIT_AS, &memory);
+#endif
       std::string message = "(loaded)";
       try {
         loadLibrary(dir.string());
