@@ -1,4 +1,4 @@
-// The page's picture cache on its own (js/stweb.js and js/pictures.js, no game): SVGs answered when the test says,
+// The page's picture cache on its own (js/stweb.js and the picture scripts, no game): SVGs answered when the test says,
 // so that a decode can be made to outlast the frame that asked for it. Chromium only: the SVGs are held back by
 // playwright's request interception (page.route), which the other engines' drivers here do not offer.
 import test from 'node:test';
@@ -9,6 +9,9 @@ import { chromiumOnly } from './lib/engines.mjs';
 import { REPO } from './lib/server.mjs';
 
 const ORIGIN = 'http://pictures.test/';
+// As web.cmake joins them, up to the pictures' face.
+const PICTURE_SCRIPTS = ['stweb.js', 'picture_art.js', 'picture_queue.js', 'pictures.js', 'main_canvas.js',
+  'screenshots.js', 'picture_face.js'];
 const svgOf = (fill) => '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">' +
   `<rect width="100" height="50" fill="${fill}"/></svg>`;
 
@@ -35,19 +38,25 @@ async function picturePage(browser) {
     await route.fulfill({ contentType: 'image/svg+xml', body: svgOf('#' + name[0].repeat(3)) }).catch(() => {});
   });
   await page.goto(ORIGIN);
-  for (const f of ['stweb.js', 'pictures.js'])
+  for (const f of PICTURE_SCRIPTS)
     await page.addScriptTag({ path: path.join(REPO, 'src/platform/web/js', f) });
   await page.evaluate(() => {
     StWeb.canvas = document.getElementById('stage');
     for (const [id, name] of ['a', 'b', 'c', 'd'].entries())
       StWeb.pictures.registerPicture(id, name + '.svg', 0, 0, 100, 50);
-    // Which pictures were rasterized, as "name WxH".
+    // Which pictures were rasterized, as "name WxH" (by a canvas or by createImageBitmap, whichever the page uses).
     window.rasters = [];
+    const named = (img, w, h) => window.rasters.push(img.src.replace(/^.*\//, '') + ' ' + w + 'x' + h);
     const draw = OffscreenCanvasRenderingContext2D.prototype.drawImage;
     OffscreenCanvasRenderingContext2D.prototype.drawImage = function (img, ...rest) {
-      if (img instanceof HTMLImageElement)
-        window.rasters.push(img.src.replace(/^.*\//, '') + ' ' + this.canvas.width + 'x' + this.canvas.height);
+      if (img instanceof HTMLImageElement) named(img, this.canvas.width, this.canvas.height);
       return draw.call(this, img, ...rest);
+    };
+    const bitmap = window.createImageBitmap;
+    window.createImageBitmap = function (img, ...rest) {
+      const o = rest[rest.length - 1];
+      if (img instanceof HTMLImageElement) named(img, o ? o.resizeWidth : img.naturalWidth, o ? o.resizeHeight : img.naturalHeight);
+      return bitmap.call(this, img, ...rest);
     };
     // A frame of the given pictures at raster scale `scale`, in a 200x100 canvas at 1:1.
     window.frame = (ids, scale = 1) => StWeb.pictures.drawMain(
