@@ -17,6 +17,7 @@ StWeb.mainCanvas = (() => {
   let last = null;
   // The layers: {canvas, keys (the items in it, bottom up), setting, arrivals, letters, exact}.
   let below = null, above = null;
+  const counts = { whole: 0, layered: 0, clipped: 0, layersMade: 0 };  // draws of each kind, for the stats
 
   const itemKey = (it) => (it.shape
     ? 's' + it.shape + ',' + it.box.join(',') + ',' + it.width + ',' + it.alpha + ',' + it.rgb
@@ -41,14 +42,24 @@ StWeb.mainCanvas = (() => {
     return missing;
   }
 
-  function layerCanvas(w, h) {
-    return typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h)
-      : Object.assign(document.createElement('canvas'), { width: w, height: h });
+  // Two canvases for the layers, kept (a slow phone's allocator and collector pay for every new one).
+  const spare = { true: null, false: null };
+  function layerCanvas(w, h, opaque) {
+    let c = spare[opaque];
+    if (!c || c.width !== w || c.height !== h) {
+      c = spare[opaque] = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h)
+        : Object.assign(document.createElement('canvas'), { width: w, height: h });
+    }
+    const g = c.getContext('2d', { alpha: !opaque });
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.clearRect(0, 0, w, h);
+    return c;
   }
 
-  // A layer of items [from, to) of the frame; `opaque` for the bottom one (on black, as the canvas is).
+  // A layer of items [from, to) of the frame; `opaque` for the bottom one (on black, as the canvas is). `area`:
+  // the pixels its items may touch (null: all).
   function makeLayer(f, from, to, opaque) {
-    const c = layerCanvas(f.w, f.h);
+    const c = layerCanvas(f.w, f.h, opaque);
     let exact = true;
     const get = (id, bucket) => {
       const e = queue.lookup(id, bucket);
@@ -57,8 +68,9 @@ StWeb.mainCanvas = (() => {
     };
     const missing = comp.compose(c.getContext('2d', { alpha: !opaque }), f.items, f.w, f.h, f.lb, f.visible, get,
       { from, to, clear: opaque });
+    const area = opaque ? null : changedArea(f, from, to, f, 0, 0);
     return { canvas: c, keys: f.keys.slice(from, to), setting: f.setting, arrivals: queue.arrivals,
-      letters: comp.lettersReady, exact: exact && missing === 0, missing };
+      letters: comp.lettersReady, exact: exact && missing === 0, missing, area };
   }
 
   // Whether a layer still shows these items as they would be drawn now (no better bitmap or the fonts since).
@@ -103,14 +115,19 @@ StWeb.mainCanvas = (() => {
     if (!(below && below.keys.length <= same && holds(below, f, 0))) below = null;
     if (!(above && above.keys.length <= sameTop && holds(above, f, n - above.keys.length))) above = null;
     let fresh = false;
-    if (prev && !below && Math.min(same, prev.same) > 0 && same < n) {
+    // Only once the frame before had all its pictures: a screen whose pictures are still arriving would remake
+    // its layers with each.
+    const settled = prev && prev.missing === 0;
+    if (settled && !below && Math.min(same, prev.same) > 0 && same < n) {
       below = makeLayer(f, 0, Math.min(same, prev.same), true);
       fresh = true;
+      counts.layersMade++;
     }
     const top = prev ? Math.min(sameTop, prev.sameTop) : 0;
-    if (prev && !above && top > 0 && sameTop < n) {
+    if (settled && !above && top > 0 && sameTop < n) {
       above = makeLayer(f, n - top, n, false);
       fresh = true;
+      counts.layersMade++;
     }
     const from = below ? below.keys.length : 0, to = n - (above ? above.keys.length : 0);
     // Where the items between the layers were or are; the rest of the canvas shows what it did.
@@ -121,7 +138,11 @@ StWeb.mainCanvas = (() => {
     }
     f.lower = from;
     f.upper = to;
-    if (!below && !above) return comp.compose(ctx, f.items, f.w, f.h, f.lb, f.visible, queue.lookup);
+    if (!below && !above) {
+      counts.whole++;
+      return comp.compose(ctx, f.items, f.w, f.h, f.lb, f.visible, queue.lookup);
+    }
+    counts[clip ? 'clipped' : 'layered']++;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -137,7 +158,9 @@ StWeb.mainCanvas = (() => {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.imageSmoothingEnabled = false;
-    if (above) ctx.drawImage(above.canvas, 0, 0);
+    const a = above && above.area;
+    if (a && a.w > 0 && a.h > 0) ctx.drawImage(above.canvas, a.x, a.y, a.w, a.h, a.x, a.y, a.w, a.h);
+    else if (above && !a) ctx.drawImage(above.canvas, 0, 0);
     ctx.restore();
     return missing + (below ? below.missing : 0) + (above ? above.missing : 0);
   }
@@ -177,6 +200,6 @@ StWeb.mainCanvas = (() => {
       return new Promise((resolve) => onComplete.push({ after: presented, resolve }));
     },
     get presented() { return presented; },
-    stats() { return { layers: (below ? 1 : 0) + (above ? 1 : 0) }; },
+    stats() { return { layers: (below ? 1 : 0) + (above ? 1 : 0), draws: { ...counts } }; },
   };
 })();

@@ -9,7 +9,7 @@ StWeb.art = (() => {
   const svgs = new Map();        // url -> {img, done, stop, promise of the decoded img}, oldest use first
   // Decoded SVGs kept for another scale or a screen seen again: each holds its document and the browser's own
   // rasters of it, so only a few are kept.
-  const KEEP_DECODED = 24;
+  const KEEP_DECODED = 64;
   let resize = typeof createImageBitmap === 'function';  // until an engine refuses it
 
   const bucketOf = (scale) => Math.round(Math.min(Math.max(scale, 1 / 128), 16) * 128);

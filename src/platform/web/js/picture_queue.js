@@ -18,13 +18,13 @@ StWeb.pictureQueue = (() => {
   let arrivals = 0;              // bitmaps put in so far (a drawing made before one may lack it)
   const MAX_RUNNING = 4;
 
-  // What the device can spare for bitmaps: a 32nd of its memory where the browser says how much it has (Chromium
-  // rounds it to 0.25-8 GB), else as for a 4 GB phone; and never less than three screens of its own display.
+  // What the device can spare for bitmaps: 16 MiB a gigabyte of its memory where the browser says how much it has
+  // (Chromium rounds it to 0.25-8 GB), else as for a 4 GB phone; and never less than three screens of its display.
   function deviceBudget() {
     const gb = navigator.deviceMemory || 4;
     const dpr = window.devicePixelRatio || 1;
     const screenBytes = (screen.width || 1280) * (screen.height || 720) * dpr * dpr * 4;
-    return Math.max(gb * (32 << 20), 3 * screenBytes);
+    return Math.max(gb * (16 << 20), 3 * screenBytes);
   }
 
   function put(id, bucket, bitmap) {
