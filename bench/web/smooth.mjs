@@ -214,7 +214,7 @@ export async function smoothness({ after, before, runs, line }) {
     for (const [k] of sites) line(`${label} [${k}]`, fmt(res[k], f), k === sites[sites.length - 1][0] ? target : '');
   };
   show('long tasks on 10 room changes (count)', (r) => r.tasks.length, '0 over 50 ms');
-  show('  their total', (r) => Math.round(r.tasks.reduce((n, t) => n + t[1], 0)) + ' ms');
+  show('  their total (ms)', (r) => Math.round(r.tasks.reduce((n, t) => n + t[1], 0)));
   show('  worst task', (r) => Math.round(Math.max(0, ...r.tasks.map((t) => t[1]))), '<= 50 ms');
   show('worst frame gap after a tap (ms)', (r) => Math.round(r.gap), '<= 100 ms');
   show('new room whole after the screen changed, worst (ms)', (r) => Math.round(Math.max(...r.whole)), '<= 300 ms');

@@ -200,28 +200,30 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
     const result = await page.evaluate(async () => {
       // a: a still background, b: a picture moving over it (seeded), c: one that comes and goes, d: still on top.
       const at = (id, x, y, alpha = 1) => ({ id, m: [1, 0, 0, 1, x, y], alpha, rasterScale: 1, text: null });
-      const lb = { scale: 1, ox: 0, oy: 0 }, vis = { x: 0, y: 0, w: 200, h: 100 };
+      const lb = { scale: 1, ox: 0, oy: 0 }, vis = { x: 0, y: 0, w: 400, h: 200 };
+      StWeb.canvas.width = 400;  // room for a picture to move within a small part of the canvas
+      StWeb.canvas.height = 200;
       let seed = 7;
       const rnd = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
       const frames = [];
       for (let i = 0; i < 40; i++) {
-        const items = [at(0, 0, 0), at(0, 100, 50, 0.5), at(1, Math.round(rnd() * 150) - 25, Math.round(rnd() * 80) - 15, rnd() < 0.3 ? 0.6 : 1)];
+        const items = [at(0, 0, 0), at(0, 100, 50, 0.5), at(1, Math.round(rnd() * 350) - 25, Math.round(rnd() * 180) - 15, rnd() < 0.3 ? 0.6 : 1)];
         if (rnd() < 0.4) items.push(at(2, Math.round(rnd() * 100), 30));
         items.push(at(3, 150, 0, 0.8), at(3, 0, 75));
         frames.push(items);
       }
       // Every bitmap there first.
       for (let k = 0; k < 50 && StWeb.pictures.stats().bitmaps < 4; k++) {
-        StWeb.pictures.drawMain([at(0, 0, 0), at(1, 0, 0), at(2, 0, 0), at(3, 0, 0)], 200, 100, lb, vis);
+        StWeb.pictures.drawMain([at(0, 0, 0), at(1, 0, 0), at(2, 0, 0), at(3, 0, 0)], 400, 200, lb, vis);
         await new Promise((r) => setTimeout(r, 50));
       }
-      const pixels = (ctx) => ctx.getImageData(0, 0, 200, 100).data;
+      const pixels = (ctx) => ctx.getImageData(0, 0, 400, 200).data;
       let worst = 0;
       for (const items of frames) {
-        StWeb.pictures.drawMain(items, 200, 100, lb, vis);
-        const c = new OffscreenCanvas(200, 100);
+        StWeb.pictures.drawMain(items, 400, 200, lb, vis);
+        const c = new OffscreenCanvas(400, 200);
         const g = c.getContext('2d', { alpha: false });
-        StWeb.compositing.compose(g, items, 200, 100, lb, vis, StWeb.pictureQueue.lookup);
+        StWeb.compositing.compose(g, items, 400, 200, lb, vis, StWeb.pictureQueue.lookup);
         const want = pixels(g), got = pixels(StWeb.canvas.getContext('2d'));
         for (let i = 0; i < want.length; i++) worst = Math.max(worst, Math.abs(want[i] - got[i]));
       }

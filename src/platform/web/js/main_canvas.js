@@ -2,7 +2,7 @@
 // changed. Items that stay the same from frame to frame at the bottom of the list (a room's walls under its
 // torches, the menu under its rain) are kept composited in a layer below, those at the top (buttons, the HUD) in
 // a transparent layer above; a frame then draws the layers and only the items between them, and only within the
-// rectangle where those items were or are. A slow phone's thread then pays for the rain alone.
+// rectangle where those items were or are, when that is a small part of the canvas.
 'use strict';
 StWeb.mainCanvas = (() => {
   const queue = StWeb.pictureQueue, comp = StWeb.compositing, art = StWeb.art;
@@ -17,7 +17,7 @@ StWeb.mainCanvas = (() => {
   let last = null;
   // The layers: {canvas, keys (the items in it, bottom up), setting, arrivals, letters, exact}.
   let below = null, above = null;
-  const counts = { whole: 0, layered: 0, clipped: 0, layersMade: 0 };  // draws of each kind, for the stats
+  const counts = { whole: 0, clipped: 0, layersMade: 0 };  // draws of each kind, for the stats
 
   const itemKey = (it) => (it.shape
     ? 's' + it.shape + ',' + it.box.join(',') + ',' + it.width + ',' + it.alpha + ',' + it.rgb
@@ -28,7 +28,6 @@ StWeb.mainCanvas = (() => {
   function lacking(items, lb) {
     let missing = 0;
     for (const item of items) {
-      if (item.shape) return -1;
       const def = art.defs[item.id];
       if (!def) continue;
       if (item.text !== null) {
@@ -138,11 +137,14 @@ StWeb.mainCanvas = (() => {
     }
     f.lower = from;
     f.upper = to;
-    if (!below && !above) {
+    // Copying the layers costs about what drawing their items does: worth it only where it spares repainting most
+    // of the canvas (a room's torches), not where what moves covers it (the menu's rain over the whole screen).
+    const small = clip && clip.w * clip.h <= 0.4 * f.w * f.h;
+    if (!below && !above || !small) {
       counts.whole++;
       return comp.compose(ctx, f.items, f.w, f.h, f.lb, f.visible, queue.lookup);
     }
-    counts[clip ? 'clipped' : 'layered']++;
+    counts.clipped++;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
