@@ -194,6 +194,20 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
     await page.close();
   });
 
+  await t.test('a bitmap the frame lacked asks for a redraw; one made ahead for another screen does not', async () => {
+    const { page, release, settle } = await picturePage(browser);
+    await page.evaluate(() => { StWeb.pictures.prefetch([2], 1); frame([0]); StWeb.pictures.takeRedraw(); });
+    release('a.svg');
+    await page.waitForFunction(() => StWeb.pictures.stats().bitmaps === 1, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => StWeb.pictures.takeRedraw()), true, 'a.svg, which the frame lacked');
+    await page.evaluate(() => frame([0]));  // the frame drawn whole
+    release('c.svg');
+    await settle();
+    assert.equal(await page.evaluate(() => StWeb.pictures.stats().bitmaps), 2);
+    assert.equal(await page.evaluate(() => StWeb.pictures.takeRedraw()), false, 'c.svg waits for its screen');
+    await page.close();
+  });
+
   await t.test('the page\'s canvas drawn in layers shows what one whole drawing of each frame shows', async () => {
     const { page, release, settle } = await picturePage(browser);
     for (const n of ['a', 'b', 'c', 'd']) release(n + '.svg');

@@ -110,40 +110,31 @@ StWeb.mainCanvas = (() => {
     }
     f.same = same;
     f.sameTop = sameTop;
-    // A layer is made of what stayed the same over the latest two frames, and kept while it does.
+    f.arrivals = queue.arrivals;
+    // A layer is made of what stayed the same over the latest two frames, and kept while it does; only once the
+    // frame before had all its pictures (a screen whose pictures are still arriving would remake its layers with
+    // each).
     if (!(below && below.keys.length <= same && holds(below, f, 0))) below = null;
     if (!(above && above.keys.length <= sameTop && holds(above, f, n - above.keys.length))) above = null;
-    let fresh = false;
-    // Only once the frame before had all its pictures: a screen whose pictures are still arriving would remake
-    // its layers with each.
     const settled = prev && prev.missing === 0;
-    if (settled && !below && Math.min(same, prev.same) > 0 && same < n) {
-      below = makeLayer(f, 0, Math.min(same, prev.same), true);
-      fresh = true;
-      counts.layersMade++;
-    }
-    const top = prev ? Math.min(sameTop, prev.sameTop) : 0;
-    if (settled && !above && top > 0 && sameTop < n) {
-      above = makeLayer(f, n - top, n, false);
-      fresh = true;
-      counts.layersMade++;
-    }
-    const from = below ? below.keys.length : 0, to = n - (above ? above.keys.length : 0);
-    // Where the items between the layers were or are; the rest of the canvas shows what it did.
-    let clip = null;
-    if (prev && !fresh && (below || above) && prev.lower === from && prev.upper === prev.items.length - (n - to)) {
-      clip = changedArea(f, from, to, prev, from, prev.upper);
-      if (clip && (clip.w === 0 || clip.h === 0)) { f.lower = from; f.upper = to; return prev.missing; }
-    }
-    f.lower = from;
-    f.upper = to;
-    // Copying the layers costs about what drawing their items does: worth it only where it spares repainting most
-    // of the canvas (a room's torches), not where what moves covers it (the menu's rain over the whole screen).
-    const small = clip && clip.w * clip.h <= 0.4 * f.w * f.h;
-    if (!below && !above || !small) {
+    const low = below ? below.keys.length : settled && same < n ? Math.min(same, prev.same) : 0;
+    const high = above ? above.keys.length : settled && sameTop < n ? Math.min(sameTop, prev.sameTop) : 0;
+    const from = low, to = n - high;
+    // Where the items between the layers were or are. Copying the layers costs about what drawing their items
+    // does: worth it only where that spares repainting most of the canvas (a room's torches), not where what
+    // moves covers it (the menu's rain over the whole screen).
+    const area = prev && (low || high) ? changedArea(f, from, to, prev, from, prev.items.length - high) : null;
+    if (!area || area.w * area.h > 0.4 * f.w * f.h) {
       counts.whole++;
       return comp.compose(ctx, f.items, f.w, f.h, f.lb, f.visible, queue.lookup);
     }
+    let fresh = false;
+    if (!below && low) { below = makeLayer(f, 0, low, true); fresh = true; counts.layersMade++; }
+    if (!above && high) { above = makeLayer(f, n - high, n, false); fresh = true; counts.layersMade++; }
+    // The rest of the canvas shows the frame before, drawn from the same bitmaps, unless a layer was made anew or
+    // a bitmap came since: then the layers are copied whole.
+    const clip = !fresh && prev.arrivals === f.arrivals ? area : null;
+    if (clip && (clip.w === 0 || clip.h === 0)) return prev.missing;
     counts.clipped++;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);

@@ -72,7 +72,9 @@ StWeb.pictureQueue = (() => {
     art.rasterize(next.id, next.bucket, () => job.live).then((bitmap) => {
       if (!bitmap) return;
       put(next.id, next.bucket, bitmap);
-      redraw = true;
+      // Drawn again only if the latest frame lacked it (or had it from another scale): one made ahead waits for
+      // its screen, rather than costing the screen shown now a whole repaint.
+      if (askedThisFrame.has(key)) redraw = true;
     }, (e) => console.warn('sunken-temple: cannot draw ' + job.url + ': ' + e))
       .finally(() => { jobs.delete(key); pump(); });
   }
