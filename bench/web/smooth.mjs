@@ -116,6 +116,8 @@ async function oneRun(site) {
   let sampler = null;
   try {
     await context.addInitScript(watchFrames);
+    // As a 4 GB phone (the browser here reports the desktop's memory), for a page that sizes its caches by it.
+    await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'deviceMemory', { get: () => 4 }));
     const page = context.pages()[0] || await context.newPage();
     sampler = setInterval(() => { rss.peak = Math.max(rss.peak, rssOf(renderers())); }, 100);
     const out = {};
@@ -201,8 +203,8 @@ function summarize(profile) {
 }
 
 export async function smoothness({ after, before, runs, line }) {
-  console.log('\nSmoothness on an 844x390 phone at DPR 3 (headless Chromium, software drawing): 10 room changes at 4x ' +
-    'CPU throttle, renderer CPU, renderer memory' + (before ? ` (before: ${before})` : ''));
+  console.log('\nSmoothness on an 844x390 phone at DPR 3 with 4 GB (navigator.deviceMemory; headless Chromium, software ' +
+    'drawing): 10 room changes at 4x CPU throttle, renderer CPU, renderer memory' + (before ? ` (before: ${before})` : ''));
   const sites = before ? [['before', before], ['after', after]] : [['now', after]];
   const res = Object.fromEntries(sites.map(([k]) => [k, []]));
   for (let i = 0; i < runs; i++) for (const [k, site] of sites) res[k].push(await oneRun(site));

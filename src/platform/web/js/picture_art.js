@@ -8,8 +8,9 @@ StWeb.art = (() => {
   const defs = [];               // id -> {url, x, y, w, h} for pictures, {text: style} for text fields
   const svgs = new Map();        // url -> {img, done, stop, promise of the decoded img}, oldest use first
   // Decoded SVGs kept for another scale or a screen seen again: each holds its document and the browser's own
-  // rasters of it, so only a few are kept.
-  const KEEP_DECODED = 64;
+  // rasters of it (all 378 of the game kept cost a phone's renderer about 90 MB more than 8 of them), so only a
+  // few rooms' worth are kept.
+  const KEEP_DECODED = 32;
   let resize = typeof createImageBitmap === 'function';  // until an engine refuses it
 
   const bucketOf = (scale) => Math.round(Math.min(Math.max(scale, 1 / 128), 16) * 128);

@@ -18,14 +18,9 @@ StWeb.pictureQueue = (() => {
   let arrivals = 0;              // bitmaps put in so far (a drawing made before one may lack it)
   const MAX_RUNNING = 4;
 
-  // What the device can spare for bitmaps: 16 MiB a gigabyte of its memory where the browser says how much it has
-  // (Chromium rounds it to 0.25-8 GB), else as for a 4 GB phone; and never less than three screens of its display.
-  function deviceBudget() {
-    const gb = navigator.deviceMemory || 4;
-    const dpr = window.devicePixelRatio || 1;
-    const screenBytes = (screen.width || 1280) * (screen.height || 720) * dpr * dpr * 4;
-    return Math.max(gb * (16 << 20), 3 * screenBytes);
-  }
+  // What the device can spare for bitmaps: 8 MiB a gigabyte of its memory where the browser says how much it has
+  // (Chromium rounds it to 0.25-8 GB), else as for a 4 GB phone.
+  const deviceShare = () => (navigator.deviceMemory || 4) * (8 << 20);
 
   function put(id, bucket, bitmap) {
     const [w, h] = art.sizeOf(art.defs[id], bucket);
@@ -154,8 +149,9 @@ StWeb.pictureQueue = (() => {
       for (const id of ahead) want(id, bucket, false);
       review();
     },
-    // The page's wish (screens of its canvas), within what the device can spare.
-    setBudget(b) { budget = Math.min(b, deviceBudget()); trim(); },
+    // The page's wish (about ten screens of its canvas), within what the device can spare, but never under three
+    // screens (the one shown and a crossfade's two).
+    setBudget(b) { budget = Math.min(b, Math.max(deviceShare(), 0.3 * b)); trim(); },
     takeRedraw() { const r = redraw; redraw = false; return r; },
     askRedraw() { redraw = true; },
     get arrivals() { return arrivals; },
