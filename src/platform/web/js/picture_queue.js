@@ -18,9 +18,10 @@ StWeb.pictureQueue = (() => {
   let arrivals = 0;              // bitmaps put in so far (a drawing made before one may lack it)
   const MAX_RUNNING = 4;
 
-  // What the device can spare for bitmaps: 8 MiB a gigabyte of its memory where the browser says how much it has
-  // (Chromium rounds it to 0.25-8 GB), else as for a 4 GB phone.
-  const deviceShare = () => (navigator.deviceMemory || 4) * (8 << 20);
+  // What the device can spare for bitmaps: 32 MiB a gigabyte of its memory where the browser says how much it has
+  // (Chromium rounds it), else as for a 4 GB phone: a 4 GB phone keeps the page's ten screens (three or four
+  // thrash: the menu's own pictures and those made ahead then drop each other), a 1 GB one three.
+  const deviceShare = () => (navigator.deviceMemory || 4) * (32 << 20);
 
   function put(id, bucket, bitmap) {
     const [w, h] = art.sizeOf(art.defs[id], bucket);
