@@ -1,14 +1,18 @@
 // The web build's figures, next to their targets: code sizes, bytes fetched, start-up times cold and warm (also
-// with the CPU slowed 4x), a room rasterized at DPR 3, memory after every room. Prints; asserts nothing.
+// with the CPU slowed 4x), a room rasterized at DPR 3, memory after every room; and the smoothness figures (long
+// tasks and frame gaps on room changes at 4x throttle, renderer CPU idle, renderer memory), against an older site
+// with --before DIR (paired runs, one after the other). Prints; asserts nothing.
 //   node bench/web/bench.mjs            (after sh ./web.sh --build; ST_SITE names another site folder)
+//   node bench/web/bench.mjs --before /tmp/webperf-before/build-web/site
 //   ST_BENCH_RUNS=5 node bench/web/bench.mjs
-//   ST_BENCH_ONLY=startup node bench/web/bench.mjs   (one part: sizes, startup, rasters or memory)
+//   ST_BENCH_ONLY=startup node bench/web/bench.mjs   (one part: sizes, startup, rasters, memory or smooth)
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { freshProfile, launchPersistent, PHONE } from '../../tests/web/lib/browser.mjs';
 import { SITE, startServer } from '../../tests/web/lib/server.mjs';
 import { status, waitOfflineCopy } from '../../tests/web/lib/game.mjs';
+import { smoothness } from './smooth.mjs';
 
 const RUNS = Number(process.env.ST_BENCH_RUNS || 3);
 const ONLY = process.env.ST_BENCH_ONLY || '';
@@ -305,6 +309,10 @@ try {
   }
   else line('bitmaps held', 'not reported by the page\'s status()');
   if (mem.status.wasmBytes != null) line('wasm memory', mb(mem.status.wasmBytes));
+  }
+  if (part('smooth')) {
+    const at = process.argv.indexOf('--before');
+    await smoothness({ after: SITE, before: at > 0 ? path.resolve(process.argv[at + 1]) : null, runs: RUNS, line });
   }
 } finally {
   await server.stop();

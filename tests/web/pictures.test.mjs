@@ -1,4 +1,4 @@
-// The page's picture cache on its own (js/stweb.js and js/pictures.js, no game): SVGs answered when the test says,
+// The page's picture cache on its own (js/stweb.js and the picture scripts, no game): SVGs answered when the test says,
 // so that a decode can be made to outlast the frame that asked for it. Chromium only: the SVGs are held back by
 // playwright's request interception (page.route), which the other engines' drivers here do not offer.
 import test from 'node:test';
@@ -9,6 +9,9 @@ import { chromiumOnly } from './lib/engines.mjs';
 import { REPO } from './lib/server.mjs';
 
 const ORIGIN = 'http://pictures.test/';
+// As web.cmake joins them, up to the pictures' face.
+const PICTURE_SCRIPTS = ['stweb.js', 'picture_art.js', 'picture_queue.js', 'pictures.js', 'main_canvas.js',
+  'screenshots.js', 'picture_face.js'];
 const svgOf = (fill) => '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">' +
   `<rect width="100" height="50" fill="${fill}"/></svg>`;
 
@@ -35,19 +38,25 @@ async function picturePage(browser) {
     await route.fulfill({ contentType: 'image/svg+xml', body: svgOf('#' + name[0].repeat(3)) }).catch(() => {});
   });
   await page.goto(ORIGIN);
-  for (const f of ['stweb.js', 'pictures.js'])
+  for (const f of PICTURE_SCRIPTS)
     await page.addScriptTag({ path: path.join(REPO, 'src/platform/web/js', f) });
   await page.evaluate(() => {
     StWeb.canvas = document.getElementById('stage');
     for (const [id, name] of ['a', 'b', 'c', 'd'].entries())
       StWeb.pictures.registerPicture(id, name + '.svg', 0, 0, 100, 50);
-    // Which pictures were rasterized, as "name WxH".
+    // Which pictures were rasterized, as "name WxH" (by a canvas or by createImageBitmap, whichever the page uses).
     window.rasters = [];
+    const named = (img, w, h) => window.rasters.push(img.src.replace(/^.*\//, '') + ' ' + w + 'x' + h);
     const draw = OffscreenCanvasRenderingContext2D.prototype.drawImage;
     OffscreenCanvasRenderingContext2D.prototype.drawImage = function (img, ...rest) {
-      if (img instanceof HTMLImageElement)
-        window.rasters.push(img.src.replace(/^.*\//, '') + ' ' + this.canvas.width + 'x' + this.canvas.height);
+      if (img instanceof HTMLImageElement) named(img, this.canvas.width, this.canvas.height);
       return draw.call(this, img, ...rest);
+    };
+    const bitmap = window.createImageBitmap;
+    window.createImageBitmap = function (img, ...rest) {
+      const o = rest[rest.length - 1];
+      if (img instanceof HTMLImageElement) named(img, o ? o.resizeWidth : img.naturalWidth, o ? o.resizeHeight : img.naturalHeight);
+      return bitmap.call(this, img, ...rest);
     };
     // A frame of the given pictures at raster scale `scale`, in a 200x100 canvas at 1:1.
     window.frame = (ids, scale = 1) => StWeb.pictures.drawMain(
@@ -182,6 +191,62 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
     release('d.svg');
     await settle();
     assert.deepEqual((await rasters()).sort(), ['a.svg 100x50', 'c.svg 100x50', 'd.svg 100x50']);
+    await page.close();
+  });
+
+  await t.test('a bitmap the frame lacked asks for a redraw; one made ahead for another screen does not', async () => {
+    const { page, release, settle } = await picturePage(browser);
+    await page.evaluate(() => { StWeb.pictures.prefetch([2], 1); frame([0]); StWeb.pictures.takeRedraw(); });
+    release('a.svg');
+    await page.waitForFunction(() => StWeb.pictures.stats().bitmaps === 1, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => StWeb.pictures.takeRedraw()), true, 'a.svg, which the frame lacked');
+    await page.evaluate(() => frame([0]));  // the frame drawn whole
+    release('c.svg');
+    await settle();
+    assert.equal(await page.evaluate(() => StWeb.pictures.stats().bitmaps), 2);
+    assert.equal(await page.evaluate(() => StWeb.pictures.takeRedraw()), false, 'c.svg waits for its screen');
+    await page.close();
+  });
+
+  await t.test('the page\'s canvas drawn in layers shows what one whole drawing of each frame shows', async () => {
+    const { page, release, settle } = await picturePage(browser);
+    for (const n of ['a', 'b', 'c', 'd']) release(n + '.svg');
+    const result = await page.evaluate(async () => {
+      // a: a still background, b: a picture moving over it (seeded), c: one that comes and goes, d: still on top.
+      const at = (id, x, y, alpha = 1) => ({ id, m: [1, 0, 0, 1, x, y], alpha, rasterScale: 1, text: null });
+      const lb = { scale: 1, ox: 0, oy: 0 }, vis = { x: 0, y: 0, w: 400, h: 200 };
+      StWeb.canvas.width = 400;  // room for a picture to move within a small part of the canvas
+      StWeb.canvas.height = 200;
+      let seed = 7;
+      const rnd = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
+      const frames = [];
+      for (let i = 0; i < 40; i++) {
+        const items = [at(0, 0, 0), at(0, 100, 50, 0.5), at(1, Math.round(rnd() * 350) - 25, Math.round(rnd() * 180) - 15, rnd() < 0.3 ? 0.6 : 1)];
+        if (rnd() < 0.4) items.push(at(2, Math.round(rnd() * 100), 30));
+        items.push(at(3, 150, 0, 0.8), at(3, 0, 75));
+        frames.push(items);
+      }
+      // Every bitmap there first.
+      for (let k = 0; k < 50 && StWeb.pictures.stats().bitmaps < 4; k++) {
+        StWeb.pictures.drawMain([at(0, 0, 0), at(1, 0, 0), at(2, 0, 0), at(3, 0, 0)], 400, 200, lb, vis);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      const pixels = (ctx) => ctx.getImageData(0, 0, 400, 200).data;
+      let worst = 0;
+      for (const items of frames) {
+        StWeb.pictures.drawMain(items, 400, 200, lb, vis);
+        const c = new OffscreenCanvas(400, 200);
+        const g = c.getContext('2d', { alpha: false });
+        StWeb.compositing.compose(g, items, 400, 200, lb, vis, StWeb.pictureQueue.lookup);
+        const want = pixels(g), got = pixels(StWeb.canvas.getContext('2d'));
+        for (let i = 0; i < want.length; i++) worst = Math.max(worst, Math.abs(want[i] - got[i]));
+      }
+      return { worst, draws: StWeb.pictures.stats().draws, bitmaps: StWeb.pictures.stats().bitmaps };
+    });
+    await settle();
+    assert.equal(result.bitmaps, 4);
+    assert.ok(result.draws.clipped > 10, 'most frames repaint only what changed: ' + JSON.stringify(result.draws));
+    assert.ok(result.worst <= 2, `largest difference ${result.worst}/255`);
     await page.close();
   });
 });

@@ -1,198 +1,18 @@
-// Pictures drawn by the browser: each SVG rasterized at the exact pixel scale it is drawn at into an ImageBitmap,
-// kept within a memory budget, made ahead for the screens a player can reach next and never on the frame path
-// (a picture not ready is drawn from its nearest ready scale, or left out, and the frame is drawn again when it
-// arrives). The display list is composited like the desktop's: transforms, alpha, Lato text, letterbox.
+// Drawing a display list on a 2D canvas context, as the desktop composites it: transforms, alpha, Lato text,
+// shapes, letterbox. The bitmaps come from whoever draws (the page's cache, or a screenshot's own).
 'use strict';
-StWeb.pictures = (() => {
-  const defs = [];               // id -> {url, x, y, w, h} for pictures, {text: style} for text fields
-  const cache = new Map();       // "id@bucket" -> {bitmap, bytes, lastUse, id, bucket}
-  const byId = new Map();        // id -> Set of buckets cached
-  const wanted = new Map();      // "id@bucket" -> {id, bucket, urgent}: waiting to be rasterized
-  const jobs = new Map();        // "id@bucket" -> {live}: being rasterized
-  const askedThisFrame = new Set();  // what the latest main draw lacked
-  let prefetched = new Set();    // what the latest prefetch asked for
-  const svgs = new Map();        // url -> {img, done, stop, promise of the decoded img}
-  let bytes = 0;
-  let budget = 96 << 20;
-  let frame = 0;                 // draws so far; an entry used on the latest draw is never dropped
-  let redraw = false;
-  let presented = 0;
-  let complete = false;          // the latest main draw had a bitmap for every picture
-  const shots = [];              // screenshot requests of a script being run
+StWeb.compositing = (() => {
+  const art = StWeb.art;
   // The page's Lato faces load beside the first screens; text fields are drawn once they are there, never in a
   // stand-in font.
   let letters = Promise.resolve();
   let lettersReady = true;
-  const MAX_RUNNING = 4;
-
-  // The drawing rules, twins of src/platform/drawing_rules.h: the wasm hands its numbers over as it starts
-  // (`rules`, from web_canvas.cpp); these defaults are the same, for the page's own tests, which run without it.
-  let rules = { steps: 4096, minScale: 1 / 128, maxScale: 16, maxSide: 4096, snap: 1.5, shadowX: 2, shadowY: 2,
-    shadowAlpha: 0.85 };
-  const lround = (v) => Math.sign(v) * Math.round(Math.abs(v));  // as C++ rounds: halves away from zero
-  const unturned = (m) => Math.abs(m[1]) < 1e-9 && Math.abs(m[2]) < 1e-9 && m[0] > 0 && m[3] > 0;
-  const bucketOf = (scale) => lround(Math.min(Math.max(scale, rules.minScale), rules.maxScale) * rules.steps);
-  const sizeOf = (def, bucket) => [
-    Math.max(1, Math.min(rules.maxSide, lround(def.w * (bucket / rules.steps)))),
-    Math.max(1, Math.min(rules.maxSide, lround(def.h * (bucket / rules.steps)))),
-  ];
-  const keyOf = (id, bucket) => id + '@' + bucket;
-
-  function svg(url) {
-    let e = svgs.get(url);
-    if (!e) {
-      const img = new Image();
-      img.decoding = 'async';
-      img.src = url;
-      // Dropping a decode settles it here: the image's own promise may never settle once its source is gone.
-      let stop;
-      const stopped = new Promise((resolve, reject) => { stop = reject; });
-      const decoded = Promise.race([img.decode(), stopped]).then(() => { e.done = true; return img; });
-      e = { img, done: false, stop, promise: decoded };
-      e.promise.catch(() => { if (svgs.get(url) === e) svgs.delete(url); });  // tried again next time it is wanted
-      svgs.set(url, e);
-    }
-    return e.promise;
-  }
-
-  // A decode nothing waits for any more is stopped, so that it costs the page no more time.
-  function dropDecode(url) {
-    const e = svgs.get(url);
-    if (!e || e.done) return;
-    svgs.delete(url);
-    e.stop(Object.assign(new Error('no longer wanted'), { dropped: true }));
-    // Cut off the download, unless the offline copy answers it: Firefox reports a request its service worker was
-    // answering and the page cut off as a failed load ("A ServiceWorker intercepted the request and encountered
-    // an unexpected error"), and an answer from the cache costs the page next to nothing.
-    const worker = navigator.serviceWorker;
-    if (!(worker && worker.controller)) e.img.src = '';
-  }
-
-  // The browser draws the vector picture at the target size itself, so the bitmap is as sharp as the screen.
-  // `stillWanted` is asked once the SVG is decoded (which may take long on a busy page): a raster nobody wants
-  // any more is not drawn, and gives null.
-  async function rasterize(id, bucket, stillWanted = () => true) {
-    const def = defs[id];
-    const [w, h] = sizeOf(def, bucket);
-    let img = null;
-    while (!img) {
-      try {
-        img = await svg(def.url);
-      } catch (e) {
-        if (!(e && e.dropped)) throw e;
-        if (!stillWanted()) return null;  // else wanted again since (or by a screenshot): decoded afresh
-      }
-    }
-    if (!stillWanted()) return null;
-    const c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h)
-      : Object.assign(document.createElement('canvas'), { width: w, height: h });
-    c.getContext('2d').drawImage(img, 0, 0, w, h);
-    return c.transferToImageBitmap ? c.transferToImageBitmap() : createImageBitmap(c);
-  }
-
-  function put(id, bucket, bitmap) {
-    const [w, h] = sizeOf(defs[id], bucket);
-    const entry = { bitmap, bytes: w * h * 4, lastUse: frame, id, bucket };
-    cache.set(keyOf(id, bucket), entry);
-    if (!byId.has(id)) byId.set(id, new Set());
-    byId.get(id).add(bucket);
-    bytes += entry.bytes;
-    trim();
-  }
-
-  // Least recently drawn first; what the latest frame drew stays.
-  function trim() {
-    if (bytes <= budget) return;
-    const old = [...cache.values()].filter((e) => e.lastUse < frame).sort((a, b) => a.lastUse - b.lastUse);
-    for (const e of old) {
-      if (bytes <= budget) break;
-      cache.delete(keyOf(e.id, e.bucket));
-      byId.get(e.id).delete(e.bucket);
-      bytes -= e.bytes;
-      e.bitmap.close();
-    }
-  }
-
-  // What a frame needs now is drawn at once, a few at a time; what is made ahead waits until no frame's raster is
-  // waiting or running and the page is idle, and goes one at a time, so that rasterizing (on the page's thread)
-  // never holds up a frame for long. A raster whose wish is gone by the time its SVG is decoded (a screen shown
-  // for a tick, a scale an animation has moved past) is not drawn.
-  let idleAsked = false;
-  const whenIdle = window.requestIdleCallback || ((f) => setTimeout(f, 16));
-  const live = (key) => askedThisFrame.has(key) || prefetched.has(key);
-  function start(next) {
-    const key = keyOf(next.id, next.bucket);
-    wanted.delete(key);
-    if (cache.has(key) || jobs.has(key)) return;
-    const job = { live: true, url: defs[next.id].url };
-    jobs.set(key, job);
-    rasterize(next.id, next.bucket, () => job.live).then((bitmap) => {
-      if (!bitmap) return;
-      put(next.id, next.bucket, bitmap);
-      redraw = true;
-    }, (e) => console.warn('sunken-temple: cannot draw ' + job.url + ': ' + e))
-      .finally(() => { jobs.delete(key); pump(); });
-  }
-  // After a draw or a prefetch: which rasters still have a wish, and the decodes only unwanted ones wait for.
-  function review() {
-    const needed = new Set();
-    for (const [key, job] of jobs) { job.live = live(key); if (job.live) needed.add(job.url); }
-    for (const w of wanted.values()) needed.add(defs[w.id].url);
-    for (const job of jobs.values()) {
-      if (!job.live && !needed.has(job.url)) dropDecode(job.url);
-    }
-  }
-  function firstWish(urgent) {
-    for (const w of wanted.values()) if (w.urgent === urgent) return w;
-    return null;
-  }
-  function pump() {
-    while (jobs.size < MAX_RUNNING && wanted.size) {
-      const next = firstWish(true);
-      if (next) { start(next); continue; }
-      if (jobs.size > 0 || idleAsked) return;
-      idleAsked = true;
-      whenIdle(() => {
-        idleAsked = false;
-        if (jobs.size === 0 && !firstWish(true)) { const w = firstWish(false); if (w) start(w); }
-        pump();
-      }, { timeout: 250 });
-      return;
-    }
-  }
-
-  function want(id, bucket, urgent) {
-    const key = keyOf(id, bucket);
-    if (cache.has(key)) return;
-    const job = jobs.get(key);
-    if (job) { job.live = true; return; }  // being made already
-    const w = wanted.get(key);
-    if (w) { w.urgent = w.urgent || urgent; return; }
-    wanted.set(key, { id, bucket, urgent });
-    pump();
-  }
-
-  // The exact bitmap, else the nearest scale there is (asking for the exact one), else null.
-  function lookup(id, bucket) {
-    const exact = cache.get(keyOf(id, bucket));
-    if (exact) { exact.lastUse = frame; return exact; }
-    askedThisFrame.add(keyOf(id, bucket));
-    want(id, bucket, true);
-    const have = byId.get(id);
-    let best = null;
-    // drawing::nearerBucket: the nearest, the smaller of two as near.
-    const nearer = (b) => Math.abs(b - bucket) < Math.abs(best - bucket) ||
-      (Math.abs(b - bucket) === Math.abs(best - bucket) && b < best);
-    if (have) for (const b of have) if (best === null || nearer(b)) best = b;
-    if (best === null) return null;
-    const e = cache.get(keyOf(id, best));
-    e.lastUse = frame;
-    return e;
-  }
 
   const mul = (p, q) => [p[0] * q[0] + p[2] * q[1], p[1] * q[0] + p[3] * q[1], p[0] * q[2] + p[2] * q[3],
     p[1] * q[2] + p[3] * q[3], p[0] * q[4] + p[2] * q[5] + p[4], p[1] * q[4] + p[3] * q[5] + p[5]];
   const WEIGHTS = { normal: 400, bold: 700, black: 900 };
+  const rules = art.rules, lround = art.lround;
+  const unturned = (m) => Math.abs(m[1]) < 1e-9 && Math.abs(m[2]) < 1e-9 && m[0] > 0 && m[3] > 0;
 
   // As pango lays out one line: the box is the advance width by the font's ascent + descent, whole units.
   function drawText(ctx, style, item, m) {
@@ -271,21 +91,31 @@ StWeb.pictures = (() => {
   }
 
   // Draws a list letterboxed into w x h pixels; `get(id, bucket)` gives a bitmap entry or null. Returns how many
-  // pictures were left out for want of any bitmap (or texts for want of the font).
-  function compose(ctx, items, w, h, lb, visible, get) {
+  // pictures were left out for want of any bitmap (or texts for want of the font). `part` draws items [from, to)
+  // only, over what the context holds (`clear: false`) or on black, within `clip` (canvas pixels) if given.
+  function compose(ctx, items, w, h, lb, visible, get, part = {}) {
+    const { from = 0, to = items.length, clear = true, clip = null } = part;
     let missing = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, w, h);
     ctx.save();
+    if (clip) {
+      ctx.beginPath();
+      ctx.rect(clip.x, clip.y, clip.w, clip.h);
+      ctx.clip();
+    }
+    if (clear) {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, w, h);
+    }
     ctx.beginPath();
     ctx.rect(visible.x, visible.y, visible.w, visible.h);
     ctx.clip();
     const base = [lb.scale, 0, 0, lb.scale, lb.ox, lb.oy];
-    for (const item of items) {
+    for (let i = from; i < to; i++) {
+      const item = items[i];
       if (item.shape) { drawShape(ctx, item, base, visible); continue; }
-      const def = defs[item.id];
+      const def = art.defs[item.id];
       if (!def) continue;
       const m = mul(base, item.m);
       if (item.text !== null) {
@@ -293,7 +123,7 @@ StWeb.pictures = (() => {
         if (lettersReady) drawText(ctx, def.text, item, m); else missing++;
         continue;
       }
-      const bucket = bucketOf(lb.scale * item.rasterScale);
+      const bucket = art.bucketOf(lb.scale * item.rasterScale);
       const e = get(item.id, bucket);
       if (!e) { missing++; continue; }
       // drawing::texelPerPixel and copiedAt: unturned and within rules.snap pixels of its size, a bitmap is copied
@@ -316,119 +146,45 @@ StWeb.pictures = (() => {
     return missing;
   }
 
-  let mainCtx = null;
-  const onComplete = [];         // {after, resolve}: waiting for a whole frame drawn after draw number `after`
-  let drawnSize = '';            // "WxH" of the canvas at the latest main draw
-  let blankSize = '';            // "WxH" while the canvas shows only black at that size (as a new or resized one)
-
-  // What a frame lacks, without drawing it (asking for the exact bitmaps as a draw does); -1 if it would draw
-  // anything at all.
-  function lacking(items, lb) {
-    let missing = 0;
-    for (const item of items) {
-      const def = defs[item.id];
-      if (!def) continue;
-      if (item.text !== null) {
-        if (def.text && !lettersReady) missing++; else if (def.text) return -1;
-      } else if (lookup(item.id, bucketOf(lb.scale * item.rasterScale))) {
-        return -1;
-      } else {
-        missing++;
-      }
+  // The canvas pixels an item may touch, [x0, y0, x1, y1], or null where that is the whole canvas (a screen edge)
+  // or unknown. A text is given its line's height around its box (it may run past it) and its shadow.
+  function bounds(item, lb) {
+    const base = [lb.scale, 0, 0, lb.scale, lb.ox, lb.oy];
+    let m, r, pad = 2;
+    if (item.shape) {
+      if (item.shape === 4) return null;
+      m = base;
+      r = item.box;
+      pad += item.width * lb.scale;
+    } else {
+      const def = art.defs[item.id];
+      if (!def) return [0, 0, 0, 0];
+      m = mul(base, item.m);
+      const d = def.text || def;
+      r = [d.x, d.y, d.w, d.h];
+      if (def.text) r = [d.x - d.size, d.y - d.size, d.w + 2 * d.size + 2, d.h + 2 * d.size + 2];
     }
-    return missing;
+    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+    for (const [x, y] of [[r[0], r[1]], [r[0] + r[2], r[1]], [r[0], r[1] + r[3]], [r[0] + r[2], r[1] + r[3]]]) {
+      const px = m[0] * x + m[2] * y + m[4], py = m[1] * x + m[3] * y + m[5];
+      x0 = Math.min(x0, px); y0 = Math.min(y0, py); x1 = Math.max(x1, px); y1 = Math.max(y1, py);
+    }
+    if (!(x1 >= x0 && y1 >= y0)) return null;
+    return [x0 - pad, y0 - pad, x1 + pad, y1 + pad];
   }
 
   return {
-    rules(r) { rules = r; },
-    registerPicture(id, url, x, y, w, h) { defs[id] = { url, x, y, w, h }; },
-    registerText(id, style) { defs[id] = { text: style }; },
-    setBudget(b) { budget = b; trim(); },
-    // Decodes SVGs ahead of any raster (the first screen's, while the game loads): the page is idle meanwhile,
-    // and a decode is the slow part of a picture's first raster.
-    preload(urls) { for (const url of urls) svg(url).catch(() => {}); },
+    compose,
+    bounds,
     // Text fields wait for `fonts` (a promise); if they cannot be had, the browser's own font is better than none.
-    lettering(fonts) {
+    // `then` runs once they are there (or given up).
+    lettering(fonts, then) {
       lettersReady = false;
       letters = fonts
         .catch((e) => console.warn('sunken-temple: the game\'s font did not load, texts use another: ' + e))
-        .then(() => { lettersReady = true; redraw = true; });
+        .then(() => { lettersReady = true; then(); });
     },
-    takeRedraw() { const r = redraw; redraw = false; return r; },
-    drawMain(items, w, h, lb, visible) {
-      const canvas = StWeb.canvas;
-      if (!mainCtx) mainCtx = canvas.getContext('2d', { alpha: false });
-      frame++;
-      askedThisFrame.clear();
-      // A frame with nothing ready to draw would paint the canvas black, as it is already (the boot screen, up for
-      // a tick while its picture loads): copying that to the screen again costs a slow phone a frame's time.
-      const size = canvas.width + 'x' + canvas.height;
-      if (size !== drawnSize) blankSize = drawnSize = size;  // a canvas given a new size is cleared
-      let missing = blankSize === size ? lacking(items, lb) : -1;
-      if (missing < 0) {
-        missing = compose(mainCtx, items, w, h, lb, visible, lookup);
-        blankSize = '';
-      }
-      // A scale an animation has moved past is no longer worth drawing: only this frame's wishes stay urgent.
-      // A wish the screens ahead still hold goes on as theirs.
-      for (const [key, wish] of wanted) {
-        if (!wish.urgent || askedThisFrame.has(key)) continue;
-        if (prefetched.has(key)) wish.urgent = false; else wanted.delete(key);
-      }
-      review();
-      presented++;
-      complete = missing === 0;
-      if (complete) {
-        for (let i = onComplete.length - 1; i >= 0; i--) {
-          if (onComplete[i].after < presented) { onComplete[i].resolve(); onComplete.splice(i, 1); }
-        }
-      }
-    },
-    // Resolves once a frame has been drawn with every picture in it (some maybe from a nearby scale): the latest
-    // one, or with `next`, one drawn after this call (for a screen the game has only just changed to).
-    whenComplete(next = false) {
-      if (complete && !next) return Promise.resolve();
-      return new Promise((resolve) => onComplete.push({ after: presented, resolve }));
-    },
-    prefetch(ids, scale) {
-      const bucket = bucketOf(scale);
-      for (const [key, w] of wanted) if (!w.urgent) wanted.delete(key);  // the old screens' wishes are stale
-      const ahead = ids.filter((id) => defs[id] && !defs[id].text);
-      prefetched = new Set(ahead.map((id) => keyOf(id, bucket)));
-      for (const id of ahead) want(id, bucket, false);
-      review();
-    },
-    // Screenshots of a script: the lists are kept as the script takes them and drawn afterwards.
-    capture(name, items, w, h, lb, visible) { shots.push({ name, items, w, h, lb, visible }); },
-    async renderShots() {
-      const taken = shots.splice(0);
-      await letters;
-      const out = {};
-      for (const s of taken) {
-        // Exact bitmaps only, made for the shot (the cache's may be dropped while it waits).
-        const own = new Map();
-        await Promise.all(s.items.filter((i) => i.text === null && defs[i.id]).map(async (i) => {
-          const bucket = bucketOf(s.lb.scale * i.rasterScale);
-          const key = keyOf(i.id, bucket);
-          if (own.has(key)) return;
-          own.set(key, null);
-          own.set(key, { bitmap: await rasterize(i.id, bucket), bucket });
-        }));
-        const c = new OffscreenCanvas(s.w, s.h);
-        compose(c.getContext('2d', { alpha: false }), s.items, s.w, s.h, s.lb, s.visible,
-          (id, bucket) => own.get(keyOf(id, bucket)));
-        for (const e of own.values()) e.bitmap.close();
-        const blob = await c.convertToBlob({ type: 'image/png' });
-        out[s.name] = await new Promise((resolve, reject) => {
-          const r = new FileReader();
-          r.onload = () => resolve(r.result);
-          r.onerror = () => reject(r.error);
-          r.readAsDataURL(blob);
-        });
-      }
-      return out;
-    },
-    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + jobs.size, presented }; },
-    get presented() { return presented; },
+    get lettersReady() { return lettersReady; },
+    get letters() { return letters; },
   };
 })();
