@@ -339,7 +339,8 @@ void SdlCompositor::draw(const Placed& p, const PixelRect& clip) {
     if (texelPerPixel(p)) {
       // One texel per pixel: land on whole pixels and copy, no resampling; centred on its box.
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
-      auto [dx, dy] = drawing::copiedAt(m, p.box, p.texW, p.texH);
+      const auto at = drawing::copiedAt(m, p.box, p.texW, p.texH);
+      const int dx = at.x, dy = at.y;  // plain names: the tile runs' lambda below captures them
       const PictureTexture* pic = p.picture;
       if (blendTarget_.pixels && pic && pic->pixels) {
         blendOwn(*pic, dx, dy, p.mod.a, clip);
