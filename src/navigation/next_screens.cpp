@@ -1,8 +1,10 @@
 #include "game/next_screens.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "navigation/rooms.h"
+#include "navigation/zoom_button.h"
 
 namespace st {
 
@@ -37,6 +39,27 @@ std::vector<std::string> likelyScreens(Game& game) {
     add(rooms::isRoom(saved) ? saved : "f");
   }
   return out;
+}
+
+ScreensInReach screensInReach(Game& game) {
+  const Symbol& root = game.root().symbol();
+  ScreensInReach reach;
+  std::string shown = game.root().currentLabel();
+  for (const std::string& label : likelyScreens(game)) {
+    if (label == "menuz" && rooms::isRoom(shown)) continue;
+    auto f = root.frameOfLabel(label);
+    reach.rootFrames.push_back(f ? *f : std::atoi(label.c_str()));
+  }
+  // The close-up views are the frames of the clip "zooms"; its frame 1 is none open.
+  reach.viewsClip = "zooms";
+  reach.closedFrame = 1;
+  for (const Placement& p : root.children)
+    if (p.name == reach.viewsClip && p.symbol) {
+      for (const std::string& v : likelyViews(game))
+        if (auto f = p.symbol->frameOfLabel(v)) reach.views.push_back(*f);
+      break;
+    }
+  return reach;
 }
 
 }  // namespace st

@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include "game/automation.h"
-#include "game/next_screens.h"
 #include "platform/hit_masks.h"
 #include "platform/memory_medium.h"
 #include "platform/store.h"
@@ -48,7 +47,7 @@ struct WebGame {
   HitMasks hits;  // no maker: the masks come from the build, and a picture without one takes its rectangle
   std::unique_ptr<WebCanvas> canvas;
   WebMedium medium;
-  std::unique_ptr<ScreenPictures> screens;
+  std::unique_ptr<PicturesInReach> screens;
   std::unique_ptr<GameRun> run;
   std::map<std::string, std::string> soundFiles;
 
@@ -76,14 +75,9 @@ struct WebGame {
 
   double pixelScale() const { return Letterbox::fit(*library, width, height).scale; }
 
+  // The pictures in reach, as the desktop plans them (the screen shown, its views, the screens within reach).
   void prefetchAround() {
-    std::vector<const Symbol*> pictures;
-    for (const std::string& label : likelyScreens(run->game())) {
-      auto f = library->root->frameOfLabel(label);
-      const auto& onFrame = screens->onFrame(f ? *f : std::atoi(label.c_str()));
-      pictures.insert(pictures.end(), onFrame.begin(), onFrame.end());
-    }
-    canvas->prefetch(pictures, pixelScale());
+    canvas->prefetch(screens->plan(run->scene().screensInReach()), pixelScale());
     prefetchedFor = run->scene().root().currentFrame();
   }
 
@@ -247,7 +241,7 @@ int main() {
     game->soundFiles[name] = "content/" + rel;
   }
   game->canvas = std::make_unique<WebCanvas>(*game->library);
-  game->screens = std::make_unique<ScreenPictures>(*game->library);
+  game->screens = std::make_unique<PicturesInReach>(*game->library);
 #ifdef ST_WEB_SCRIPTS
   return 0;  // the script runner's module: each script makes a game of its own
 #endif
