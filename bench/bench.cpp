@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "bench.h"
+#include "window_rows.h"
 #include "game/game_run.h"
 #include "game/next_screens.h"
 #include "hud/hint_choice.h"
@@ -495,6 +496,7 @@ int main(int argc, char** argv) {
     warmUp(*lib, data.path());
   }
   windowFigures(*lib, after, before, quick);
+  bench::windowRows(after, before, ST_ALLOC_COUNTER, ST_SCENARIO_DIR, {std::begin(kRooms), std::end(kRooms)}, quick);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::cout << "\nbench process: peak " << fixed(ru.ru_maxrss / 1024.0) << " MiB resident\n";
