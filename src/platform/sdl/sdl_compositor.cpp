@@ -450,20 +450,36 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
   FrameStats stats;
   ++frame_;
   ensureCanvas();
-  Painting p;
+  // The buffers of the frame before, so that a frame allocates nothing once they have grown.
+  Painting p = std::move(spare_);
+  p.placed.clear();
+  p.boxes.clear();
+  p.damage.clear();
+  p.next = 0;
+  p.bandY = 0;
+  p.under = 0;
+  p.buildUnder = false;
   place(list, p.placed, stats);
   if (holdIncomplete && presents_ > 0 &&
       std::any_of(stats.missing.begin(), stats.missing.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
     stats.held = true;
+    spare_ = std::move(p);
     return stats;
   }
   p.boxes.reserve(p.placed.size());
   for (auto& d : p.placed) p.boxes.push_back(d.drawn);
   PixelRect output{0, 0, width_, height_};
-  if (full_ || (!canvas_ && !direct_)) p.damage = {output};
-  else p.damage = frameDamage(shown_, p.boxes, output);
+  if (full_ || (!canvas_ && !direct_)) {
+    p.damage.push_back(output);
+  } else {
+    const std::vector<PixelRect>& d = damage_.compute(shown_, p.boxes, output);
+    p.damage.assign(d.begin(), d.end());
+  }
   texts_.trim(frame_);
-  if (p.damage.empty()) return stats;
+  if (p.damage.empty()) {
+    spare_ = std::move(p);
+    return stats;
+  }
 
   Rect v = letterbox().visiblePixels(lib_, width_, height_);
   p.visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
@@ -561,10 +577,11 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
   }
   if (direct_) {
     SDL_RenderFlush(renderer_);
-    std::vector<SDL_Rect> rects;
-    for (auto& d : p.damage) rects.push_back(sdlRect(d));
+    presentRects_.clear();
+    for (auto& d : p.damage) presentRects_.push_back(sdlRect(d));
     if (!target_)
-      SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), static_cast<int>(rects.size()));
+      SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), presentRects_.data(),
+                                   static_cast<int>(presentRects_.size()));
   } else {
     if (canvas_) {
       SDL_SetRenderTarget(renderer_, nullptr);
@@ -575,7 +592,8 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
   }
   ++presents_;
   stats.presented = true;
-  shown_ = std::move(p.boxes);
+  std::swap(shown_, p.boxes);
+  spare_ = std::move(p);
   painting_.reset();
   full_ = fullAgain_;
   fullAgain_ = false;

@@ -151,6 +151,9 @@ class SdlCompositor {
   // A texture within this many pixels of its drawn size is copied one texel per pixel rather than resampled.
   static constexpr double kSnapPixels = 1.5;
   std::optional<Painting> painting_;
+  Painting spare_;  // the last frame's buffers, for the next
+  FrameDamage damage_;
+  std::vector<SDL_Rect> presentRects_;
   bool fullAgain_ = false;  // invalidated while painting
   // The still drawings beneath the lowest one that moves (the menu's rain, say), composited once: a frame that
   // moves something over a still screen then costs one copy of it plus what lies from the moving one up.
