@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""The engine and its backends (src/platform/) know no game rule: no file there includes a controller's header
+(src/shell, state, navigation, inventory, puzzles, hud, audio, presentation, game). What the game tells a backend
+comes through the engine's own interfaces (the scene, `PlayedGame`, `ScreensInReach`). Exits 1, naming each
+include, if one does.
+
+usage: check_platform_includes.py SRC_DIR
+"""
+import pathlib
+import re
+import sys
+
+CONTROLLERS = ("shell", "state", "navigation", "inventory", "puzzles", "hud", "audio", "presentation", "game")
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]((?:%s)/[^>"]+)[>"]' % "|".join(CONTROLLERS))
+
+# Not moved yet, each with its reason; an include not listed here fails.
+KNOWN = {
+    # The store keeps SaveRecords, which live in state/.
+    ("platform/store.h", "state/save_record.h"),
+    # The browser's entry point still builds the game run and the script runner itself.
+    ("platform/web/web_main.cpp", "game/automation.h"),
+}
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    src = pathlib.Path(argv[1])
+    bad = []
+    for path in sorted((src / "platform").rglob("*")):
+        if path.suffix not in (".h", ".cpp", ".hpp", ".cc"):
+            continue
+        rel = path.relative_to(src).as_posix()
+        for n, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            m = INCLUDE.match(line)
+            if m and (rel, m.group(1)) not in KNOWN:
+                bad.append(f"src/{rel}:{n}: includes {m.group(1)}")
+    for b in bad:
+        print(b)
+    if bad:
+        print(f"{len(bad)} include(s) of controller headers under src/platform/ (see tools/check_platform_includes.py)")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
