@@ -16,6 +16,11 @@ std::vector<std::string> likelyScreens(Game& game) {
     if (!l.empty() && std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
   };
   add(shown.empty() ? std::to_string(root.currentFrame()) : shown);
+  // A root that plays on (the boot and the splash) shows its next frame by itself.
+  if (root.playing() && root.currentFrame() < root.totalFrames()) {
+    std::string next = root.symbol().labelOfFrame(root.currentFrame() + 1);
+    add(next.empty() ? std::to_string(root.currentFrame() + 1) : next);
+  }
   std::string saved = game.record().text("po").value_or("f");
   if (rooms::isRoom(shown)) {
     for (auto& r : rooms::table())
