@@ -459,6 +459,7 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
   p.bandY = 0;
   p.under = 0;
   p.buildUnder = false;
+  p.paintMs = 0;
   place(list, p.placed, stats);
   if (holdIncomplete && presents_ > 0 &&
       std::any_of(stats.missing.begin(), stats.missing.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
@@ -552,6 +553,7 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
   FrameStats stats;
   if (!painting_) return stats;
   Painting& p = *painting_;
+  auto began = Clock::now();
   if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
   // Band by band, so that a repaint too big for one tick (a fade over a large window) yields to the tick and goes
   // on after it; what is painted is shown only once the whole frame is, so no frame is seen half drawn.
@@ -570,6 +572,7 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
     SDL_RenderFlush(renderer_);  // the software renderer draws when flushed: the time taken is the band's
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  p.paintMs += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
   if (p.next < p.damage.size()) {
     if (canvas_) SDL_SetRenderTarget(renderer_, nullptr);
     stats.painting = true;
@@ -591,6 +594,7 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
     SDL_RenderPresent(renderer_);
   }
   ++presents_;
+  lastPaintMs_ = p.paintMs;
   stats.presented = true;
   std::swap(shown_, p.boxes);
   spare_ = std::move(p);

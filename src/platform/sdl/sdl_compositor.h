@@ -63,6 +63,8 @@ class SdlCompositor {
   TextTextures& texts() { return texts_; }
   unsigned long long frameNumber() const { return frame_; }
   unsigned long long presents() const { return presents_; }
+  // How long the frame presented last took to paint, all its bands together (ms).
+  double lastPaintMs() const { return lastPaintMs_; }
 
  private:
   struct Placed {
@@ -146,12 +148,14 @@ class SdlCompositor {
     size_t under = 0;  // drawings the cached background stands for
     bool buildUnder = false;  // and it is painted with this frame
     PixelRect visible;
+    double paintMs = 0;  // time spent painting it so far
   };
   static constexpr int kBandRows = 128;
   // A texture within this many pixels of its drawn size is copied one texel per pixel rather than resampled.
   static constexpr double kSnapPixels = 1.5;
   std::optional<Painting> painting_;
   Painting spare_;  // the last frame's buffers, for the next
+  double lastPaintMs_ = 0;
   FrameDamage damage_;
   std::vector<SDL_Rect> presentRects_;
   bool fullAgain_ = false;  // invalidated while painting

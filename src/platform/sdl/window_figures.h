@@ -16,6 +16,9 @@ struct WindowFigures {
   // fade's ticks (the first kFadeTicks after a change) whose frame was presented before the next tick.
   unsigned long long changesShown = 0, fadeTicks = 0, fadeTicksPresented = 0;
   double firstShownMsSum = 0, firstShownMsWorst = 0;
+  // How long the fade's frames took to paint (a tick is 31.25 ms).
+  unsigned long long fadeFrames = 0;
+  double fadePaintMsSum = 0, fadePaintMsWorst = 0;
   long long repaintedPixels = 0;
   double worstIterationMs = 0, cpuSeconds = 0;
   std::chrono::steady_clock::time_point since;

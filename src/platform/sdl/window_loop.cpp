@@ -11,12 +11,15 @@
 //   4. plan        On a screen change (or a new scale): what to make ahead, from the screens the game says are in
 //                  reach (`Scene::screensInReach`, `PicturesInReach`): queued for the workers, what they have not
 //                  made yet, and the texture budget sized from it.
-//   5. upload      What the workers made becomes textures: what the frame shown lacks first, as long as it ends
-//                  before the tick (at the rate of the latest uploads), the rest in slices of a few milliseconds.
+//   5. upload      What the workers made that the frame shown lacks becomes textures, as long as it ends before
+//                  the tick (at the rate of the latest uploads).
 //   6. paint       A frame when the scene changed (its revision), a picture it lacked arrived, or the window was
 //                  resized or exposed; painted in bands of rows until the tick is due, then resumed in the next
 //                  pass, after that tick. What it lacked is hurried to the front of the workers' queue.
-//   7. tidy        Between frames (the one being painted draws from them), textures neither planned nor drawn
+//   7. upload ahead  The rest of what the workers made (the screens in reach), once the frame is shown, in slices
+//                  of a few milliseconds within the tick: a large window's backgrounds take milliseconds each,
+//                  and uploaded before the frame they would push a fade's frame past its tick.
+//   8. tidy        Between frames (the one being painted draws from them), textures neither planned nor drawn
 //                  lately go; dropped textures are destroyed in the time left before the tick.
 //
 // So no tick waits on drawing and no frame on a tick; a still screen draws nothing and presents nothing.
@@ -91,8 +94,9 @@ int WindowLoop::run() {
     takeEvents(any, ev);
     runTicks();
     planAhead();
-    upload();
+    upload(true);
     paint();
+    upload(false);
     tidy();
     if (!any && ticksRun_ == 0 && !uploaded_ && !drew_) ++figures_.idlePasses;
     double busy = std::chrono::duration<double, std::milli>(Clock::now() - busyFrom).count();
@@ -298,28 +302,32 @@ void WindowLoop::planAhead() {
   plannedScale_ = compositor_.stageScale();
 }
 
-// 5. upload
-void WindowLoop::upload() {
-  uploaded_ = false;
-  for (auto& r : workers_.collect()) arrived_.push_back(r);
-  uploadsWait_ = false;
-  if (arrived_.empty()) return;
-  std::stable_partition(arrived_.begin(), arrived_.end(), [&](const FinishedRaster& r) {
-    return std::find(missing_.begin(), missing_.end(), r.key) != missing_.end();
-  });
+// 5. and 7. upload
+void WindowLoop::upload(bool lacking) {
+  if (lacking) {
+    uploaded_ = false;
+    uploadsWait_ = false;
+    for (auto& r : workers_.collect()) arrived_.push_back(r);
+  }
+  // Made ahead, while a frame is half painted: it goes on first, in the next pass.
+  if (arrived_.empty() || (!lacking && compositor_.painting())) return;
+  auto isMissing = [&](const RasterKey& k) { return std::find(missing_.begin(), missing_.end(), k) != missing_.end(); };
+  std::stable_partition(arrived_.begin(), arrived_.end(), [&](const FinishedRaster& r) { return isMissing(r.key); });
   auto until = std::min<Clock::time_point>(nextTick_, Clock::now() + std::chrono::milliseconds(4));
   size_t n = 0;
   bool neededOne = false;
   for (; n < arrived_.size(); ++n) {
-    bool needed = std::find(missing_.begin(), missing_.end(), arrived_[n].key) != missing_.end();
-    // Not begun unless it would end in time, at the rate the latest uploads went; right after a tick the
-    // first one always is (a large window's background can take most of a tick).
+    bool needed = isMissing(arrived_[n].key);
+    if (lacking && !needed) break;  // the rest once the frame is shown
+    // Not begun unless it would end in time, at the rate the latest uploads went; the first one the frame lacks,
+    // or the first after a tick's frame is shown, always is (a large window's background can take most of a tick).
     double mib = arrived_[n].surface ? cairo_image_surface_get_stride(arrived_[n].surface) *
                                            double(cairo_image_surface_get_height(arrived_[n].surface)) / 1048576.0
                                      : 0;
     auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                   std::chrono::duration<double, std::milli>(uploadMsPerMiB_ * mib));
-    if (!(n == 0 && ticksRun_ > 0) && end > (needed ? nextTick_ : until)) break;
+    bool always = n == 0 && ticksRun_ > 0 && !uploaded_;
+    if (!always && end > (needed ? nextTick_ : until)) break;
     auto t0 = Clock::now();
     compositor_.pictures().add(arrived_[n]);
     neededOne |= needed;
@@ -329,11 +337,11 @@ void WindowLoop::upload() {
     }
   }
   arrived_.erase(arrived_.begin(), arrived_.begin() + static_cast<long>(n));
-  uploaded_ = n > 0;
-  // Nothing of what is left could begin: it waits, asleep, for the tick (or for a raster the frame needs).
-  uploadsWait_ = !arrived_.empty() && n == 0;
+  uploaded_ |= n > 0;
   // A picture the frame shown lacked (or drew from another scale) may be there now.
-  if (uploaded_ && (neededOne || lastIncomplete_)) sceneChanged_ = true;
+  if (n > 0 && (neededOne || lastIncomplete_)) sceneChanged_ = true;
+  // Nothing of what is left could begin: it waits, asleep, for the tick (or for a raster the frame needs).
+  if (!lacking) uploadsWait_ = !arrived_.empty() && n == 0;
 }
 
 // 6. paint
@@ -359,6 +367,12 @@ void WindowLoop::paint() {
   }
   drew_ = true;
   figures_.repaintedPixels += fs.repaintedPixels;
+  long long age = static_cast<long long>(figures_.ticks) - lastChangeTick_;
+  if (compositor_.presents() > presentsBefore && age >= 0 && age <= kFadeTicks) {
+    ++figures_.fadeFrames;
+    figures_.fadePaintMsSum += compositor_.lastPaintMs();
+    figures_.fadePaintMsWorst = std::max(figures_.fadePaintMsWorst, compositor_.lastPaintMs());
+  }
   if (compositor_.presents() > presentsBefore && !changeShown_) {
     changeShown_ = true;
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - changedAt_).count();
@@ -388,7 +402,7 @@ void WindowLoop::hurryMissing(const FrameStats& fs) {
   }
 }
 
-// 7. tidy
+// 8. tidy
 void WindowLoop::tidy() {
   if (!compositor_.painting()) compositor_.pictures().trim(plan_.keep, compositor_.frameNumber());
   compositor_.pictures().release(nextTick_);
@@ -412,6 +426,8 @@ void WindowLoop::printFigures() {
             << " evicted " << compositor_.pictures().evicted() << " first-shown-ms-mean "
             << figures_.firstShownMsSum / shown << " first-shown-ms-worst " << figures_.firstShownMsWorst
             << " fade-ticks " << figures_.fadeTicks << " fade-ticks-presented " << figures_.fadeTicksPresented
+            << " fade-paint-ms-mean " << figures_.fadePaintMsSum / static_cast<double>(std::max(1ULL, figures_.fadeFrames))
+            << " fade-paint-ms-worst " << figures_.fadePaintMsWorst
             << " peak-rss-mib " << peakResidentMiB() << "\n";
 }
 

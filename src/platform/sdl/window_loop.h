@@ -40,7 +40,7 @@ class WindowLoop {
   void takeEvents(bool any, SDL_Event& ev);
   void runTicks();
   void planAhead();
-  void upload();
+  void upload(bool lacking);  // what the frame lacks (before it is painted), else the rest
   void paint();
   void tidy();
   // Parts of them.
@@ -91,7 +91,7 @@ class WindowLoop {
   bool uploaded_ = false, drew_ = false;
   bool sceneChanged_ = true;  // drawn differently than the scene's revision says: resized, exposed, a picture came
   unsigned long long revisionDrawn_ = ~0ULL;
-  bool lastIncomplete_ = false;  // the last frame was held or lacked pictures at their scale
+  bool lastIncomplete_ = false;
   unsigned long long presentsAtTick_ = 0;
 
   WindowFigures figures_, atStart_;
