@@ -38,6 +38,9 @@ std::vector<std::string> likelyScreens(Game& game) {
     add("menuz");
   } else if (shown == "end") {
     add("intro");
+  } else if (auto menu = root.symbol().frameOfLabel("menuz"); menu && root.currentFrame() < *menu) {
+    // The boot and the splash play on to the menu; the game is a step further.
+    add("menuz");
   } else {
     add("menuz");
     add("intro");

@@ -19,6 +19,7 @@ struct WindowFigures {
   // How long the fade's frames took to paint (a tick is 31.25 ms).
   unsigned long long fadeFrames = 0;
   double fadePaintMsSum = 0, fadePaintMsWorst = 0;
+  double arrivedMiBWorst = 0;  // the most the rasters made and not uploaded yet held at once
   long long repaintedPixels = 0;
   double worstIterationMs = 0, cpuSeconds = 0;
   std::chrono::steady_clock::time_point since;

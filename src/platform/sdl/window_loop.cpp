@@ -9,8 +9,9 @@
 //   3. ticks       The ticks due, at a fixed rate; at most four after a stall (a dragged window), then it skips
 //                  ahead rather than races.
 //   4. plan        On a screen change (or a new scale): what to make ahead, from the screens the game says are in
-//                  reach (`Scene::screensInReach`, `PicturesInReach`): queued for the workers, what they have not
-//                  made yet, and the texture budget sized from it.
+//                  reach (`Scene::screensInReach`, `PicturesInReach`), and the texture budget sized from it. The
+//                  workers are fed from it a little at a time (`feedWorkers`: two screens' worth queued or waiting
+//                  for upload), so that rasters made do not pile up while uploads wait for the ticks.
 //   5. upload      What the workers made that the frame shown lacks becomes textures, as long as it ends before
 //                  the tick (at the rate of the latest uploads).
 //   6. paint       A frame when the scene changed (its revision), a picture it lacked arrived, or the window was
@@ -290,16 +291,37 @@ void WindowLoop::planAhead() {
   }
   plan_ = planRasters(inReach_.plan(scene.screensInReach()), compositor_.stageScale(), lib_.stageWidth,
                       lib_.stageHeight);
-  std::vector<RasterKey> wanted;
-  for (auto& k : plan_.rasters)
-    if (!compositor_.pictures().has(k) &&
-        std::none_of(arrived_.begin(), arrived_.end(), [&](const FinishedRaster& r) { return r.key == k; }))
-      wanted.push_back(k);
-  workers_.want(wanted, plan_.masks);
   compositor_.pictures().setBudget(plan_.budget);
+  fed_.clear();
+  feedWorkers(true);
   plannedScene_ = &scene;
   plannedFrame_ = scene.root().currentFrame();
   plannedScale_ = compositor_.stageScale();
+}
+
+void WindowLoop::feedWorkers(bool newPlan) {
+  // What the frame lacks, then the plan's rasters in its order, as long as what is queued and what waits to be
+  // uploaded stay within two screens' worth: made faster than they can be uploaded (uploads wait for the ticks),
+  // a plan's rasters would otherwise pile up, a large window's backgrounds tens of MiB each.
+  double room = 2.0 * outW_ * outH_ * 4;
+  for (auto& r : arrived_)
+    if (r.surface) room -= cairo_image_surface_get_stride(r.surface) * double(cairo_image_surface_get_height(r.surface));
+  auto waiting = [&](const RasterKey& k) {
+    return compositor_.pictures().has(k) || failed_.count(k) ||
+           std::any_of(arrived_.begin(), arrived_.end(), [&](const FinishedRaster& r) { return r.key == k; });
+  };
+  wanted_.clear();
+  for (auto& k : missing_)
+    if (!waiting(k)) wanted_.push_back(k);
+  for (auto& k : plan_.rasters) {
+    if (room <= 0) break;
+    if (waiting(k) || std::find(missing_.begin(), missing_.end(), k) != missing_.end()) continue;
+    wanted_.push_back(k);
+    room -= static_cast<double>(rasterBytes(k));
+  }
+  if (!newPlan && wanted_ == fed_) return;
+  workers_.want(wanted_, plan_.masks);
+  fed_ = wanted_;
 }
 
 // 5. and 7. upload
@@ -308,6 +330,11 @@ void WindowLoop::upload(bool lacking) {
     uploaded_ = false;
     uploadsWait_ = false;
     for (auto& r : workers_.collect()) arrived_.push_back(r);
+    double waiting = 0;
+    for (auto& r : arrived_)
+      if (r.surface)
+        waiting += cairo_image_surface_get_stride(r.surface) * double(cairo_image_surface_get_height(r.surface));
+    figures_.arrivedMiBWorst = std::max(figures_.arrivedMiBWorst, waiting / 1048576.0);
   }
   // Made ahead, while a frame is half painted: it goes on first, in the next pass.
   if (arrived_.empty() || (!lacking && compositor_.painting())) return;
@@ -329,6 +356,7 @@ void WindowLoop::upload(bool lacking) {
     bool always = n == 0 && ticksRun_ > 0 && !uploaded_;
     if (!always && end > (needed ? nextTick_ : until)) break;
     auto t0 = Clock::now();
+    if (!arrived_[n].surface) failed_.insert(arrived_[n].key);  // not asked for again
     compositor_.pictures().add(arrived_[n]);
     neededOne |= needed;
     if (mib > 1) {
@@ -342,6 +370,7 @@ void WindowLoop::upload(bool lacking) {
   if (n > 0 && (neededOne || lastIncomplete_)) sceneChanged_ = true;
   // Nothing of what is left could begin: it waits, asleep, for the tick (or for a raster the frame needs).
   if (!lacking) uploadsWait_ = !arrived_.empty() && n == 0;
+  if (n > 0) feedWorkers(false);
 }
 
 // 6. paint
@@ -364,6 +393,7 @@ void WindowLoop::paint() {
     ++figures_.frames;
     lastIncomplete_ = fs.held || !fs.missing.empty();
     hurryMissing(fs);
+    if (!missing_.empty()) feedWorkers(false);
   }
   drew_ = true;
   figures_.repaintedPixels += fs.repaintedPixels;
@@ -427,7 +457,8 @@ void WindowLoop::printFigures() {
             << figures_.firstShownMsSum / shown << " first-shown-ms-worst " << figures_.firstShownMsWorst
             << " fade-ticks " << figures_.fadeTicks << " fade-ticks-presented " << figures_.fadeTicksPresented
             << " fade-paint-ms-mean " << figures_.fadePaintMsSum / static_cast<double>(std::max(1ULL, figures_.fadeFrames))
-            << " fade-paint-ms-worst " << figures_.fadePaintMsWorst
+            << " fade-paint-ms-worst " << figures_.fadePaintMsWorst << " waiting-uploads-mib-worst "
+            << figures_.arrivedMiBWorst
             << " peak-rss-mib " << peakResidentMiB() << "\n";
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/cairo/cairo_compositor.h"
@@ -47,6 +48,7 @@ class WindowLoop {
   void handle(const SDL_Event& ev);
   void readOutputSize();
   void hurryMissing(const FrameStats& fs);
+  void feedWorkers(bool newPlan);
   void countShown(const FrameStats& fs, bool resumed);
   Point toStage(double wx, double wy);
   Point touchToStage(float x, float y);
@@ -80,6 +82,8 @@ class WindowLoop {
   double plannedScale_ = 0;
 
   std::vector<FinishedRaster> arrived_;  // made by the workers, not uploaded yet
+  std::vector<RasterKey> wanted_, fed_;  // what the workers are to make now, and what they were last told
+  std::set<RasterKey> failed_;           // made as nothing (an unreadable picture): not asked for again
   bool uploadsWait_ = false;             // what is left waits for the next tick (it would not end before it)
   double uploadMsPerMiB_ = 0.5;          // what uploading a raster took lately
   std::vector<RasterKey> missing_;       // hurried for the frame shown
