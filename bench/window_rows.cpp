@@ -5,7 +5,8 @@
 //     shown, by `show` (a jump to each room) and by the arrows and jump buttons of a walk through all 21 rooms;
 //   - the 1440p walk's page faults and kernel time; peak RSS of the walk at 1920x1080 and 2560x1440, every run;
 //   - the loop's passes per walk, and those that found nothing to do (a spinning loop);
-//   - heap allocations per tick in a still room (room f), the window and all its threads.
+//   - heap allocations per tick in a still room (room f), the window and all its threads, by a preloaded counter
+//     (window_alloc_count.cpp: glibc's malloc wrapped, so that any build is counted the same way).
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -36,15 +37,18 @@ struct Outside {
 };
 
 // Runs the game's binary in a virtual X server under /usr/bin/time (and the allocation counter, if `counter`).
+// `from`, `to`: the seconds after the start the counter counts between.
 Outside runOutside(const std::string& binary, int w, int h, const std::vector<std::string>& args,
-                   const std::string& counter = {}) {
+                   const std::string& counter = {}, double from = 0, double to = 0) {
   Outside o;
   TempDir tmp("outside");
   std::string timeFile = (tmp.path() / "time").string(), countFile = (tmp.path() / "count").string();
   std::string errFile = (tmp.path() / "stderr").string();
   std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + std::to_string(w) + "x" + std::to_string(h) +
                     "x24' /usr/bin/time -f '%e %U %S %M %R %F' -o '" + timeFile + "' /usr/bin/env";
-  if (!counter.empty()) cmd += " LD_PRELOAD='" + counter + "' ST_ALLOC_COUNT_FILE='" + countFile + "'";
+  if (!counter.empty())
+    cmd += " LD_PRELOAD='" + counter + "' ST_ALLOC_COUNT_FILE='" + countFile + "' ST_ALLOC_COUNT_FROM=" + fmt(from) +
+           " ST_ALLOC_COUNT_TO=" + fmt(to);
   cmd += " '" + binary + "' --data-dir '" + (tmp.path() / "data").string() + "' --window-size " + std::to_string(w) +
          "x" + std::to_string(h) + " --stats";
   for (auto& a : args) cmd += " '" + a + "'";
@@ -124,13 +128,14 @@ void windowRows(const std::string& after, const std::string& before, const std::
   // Room changes at 1440p. The old build does not count them: its rows say so.
   for (auto& [name, script] : {std::pair<std::string, std::string>{"by show (jumps)", jumps}, {"by arrows and jump buttons", arrows}})
     for (auto& b : builds) {
-      std::vector<double> onTime, mean, worst;
+      std::vector<double> onTime, mean, worst, paint;
       for (int k = 0; k < runs; ++k) {
         Outside o = runOutside(b.binary, 2560, 1440, {"--script", script});
         if (!o.ok || o.stats.get("fade-ticks") < 0) continue;
         onTime.push_back(100 * o.stats.get("fade-ticks-presented") / std::max(1.0, o.stats.get("fade-ticks")));
         mean.push_back(o.stats.get("first-shown-ms-mean"));
         worst.push_back(o.stats.get("first-shown-ms-worst"));
+        paint.push_back(o.stats.get("fade-paint-ms-mean"));
       }
       if (onTime.empty()) {
         std::cout << "  " << b.label << " 2560x1440 room changes " << name << ": not counted by this build\n";
@@ -139,7 +144,7 @@ void windowRows(const std::string& after, const std::string& before, const std::
       std::cout << "  " << b.label << " 2560x1440 room changes " << name << ": " << fmt(median(onTime))
                 << " % of fade ticks presented on their tick (target 100), new room first shown after "
                 << fmt(median(mean)) << " ms on average, worst " << fmt(median(worst))
-                << " ms (target within 2 ticks, 62.5 ms)\n";
+                << " ms (target within 2 ticks, 62.5 ms); a fade frame painted in " << fmt(median(paint)) << " ms\n";
     }
   // The 1440p walk from outside, and peak RSS at 1080p and 1440p in every run.
   for (auto& b : builds) {
@@ -172,18 +177,18 @@ void windowRows(const std::string& after, const std::string& before, const std::
       std::cout << "\n";
     }
   }
-  // Allocations per tick in the still courtyard: runs of two lengths, the difference per tick.
+  // Allocations per tick in the still courtyard, counted from 10 s to 20 s after the start (the courtyard is shown
+  // from about 3.5 s on, its rasters are made within a few seconds): 320 ticks.
   if (counter.empty()) return;
-  std::string shortRun = stillScript(dir.path(), 300), longRun = stillScript(dir.path(), 620);
+  std::string still = stillScript(dir.path(), 620);
   for (auto& b : builds)
     for (auto [w, h] : {std::pair{1920, 1080}}) {
       std::vector<double> perTick, bytesPerTick;
       for (int k = 0; k < runs; ++k) {
-        Outside s = runOutside(b.binary, w, h, {"--script", shortRun}, counter);
-        Outside l = runOutside(b.binary, w, h, {"--script", longRun}, counter);
-        if (!s.ok || !l.ok || s.allocations < 0 || l.allocations < 0) continue;
-        perTick.push_back((l.allocations - s.allocations) / 320);
-        bytesPerTick.push_back((l.allocatedBytes - s.allocatedBytes) / 320);
+        Outside o = runOutside(b.binary, w, h, {"--script", still}, counter, 10, 20);
+        if (!o.ok || o.allocations < 0) continue;
+        perTick.push_back(o.allocations / 320);
+        bytesPerTick.push_back(o.allocatedBytes / 320);
       }
       if (perTick.empty()) {
         std::cout << "  " << b.label << " still room f " << w << "x" << h << ": allocations not counted (failed)\n";
@@ -191,7 +196,7 @@ void windowRows(const std::string& after, const std::string& before, const std::
       }
       std::cout << "  " << b.label << " still room f " << w << "x" << h << ": " << fmt(median(perTick), 2)
                 << " heap allocations per tick (" << fmt(median(bytesPerTick) / 1024, 2)
-                << " KB), the whole process (target 0)\n";
+                << " KB), the whole process, the core's share with it (target 0)\n";
     }
 }
 
