@@ -81,9 +81,21 @@ struct WebGame {
     prefetchedFor = run->scene().root().currentFrame();
   }
 
-  // One animation frame: the ticks owed since the last one (at most four: after a stall the game skips ahead
-  // rather than races), then a redraw if anything drawn changed or a bitmap arrived.
+  // One animation frame: the window's phases (platform/sdl/window_loop.cpp), as far as a page has them. The page
+  // sleeps between animation frames and its events (input, resize, visibility) call in at once, so `sleep` and
+  // `events` are the browser's; uploading is the page's own (js/pictures.js). What is left, in the same order:
+  //   ticks   the ticks owed since the last frame, at a fixed rate; at most four after a stall (the game skips
+  //           ahead rather than races);
+  //   plan    on a screen change: the pictures in reach (`PicturesInReach`, the desktop's plan) made ahead;
+  //   paint   a redraw if the scene changed (its revision and the list's signature), a bitmap arrived or the
+  //           canvas was resized.
   void frame(double nowMs) {
+    runTicks(nowMs);
+    planAhead();
+    paint();
+  }
+
+  void runTicks(double nowMs) {
     const double tickMs = 1000.0 / library->fps;
     if (lastTime < 0) lastTime = nowMs;
     owed += nowMs - lastTime;
@@ -93,7 +105,13 @@ struct WebGame {
       owed -= tickMs;
     }
     if (owed >= tickMs) owed = 0;
+  }
+
+  void planAhead() {
     if (run->scene().root().currentFrame() != prefetchedFor) prefetchAround();
+  }
+
+  void paint() {
     bool arrived = WebCanvas::pageWantsRedraw();
     // Screens refresh faster than the game ticks: a frame in which nothing ran and nothing arrived has nothing new.
     if (run->scene().revision() == revisionSeen && !arrived && !forceRedraw) return;
