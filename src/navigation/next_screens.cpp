@@ -34,7 +34,8 @@ std::vector<std::string> likelyScreens(Game& game) {
     static const std::pair<const char*, const char*> jumps[] = {{"f", "j"}, {"j", "u"}, {"u", "o"}, {"g", "e"}};
     for (auto& [from, to] : jumps)
       if (shown == from) add(to);
-    add("f");  // out of air
+    // Out of air, while the air runs (a dive): the courtyard, behind a fade from black.
+    if (!game.record().is("air", false)) add("f");
     add("menuz");
   } else if (shown == "end") {
     add("intro");

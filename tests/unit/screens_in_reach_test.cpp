@@ -1,7 +1,7 @@
 // What the backends make ahead: the pictures in reach of a screen (PicturesInReach), and the game's word on which
 // screens and views are in reach (screensInReach, handed on by the scene). Whatever a player does next, the screen
-// or view it shows was in reach of the one before: along the walk through all 21 rooms by arrows and jump buttons,
-// and in seeded random play.
+// or view it shows was in reach of the one before: along scenarios (the walk through all 21 rooms by arrows and
+// jump buttons, out of air, the dives) and in seeded random play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,33 +102,40 @@ TEST(PicturesInReach, TheScreenShownFirstThenItsViewsThenTheScreensInReachEachPi
             std::set<const Symbol*>(all.onFrame(f).begin(), all.onFrame(f).end()));
 }
 
-// The walk through all 21 rooms by their arrows and jump buttons, a line at a time: each screen it comes to was
-// in reach of the one before (the scenario's `show` lines, jumps a player cannot make, are let be).
-TEST(ScreensInReach, TheWalkByArrowsAndJumpButtonsNeverLeavesTheReach) {
-  std::ifstream in(std::string(ST_TEST_DIR) + "/scenarios/rooms_walk.st");
-  ASSERT_TRUE(in);
-  auto data = test::tempDir("reach-walk");
-  HitMasks hits(rasterHitMask);
-  RunOptions options;
-  options.dataDir = data;
-  std::ostringstream out, err;
-  Automation automation(library(), hits, nullptr, options, out, err);
-  std::string line;
-  int changes = 0;
-  while (std::getline(in, line)) {
-    Scene& before = automation.current().scene();
-    ScreensInReach reach = before.screensInReach();
-    int frame = before.root().currentFrame(), view = openView(before);
-    std::istringstream lines(line);
-    ASSERT_EQ(automation.run(lines), 0) << line << "\n" << err.str();
-    Scene& after = automation.current().scene();
-    if (after.root().currentFrame() != frame) ++changes;
-    if (line.rfind("show ", 0) != 0) {
-      EXPECT_EQ(missed(reach, frame, view, after), "") << "at: " << line;
+// Scenarios played a line at a time: each screen they come to was in reach of the one before (their `show`
+// lines, jumps a player cannot make, are let be). The walk through all 21 rooms by their arrows and jump buttons;
+// running out of air (the courtyard is in reach only while the air runs); the dives of the level.
+TEST(ScreensInReach, ScenariosNeverLeaveTheReach) {
+  struct Case {
+    const char* script;
+    int changes;  // at least this many screen changes, to show it went round
+  };
+  for (const Case& c : {Case{"rooms_walk", 21}, Case{"out_of_air", 2}, Case{"dives", 10}}) {
+    std::ifstream in(std::string(ST_TEST_DIR) + "/scenarios/" + c.script + ".st");
+    ASSERT_TRUE(in) << c.script;
+    auto data = test::tempDir("reach-walk");
+    HitMasks hits(rasterHitMask);
+    RunOptions options;
+    options.dataDir = data;
+    std::ostringstream out, err;
+    Automation automation(library(), hits, nullptr, options, out, err);
+    std::string line;
+    int changes = 0;
+    while (std::getline(in, line)) {
+      Scene& before = automation.current().scene();
+      ScreensInReach reach = before.screensInReach();
+      int frame = before.root().currentFrame(), view = openView(before);
+      std::istringstream lines(line);
+      ASSERT_EQ(automation.run(lines), 0) << c.script << ": " << line << "\n" << err.str();
+      Scene& after = automation.current().scene();
+      if (after.root().currentFrame() != frame) ++changes;
+      if (line.rfind("show ", 0) != 0) {
+        EXPECT_EQ(missed(reach, frame, view, after), "") << c.script << " at: " << line;
+      }
     }
+    EXPECT_GE(changes, c.changes) << c.script;
+    std::filesystem::remove_all(data);
   }
-  EXPECT_GE(changes, 21) << "the walk went through the rooms";
-  std::filesystem::remove_all(data);
 }
 
 void collectControls(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
