@@ -53,7 +53,7 @@ bool SdlCompositor::texelPerPixel(const Placed& p) {
 }
 
 SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer, SDL_Surface* target)
-    : lib_(library), renderer_(renderer), target_(target), pictures_(renderer), texts_(renderer) {
+    : edgeBands_(renderer), lib_(library), renderer_(renderer), target_(target), pictures_(renderer), texts_(renderer) {
   registerFonts(library.fonts);
   SDL_RendererInfo info{};
   bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -66,7 +66,6 @@ SDL_Surface* SdlCompositor::targetSurface() const {
 }
 
 SdlCompositor::~SdlCompositor() {
-  dropEdgeBands();
   dropBackground();
   if (canvas_) SDL_DestroyTexture(canvas_);
 }
@@ -91,7 +90,7 @@ void SdlCompositor::resize(int width, int height) {
 }
 
 void SdlCompositor::reset() {
-  dropEdgeBands();
+  edgeBands_.clear();
   pictures_.clear();
   texts_.clear();
   if (canvas_) SDL_DestroyTexture(canvas_);
@@ -188,38 +187,6 @@ void SdlCompositor::placeShape(const DrawItem& item, const Affine& toPixels, con
   add(sh, 0, pixelBounds(Affine{}, sh.box));
 }
 
-const SdlCompositor::EdgeBand& SdlCompositor::edgeBand(int side, int w, int h, unsigned rgb) {
-  for (const EdgeBand& e : edgeBands_)
-    if (e.side == side && e.w == w && e.h == h && e.rgb == rgb) return e;
-  // One per side: a band of another size or colour replaces the old one.
-  auto old = std::find_if(edgeBands_.begin(), edgeBands_.end(), [&](const EdgeBand& e) { return e.side == side; });
-  if (old != edgeBands_.end()) {
-    if (old->texture) SDL_DestroyTexture(old->texture);
-    edgeBands_.erase(old);
-  }
-  EdgeBand e{side, w, h, rgb, std::vector<uint32_t>(static_cast<size_t>(w) * h), nullptr};
-  int depth = side < 2 ? w : h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int from = side == 0 ? x : side == 1 ? w - 1 - x : side == 2 ? y : h - 1 - y;  // pixels from the edge
-      auto a = static_cast<uint32_t>(std::lround(255.0 * (1.0 - (from + 0.5) / depth)));
-      e.pixels[static_cast<size_t>(y) * w + x] = (a << 24) | (rgb & 0xffffff);
-    }
-  e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (e.texture) {
-    SDL_UpdateTexture(e.texture, nullptr, e.pixels.data(), w * 4);
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-  }
-  edgeBands_.push_back(std::move(e));
-  return edgeBands_.back();
-}
-
-void SdlCompositor::dropEdgeBands() {
-  for (EdgeBand& e : edgeBands_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  edgeBands_.clear();
-}
-
 void SdlCompositor::drawShape(const Placed& p, const PixelRect& clip) {
   const Shape& sh = p.shape;
   SDL_Color on = p.mod, off = {p.mod.r, p.mod.g, p.mod.b, 0};
@@ -264,7 +231,7 @@ void SdlCompositor::drawShape(const Placed& p, const PixelRect& clip) {
       // One band, in whole output pixels: the colour along its edge of the output, clear on its inner side.
       int x = static_cast<int>(b.x), y = static_cast<int>(b.y), w = static_cast<int>(b.w), h = static_cast<int>(b.h);
       if (w <= 0 || h <= 0) return;
-      const EdgeBand& e = edgeBand(p.side, w, h, sh.rgb);
+      const EdgeBand& e = edgeBands_.get(p.side, w, h, sh.rgb);
       if (blendTarget_.pixels) {
         SDL_RenderFlush(renderer_);  // what lies beneath it is drawn first
         PixelRect area = intersect(intersect({x, y, w, h}, clip), {0, 0, blendTarget_.w, blendTarget_.h});

@@ -12,6 +12,7 @@
 
 #include "platform/display_list.h"
 #include "platform/sdl/frame_damage.h"
+#include "platform/sdl/sdl_edge_bands.h"
 #include "platform/sdl/sdl_pictures.h"
 #include "platform/sdl/sdl_text.h"
 
@@ -85,17 +86,7 @@ class SdlCompositor {
   };
   void placeShape(const DrawItem& item, const Affine& toPixels, const PixelRect& visible, std::vector<Placed>& out);
   void drawShape(const Placed& p, const PixelRect& clip);
-  // A screen edge's band as an image of its own (the colour, its alpha falling from the edge inwards), blended by
-  // our blend or copied as a texture: the software renderer's own gradient triangles cost a tenth of a core.
-  struct EdgeBand {
-    int side = 0, w = 0, h = 0;
-    unsigned rgb = 0;
-    std::vector<uint32_t> pixels;
-    SDL_Texture* texture = nullptr;
-  };
-  const EdgeBand& edgeBand(int side, int w, int h, unsigned rgb);
-  void dropEdgeBands();
-  std::vector<EdgeBand> edgeBands_;
+  EdgeBands edgeBands_;
   void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
   void draw(const Placed& p, const PixelRect& clip);
   // An image of ours in the one format our blend takes (XRGB).
