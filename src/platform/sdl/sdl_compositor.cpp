@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/cairo/raster_cache.h"
+#include "platform/sdl/background_choice.h"
 #include "platform/sdl/blend.h"
 
 namespace st {
@@ -365,25 +366,12 @@ bool SdlCompositor::ownBlendable(const Placed& p) {
 size_t SdlCompositor::cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes,
                                        bool wholeOutput, bool& build) {
   build = false;
-  auto same = [&](size_t n) {
-    if (n > boxes.size()) return false;
-    for (size_t i = 0; i < n; ++i)
-      if (boxes[i].identity != backgroundOf_[i]) return false;
-    return true;
-  };
-  // The bottom drawings this frame keeps from the one shown; only worth caching when the same ones stayed while
-  // the next one moved in the frame before too (a screen change moves nearly everything once, then stops).
-  size_t still = 0;
-  while (still < boxes.size() && still < shown_.size() && boxes[still].identity == shown_[still].identity) ++still;
-  bool moving = still < boxes.size() && still > 0 && still == lastStill_;
-  lastStill_ = still;
-  // The cache stays while it holds what it held, unless more of the bottom has kept still since (a flash of
-  // lightning over the sky has ended, and the temple above it no longer needs drawing every frame).
-  if (background_ && same(backgroundOf_.size()) && (backgroundOf_.size() >= still || !moving))
-    return backgroundOf_.size();
+  BackgroundChoice choice = chooseBackground(boxes, shown_, backgroundOf_, wholeOutput, lastStill_);
+  // A cache whose texture went (a reset) holds nothing.
+  if (choice.step == BackgroundChoice::Step::Keep && background_) return choice.count;
   dropBackground();
-  // Made only by a frame that repaints everything anyway (the menu's rain): it is painted band by band with it.
-  if (!moving || !wholeOutput) return 0;
+  if (choice.step != BackgroundChoice::Step::Build) return 0;
+  size_t still = choice.count;
   if (outputImage().pixels) {
     // Drawn into the output by our own blend, the cache is made by it too (the same pixels as a full repaint),
     // so only of drawings it can blend: pictures one texel per pixel.
