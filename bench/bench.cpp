@@ -26,6 +26,7 @@
 #include "alloc_figures.h"
 #include "alloc_rasters.h"
 #include "bench.h"
+#include "window_rows.h"
 #include "game/game_run.h"
 #include "game/next_screens.h"
 #include "hud/hint_choice.h"
@@ -256,14 +257,15 @@ void warmUp(const Library& lib, const std::filesystem::path& data) {
   run.scene().tick();
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     double scale = Letterbox::fit(lib, w, h).scale;
-    PlanPictures screens(lib);
+    PicturesInReach screens(lib);
     for (const char* room : {"menuz", "f", "a", "j"}) {
       // As the window plans it for that screen.
       run.scene().root().gotoAndStop(room);
       run.scene().afterAction();
-      std::vector<int> frames = plannedScreens(run.game(), lib);
-      auto views = likelyViews(run.game());
-      RasterPlan plan = planRasters(screens, frames, views, scale, lib.stageWidth, lib.stageHeight);
+      ScreensInReach reach = run.scene().screensInReach();
+      const auto& frames = reach.rootFrames;
+      const auto& views = reach.views;
+      RasterPlan plan = planRasters(screens.plan(reach), scale, lib.stageWidth, lib.stageHeight);
       HitMasks masks;
       RasterWorkers workers(3, masks);
       auto t0 = clk::now();
@@ -511,6 +513,7 @@ int main(int argc, char** argv) {
     warmUp(*lib, data.path());
   }
   windowFigures(*lib, after, before, quick);
+  bench::windowRows(after, before, ST_ALLOC_COUNTER, ST_SCENARIO_DIR, {std::begin(kRooms), std::end(kRooms)}, quick);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::cout << "\nbench process: peak " << fixed(ru.ru_maxrss / 1024.0) << " MiB resident\n";

@@ -15,6 +15,7 @@
 #include "platform/cairo/picture_check.h"
 #include "platform/data_dir.h"
 #include "platform/sdl/desktop.h"
+#include "window_session.h"
 
 namespace {
 // The content ships beside the installed binary (../share/sunken-temple/content); a build tree uses its sources.
@@ -117,7 +118,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     desktop.script = script;
-    return st::runDesktop(*library, options, desktop);
+    return st::runDesktop(
+        *library,
+        [&](st::HitMasks& hits, st::Screenshots* shots) {
+          return std::make_unique<st::WindowSession>(*library, hits, shots, options, desktop);
+        },
+        desktop);
   }
   if (script.empty()) {
     usage();

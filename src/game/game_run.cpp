@@ -1,5 +1,6 @@
 #include "game/game_run.h"
 
+#include "game/next_screens.h"
 #include "game/registry.h"
 #include "presentation/presentation.h"
 
@@ -25,6 +26,8 @@ GameRun::GameRun(const Library& library, AlphaTester& hits, std::unique_ptr<Soun
   }
   // Every write made while a handler, a frame action or a tick runs is committed before the next input.
   scene_->setAfterEvent([this] { store_->commit(); });
+  // What the backends make ahead.
+  scene_->setReach([this] { return screensInReach(*game_); });
   scene_->boot();
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "state/save_record.h"
+#include "platform/save_record.h"
 
 namespace st::hints {
 

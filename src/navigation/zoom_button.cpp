@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/next_screens.h"
+#include "navigation/zoom_button.h"
+
 #include "game/registry.h"
 
 namespace st {

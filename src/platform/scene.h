@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/presenter.h"
+#include "platform/screens_in_reach.h"
 
 namespace st {
 
@@ -62,6 +63,13 @@ class Scene {
   void setPresenter(Presenter* p) { presenter_ = p; }
   const Presenter* presenter() const { return presenter_; }
 
+  // The screens a player can reach from the one shown, as the game tells (what backends make ahead); without a
+  // teller, the screen shown alone.
+  void setReach(std::function<ScreensInReach()> fn) { reach_ = std::move(fn); }
+  ScreensInReach screensInReach() const {
+    return reach_ ? reach_() : ScreensInReach{{root_ ? root_->currentFrame() : 1}, {}, 1, {}};
+  }
+
   // Every change that can alter the picture bumps this; the renderer compares its draw list anyway.
   void touch() { ++revision_; }
   unsigned long long revision() const { return revision_; }
@@ -97,6 +105,7 @@ class Scene {
   Point dragOffset_;
   std::function<void()> afterEvent_;
   Presenter* presenter_ = nullptr;
+  std::function<ScreensInReach()> reach_;
   unsigned long long revision_ = 0;
 };
 

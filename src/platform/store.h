@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/record_medium.h"
-#include "state/save_record.h"
+#include "platform/save_record.h"
 
 namespace st {
 

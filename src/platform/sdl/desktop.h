@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "game/game_run.h"
+#include "platform/content.h"
+#include "platform/played_game.h"
 
 namespace st {
 // Runs the game in a window until it is closed. Returns the process exit status.
@@ -14,5 +15,6 @@ struct DesktopOptions {
   int statsFrom = 0;        // counted from this tick on (all but the peak memory), to leave the start-up out
   int width = 1280, height = 720;  // the window's first size
 };
-int runDesktop(const Library& library, const RunOptions& options, const DesktopOptions& desktop = {});
+// `play` makes what the window plays once the window is up.
+int runDesktop(const Library& library, const PlayedGameMaker& play, const DesktopOptions& desktop = {});
 }  // namespace st

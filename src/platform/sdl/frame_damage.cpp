@@ -1,8 +1,6 @@
 #include "platform/sdl/frame_damage.h"
 
 #include <algorithm>
-#include <deque>
-#include <unordered_map>
 
 namespace st {
 
@@ -22,68 +20,87 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
 bool meet(const PixelRect& a, const PixelRect& b) {
   return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
-
-// Indices into `seq` of a longest strictly increasing subsequence.
-std::vector<size_t> longestIncreasing(const std::vector<long>& seq) {
-  std::vector<size_t> tails, prev(seq.size(), SIZE_MAX);
-  for (size_t i = 0; i < seq.size(); ++i) {
-    auto it = std::lower_bound(tails.begin(), tails.end(), seq[i], [&](size_t t, long v) { return seq[t] < v; });
-    if (it != tails.begin()) prev[i] = *(it - 1);
-    if (it == tails.end()) tails.push_back(i);
-    else *it = i;
-  }
-  std::vector<size_t> out;
-  for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = prev[i]) out.push_back(i);
-  std::reverse(out.begin(), out.end());
-  return out;
-}
 }  // namespace
 
-std::vector<PixelRect> frameDamage(const std::vector<DrawnBox>& before, const std::vector<DrawnBox>& after,
-                                   const PixelRect& output) {
-  // Pair each new drawing with the earliest unpaired identical old one.
-  std::unordered_map<std::uint64_t, std::deque<size_t>> old;
-  for (size_t i = 0; i < before.size(); ++i) old[before[i].identity].push_back(i);
-  std::vector<long> pairedOld;     // old index of each paired new drawing, in new order
-  std::vector<size_t> pairedNew;   // its new index
-  std::vector<bool> oldKept(before.size(), false), newKept(after.size(), false);
+void FrameDamage::longestIncreasing() {
+  // Indices into pairedOld_ of a longest strictly increasing subsequence, into lis_.
+  tails_.clear();
+  prev_.assign(pairedOld_.size(), SIZE_MAX);
+  for (size_t i = 0; i < pairedOld_.size(); ++i) {
+    auto it = std::lower_bound(tails_.begin(), tails_.end(), pairedOld_[i],
+                               [&](size_t t, size_t v) { return pairedOld_[t] < v; });
+    if (it != tails_.begin()) prev_[i] = *(it - 1);
+    if (it == tails_.end()) tails_.push_back(i);
+    else *it = i;
+  }
+  lis_.clear();
+  for (size_t i = tails_.empty() ? SIZE_MAX : tails_.back(); i != SIZE_MAX; i = prev_[i]) lis_.push_back(i);
+  std::reverse(lis_.begin(), lis_.end());
+}
+
+const std::vector<PixelRect>& FrameDamage::compute(const std::vector<DrawnBox>& before,
+                                                    const std::vector<DrawnBox>& after, const PixelRect& output) {
+  // Pair each new drawing with the earliest unpaired identical old one: the old ones sorted by identity, then
+  // by their place, and taken in that order.
+  olds_.clear();
+  for (size_t i = 0; i < before.size(); ++i) olds_.push_back({before[i].identity, i});
+  std::sort(olds_.begin(), olds_.end());
+  taken_.assign(olds_.size(), 0);
+  pairedOld_.clear();
+  pairedNew_.clear();
+  oldKept_.assign(before.size(), 0);
+  newKept_.assign(after.size(), 0);
   for (size_t j = 0; j < after.size(); ++j) {
-    auto it = old.find(after[j].identity);
-    if (it == old.end() || it->second.empty()) continue;
-    pairedOld.push_back(static_cast<long>(it->second.front()));
-    pairedNew.push_back(j);
-    it->second.pop_front();
+    auto it = std::lower_bound(olds_.begin(), olds_.end(), std::pair<std::uint64_t, size_t>{after[j].identity, 0});
+    for (; it != olds_.end() && it->first == after[j].identity; ++it) {
+      size_t k = static_cast<size_t>(it - olds_.begin());
+      if (taken_[k]) continue;
+      taken_[k] = 1;
+      pairedOld_.push_back(it->second);
+      pairedNew_.push_back(j);
+      break;
+    }
   }
   // Pairs keep their pixels only if their stacking order is kept: the longest run in the same order stays.
-  for (size_t k : longestIncreasing(pairedOld)) {
-    oldKept[static_cast<size_t>(pairedOld[k])] = true;
-    newKept[pairedNew[k]] = true;
+  longestIncreasing();
+  for (size_t k : lis_) {
+    oldKept_[pairedOld_[k]] = 1;
+    newKept_[pairedNew_[k]] = 1;
   }
-  std::vector<PixelRect> rects;
+  rects_.clear();
   auto add = [&](const PixelRect& r) {
     PixelRect c = intersect(r, output);
-    if (!c.empty()) rects.push_back(c);
+    if (!c.empty()) rects_.push_back(c);
   };
   for (size_t i = 0; i < before.size(); ++i)
-    if (!oldKept[i]) add(before[i].bounds);
+    if (!oldKept_[i]) add(before[i].bounds);
   for (size_t j = 0; j < after.size(); ++j)
-    if (!newKept[j]) add(after[j].bounds);
+    if (!newKept_[j]) add(after[j].bounds);
   // Merge rectangles that meet until none do.
   for (bool merged = true; merged;) {
     merged = false;
-    for (size_t a = 0; a < rects.size() && !merged; ++a)
-      for (size_t b = a + 1; b < rects.size(); ++b)
-        if (meet(rects[a], rects[b])) {
-          rects[a] = unite(rects[a], rects[b]);
-          rects.erase(rects.begin() + static_cast<long>(b));
+    for (size_t a = 0; a < rects_.size() && !merged; ++a)
+      for (size_t b = a + 1; b < rects_.size(); ++b)
+        if (meet(rects_[a], rects_[b])) {
+          rects_[a] = unite(rects_[a], rects_[b]);
+          rects_.erase(rects_.begin() + static_cast<long>(b));
           merged = true;
           break;
         }
   }
   long long area = 0;
-  for (auto& r : rects) area += r.area();
-  if (area * 10 > output.area() * 6) return {output};
-  return rects;
+  for (auto& r : rects_) area += r.area();
+  if (area * 10 > output.area() * 6) {
+    rects_.clear();
+    rects_.push_back(output);
+  }
+  return rects_;
+}
+
+std::vector<PixelRect> frameDamage(const std::vector<DrawnBox>& before, const std::vector<DrawnBox>& after,
+                                   const PixelRect& output) {
+  FrameDamage damage;
+  return damage.compute(before, after, output);
 }
 
 }  // namespace st

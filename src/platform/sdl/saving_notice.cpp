@@ -31,6 +31,11 @@ Symbol lettering(double size) {
 SavingNotice::SavingNotice(const Library& library)
     : lib_(library), reason_(lettering(15)), mark_(lettering(13)), markText_("Not saving") {}
 
+bool SavingNotice::changes(const std::string& why, long long tick) const {
+  if (why != shownWhy_) return true;
+  return !why.empty() && reasonShown_ && tick - since_ >= kReasonTicks;
+}
+
 void SavingNotice::addTo(DisplayList& list, const std::string& why, int width, int height, long long tick) {
   if (why != shownWhy_) {
     shownWhy_ = why;
@@ -39,6 +44,7 @@ void SavingNotice::addTo(DisplayList& list, const std::string& why, int width, i
   }
   if (why.empty()) return;
   const bool reason = tick - since_ < kReasonTicks;
+  reasonShown_ = reason;
   const double w = reason ? 660 : 120;
   const Letterbox box = Letterbox::fit(lib_, width, height);
   const double margin = box.oy / box.scale;  // stage units above the stage the window shows

@@ -22,6 +22,9 @@ class SavingNotice {
   // Lays the notice over `list` for an output of width x height pixels. `why` is the store's reason ("" while it
   // saves); `tick` counts the window's ticks, so the reason gives way to the mark after kReasonTicks.
   void addTo(DisplayList& list, const std::string& why, int width, int height, long long tick);
+  // Whether the notice would look otherwise than when last laid (a new reason, or the reason giving way to the
+  // mark): a still screen is drawn again for it.
+  bool changes(const std::string& why, long long tick) const;
 
  private:
   const Library& lib_;
@@ -29,6 +32,7 @@ class SavingNotice {
   std::string reasonText_, markText_;
   std::string shownWhy_;
   long long since_ = 0;
+  bool reasonShown_ = false;  // as last laid
 };
 
 }  // namespace st

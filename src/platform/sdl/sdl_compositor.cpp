@@ -10,6 +10,7 @@
 #include "platform/cairo/raster_cache.h"
 #include "platform/drawing_rules.h"
 #include "platform/fnv1a.h"
+#include "platform/sdl/background_choice.h"
 #include "platform/sdl/blend.h"
 
 namespace st {
@@ -46,7 +47,7 @@ bool SdlCompositor::texelPerPixel(const Placed& p) {
 }
 
 SdlCompositor::SdlCompositor(const Library& library, SDL_Renderer* renderer, SDL_Surface* target)
-    : lib_(library), renderer_(renderer), target_(target), pictures_(renderer), texts_(renderer) {
+    : edgeBands_(renderer), lib_(library), renderer_(renderer), target_(target), pictures_(renderer), texts_(renderer) {
   registerFonts(library.fonts);
   SDL_RendererInfo info{};
   bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -59,7 +60,6 @@ SDL_Surface* SdlCompositor::targetSurface() const {
 }
 
 SdlCompositor::~SdlCompositor() {
-  dropEdgeBands();
   dropBackground();
   if (canvas_) SDL_DestroyTexture(canvas_);
 }
@@ -84,7 +84,7 @@ void SdlCompositor::resize(int width, int height) {
 }
 
 void SdlCompositor::reset() {
-  dropEdgeBands();
+  edgeBands_.clear();
   pictures_.clear();
   texts_.clear();
   if (canvas_) SDL_DestroyTexture(canvas_);
@@ -181,38 +181,6 @@ void SdlCompositor::placeShape(const DrawItem& item, const Affine& toPixels, con
   add(sh, 0, pixelBounds(Affine{}, sh.box));
 }
 
-const SdlCompositor::EdgeBand& SdlCompositor::edgeBand(int side, int w, int h, unsigned rgb) {
-  for (const EdgeBand& e : edgeBands_)
-    if (e.side == side && e.w == w && e.h == h && e.rgb == rgb) return e;
-  // One per side: a band of another size or colour replaces the old one.
-  auto old = std::find_if(edgeBands_.begin(), edgeBands_.end(), [&](const EdgeBand& e) { return e.side == side; });
-  if (old != edgeBands_.end()) {
-    if (old->texture) SDL_DestroyTexture(old->texture);
-    edgeBands_.erase(old);
-  }
-  EdgeBand e{side, w, h, rgb, std::vector<uint32_t>(static_cast<size_t>(w) * h), nullptr};
-  int depth = side < 2 ? w : h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int from = side == 0 ? x : side == 1 ? w - 1 - x : side == 2 ? y : h - 1 - y;  // pixels from the edge
-      auto a = static_cast<uint32_t>(std::lround(255.0 * (1.0 - (from + 0.5) / depth)));
-      e.pixels[static_cast<size_t>(y) * w + x] = (a << 24) | (rgb & 0xffffff);
-    }
-  e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (e.texture) {
-    SDL_UpdateTexture(e.texture, nullptr, e.pixels.data(), w * 4);
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-  }
-  edgeBands_.push_back(std::move(e));
-  return edgeBands_.back();
-}
-
-void SdlCompositor::dropEdgeBands() {
-  for (EdgeBand& e : edgeBands_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  edgeBands_.clear();
-}
-
 void SdlCompositor::drawShape(const Placed& p, const PixelRect& clip) {
   const Shape& sh = p.shape;
   SDL_Color on = p.mod, off = {p.mod.r, p.mod.g, p.mod.b, 0};
@@ -257,7 +225,7 @@ void SdlCompositor::drawShape(const Placed& p, const PixelRect& clip) {
       // One band, in whole output pixels: the colour along its edge of the output, clear on its inner side.
       int x = static_cast<int>(b.x), y = static_cast<int>(b.y), w = static_cast<int>(b.w), h = static_cast<int>(b.h);
       if (w <= 0 || h <= 0) return;
-      const EdgeBand& e = edgeBand(p.side, w, h, sh.rgb);
+      const EdgeBand& e = edgeBands_.get(p.side, w, h, sh.rgb);
       if (blendTarget_.pixels) {
         SDL_RenderFlush(renderer_);  // what lies beneath it is drawn first
         PixelRect area = intersect(intersect({x, y, w, h}, clip), {0, 0, blendTarget_.w, blendTarget_.h});
@@ -392,25 +360,12 @@ bool SdlCompositor::ownBlendable(const Placed& p) {
 size_t SdlCompositor::cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes,
                                        bool wholeOutput, bool& build) {
   build = false;
-  auto same = [&](size_t n) {
-    if (n > boxes.size()) return false;
-    for (size_t i = 0; i < n; ++i)
-      if (boxes[i].identity != backgroundOf_[i]) return false;
-    return true;
-  };
-  // The bottom drawings this frame keeps from the one shown; only worth caching when the same ones stayed while
-  // the next one moved in the frame before too (a screen change moves nearly everything once, then stops).
-  size_t still = 0;
-  while (still < boxes.size() && still < shown_.size() && boxes[still].identity == shown_[still].identity) ++still;
-  bool moving = still < boxes.size() && still > 0 && still == lastStill_;
-  lastStill_ = still;
-  // The cache stays while it holds what it held, unless more of the bottom has kept still since (a flash of
-  // lightning over the sky has ended, and the temple above it no longer needs drawing every frame).
-  if (background_ && same(backgroundOf_.size()) && (backgroundOf_.size() >= still || !moving))
-    return backgroundOf_.size();
+  BackgroundChoice choice = chooseBackground(boxes, shown_, backgroundOf_, wholeOutput, lastStill_);
+  // A cache whose texture went (a reset) holds nothing.
+  if (choice.step == BackgroundChoice::Step::Keep && background_) return choice.count;
   dropBackground();
-  // Made only by a frame that repaints everything anyway (the menu's rain): it is painted band by band with it.
-  if (!moving || !wholeOutput) return 0;
+  if (choice.step != BackgroundChoice::Step::Build) return 0;
+  size_t still = choice.count;
   if (outputImage().pixels) {
     // Drawn into the output by our own blend, the cache is made by it too (the same pixels as a full repaint),
     // so only of drawings it can blend: pictures one texel per pixel.
@@ -444,20 +399,37 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
   FrameStats stats;
   ++frame_;
   ensureCanvas();
-  Painting p;
+  // The buffers of the frame before, so that a frame allocates nothing once they have grown.
+  Painting p = std::move(spare_);
+  p.placed.clear();
+  p.boxes.clear();
+  p.damage.clear();
+  p.next = 0;
+  p.bandY = 0;
+  p.under = 0;
+  p.buildUnder = false;
+  p.paintMs = 0;
   place(list, p.placed, stats);
   if (holdIncomplete && presents_ > 0 &&
       std::any_of(stats.missing.begin(), stats.missing.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
     stats.held = true;
+    spare_ = std::move(p);
     return stats;
   }
   p.boxes.reserve(p.placed.size());
   for (auto& d : p.placed) p.boxes.push_back(d.drawn);
   PixelRect output{0, 0, width_, height_};
-  if (full_ || (!canvas_ && !direct_)) p.damage = {output};
-  else p.damage = frameDamage(shown_, p.boxes, output);
+  if (full_ || (!canvas_ && !direct_)) {
+    p.damage.push_back(output);
+  } else {
+    const std::vector<PixelRect>& d = damage_.compute(shown_, p.boxes, output);
+    p.damage.assign(d.begin(), d.end());
+  }
   texts_.trim(frame_);
-  if (p.damage.empty()) return stats;
+  if (p.damage.empty()) {
+    spare_ = std::move(p);
+    return stats;
+  }
 
   Rect v = letterbox().visiblePixels(lib_, width_, height_);
   p.visible = {int(v.x), int(v.y), int(v.w), int(v.h)};
@@ -530,6 +502,7 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
   FrameStats stats;
   if (!painting_) return stats;
   Painting& p = *painting_;
+  auto began = Clock::now();
   if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
   // Band by band, so that a repaint too big for one tick (a fade over a large window) yields to the tick and goes
   // on after it; what is painted is shown only once the whole frame is, so no frame is seen half drawn.
@@ -548,6 +521,7 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
     SDL_RenderFlush(renderer_);  // the software renderer draws when flushed: the time taken is the band's
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  p.paintMs += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
   if (p.next < p.damage.size()) {
     if (canvas_) SDL_SetRenderTarget(renderer_, nullptr);
     stats.painting = true;
@@ -555,10 +529,11 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
   }
   if (direct_) {
     SDL_RenderFlush(renderer_);
-    std::vector<SDL_Rect> rects;
-    for (auto& d : p.damage) rects.push_back(sdlRect(d));
+    presentRects_.clear();
+    for (auto& d : p.damage) presentRects_.push_back(sdlRect(d));
     if (!target_)
-      SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), static_cast<int>(rects.size()));
+      SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), presentRects_.data(),
+                                   static_cast<int>(presentRects_.size()));
   } else {
     if (canvas_) {
       SDL_SetRenderTarget(renderer_, nullptr);
@@ -568,8 +543,10 @@ FrameStats SdlCompositor::resume(Clock::time_point deadline) {
     SDL_RenderPresent(renderer_);
   }
   ++presents_;
+  lastPaintMs_ = p.paintMs;
   stats.presented = true;
-  shown_ = std::move(p.boxes);
+  std::swap(shown_, p.boxes);
+  spare_ = std::move(p);
   painting_.reset();
   full_ = fullAgain_;
   fullAgain_ = false;

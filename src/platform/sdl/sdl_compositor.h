@@ -12,6 +12,7 @@
 
 #include "platform/display_list.h"
 #include "platform/sdl/frame_damage.h"
+#include "platform/sdl/sdl_edge_bands.h"
 #include "platform/sdl/sdl_pictures.h"
 #include "platform/sdl/sdl_text.h"
 
@@ -63,6 +64,8 @@ class SdlCompositor {
   TextTextures& texts() { return texts_; }
   unsigned long long frameNumber() const { return frame_; }
   unsigned long long presents() const { return presents_; }
+  // How long the frame presented last took to paint, all its bands together (ms).
+  double lastPaintMs() const { return lastPaintMs_; }
 
  private:
   struct Placed {
@@ -83,17 +86,7 @@ class SdlCompositor {
   };
   void placeShape(const DrawItem& item, const Affine& toPixels, const PixelRect& visible, std::vector<Placed>& out);
   void drawShape(const Placed& p, const PixelRect& clip);
-  // A screen edge's band as an image of its own (the colour, its alpha falling from the edge inwards), blended by
-  // our blend or copied as a texture: the software renderer's own gradient triangles cost a tenth of a core.
-  struct EdgeBand {
-    int side = 0, w = 0, h = 0;
-    unsigned rgb = 0;
-    std::vector<uint32_t> pixels;
-    SDL_Texture* texture = nullptr;
-  };
-  const EdgeBand& edgeBand(int side, int w, int h, unsigned rgb);
-  void dropEdgeBands();
-  std::vector<EdgeBand> edgeBands_;
+  EdgeBands edgeBands_;
   void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
   void draw(const Placed& p, const PixelRect& clip);
   // An image of ours in the one format our blend takes (XRGB).
@@ -146,9 +139,14 @@ class SdlCompositor {
     size_t under = 0;  // drawings the cached background stands for
     bool buildUnder = false;  // and it is painted with this frame
     PixelRect visible;
+    double paintMs = 0;  // time spent painting it so far
   };
   static constexpr int kBandRows = 128;
   std::optional<Painting> painting_;
+  Painting spare_;  // the last frame's buffers, for the next
+  double lastPaintMs_ = 0;
+  FrameDamage damage_;
+  std::vector<SDL_Rect> presentRects_;
   bool fullAgain_ = false;  // invalidated while painting
   // The still drawings beneath the lowest one that moves (the menu's rain, say), composited once: a frame that
   // moves something over a still screen then costs one copy of it plus what lies from the moving one up.

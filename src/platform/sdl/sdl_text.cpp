@@ -25,10 +25,27 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
                                      unsigned long long frame) {
   int bucket = drawing::rasterBucket(pixelScale);
   double scale = drawing::bucketScale(bucket);
-  std::string key = text;
-  key += '\0' + s.font + '\0' + s.weight + '\0' + std::to_string(s.fontSize) + '\0' + s.align + '\0' + s.valign +
-         '\0' + std::to_string(s.rect.x) + ',' + std::to_string(s.rect.y) + ',' + std::to_string(s.rect.w) + ',' +
-         std::to_string(s.rect.h) + '\0' + std::to_string(bucket);
+  // Built in a buffer kept between calls: a text drawn again (every frame) is found without allocating.
+  std::string& key = key_;
+  key.assign(text);
+  for (const std::string* part : {&s.font, &s.weight}) {
+    key += '\0';
+    key += *part;
+  }
+  key += '\0';
+  key += std::to_string(s.fontSize);
+  for (const std::string* part : {&s.align, &s.valign}) {
+    key += '\0';
+    key += *part;
+  }
+  key += '\0';
+  for (double v : {s.rect.x, s.rect.y, s.rect.w}) {
+    key += std::to_string(v);
+    key += ',';
+  }
+  key += std::to_string(s.rect.h);
+  key += '\0';
+  key += std::to_string(bucket);
   auto it = cache_.find(key);
   if (it != cache_.end()) {
     it->second.lastUse = frame;
@@ -89,7 +106,7 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   tex.h = h;
   tex.box = {x + ox / scale, y + oy / scale, w / scale, h / scale};
   tex.lastUse = frame;
-  return cache_.emplace(std::move(key), tex).first->second;
+  return cache_.emplace(key, tex).first->second;
 }
 
 void TextTextures::trim(unsigned long long frame) {

@@ -37,6 +37,7 @@ class TextTextures {
  private:
   SDL_Renderer* renderer_;
   std::map<std::string, TextTexture> cache_;
+  std::string key_;
 };
 
 }  // namespace st

@@ -1,6 +1,8 @@
 # The browser build (emcmake cmake): the core plus src/platform/web/ into wasm modules, and the page's files beside
 # them in site/. tools/web/build_site.py then adds the content.
+# The browser's entry point plays the game, so it lives beside the desktop's main.cpp, not under platform/.
 file(GLOB ST_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+list(APPEND ST_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/web_main.cpp)
 file(GLOB ST_WEB_JS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/js/*.js)
 set(ST_SITE ${CMAKE_BINARY_DIR}/site)
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/window_session.h"
+#include "window_session.h"
 
 #include <fstream>
 #include <iostream>
@@ -32,6 +32,11 @@ void WindowSession::tick() {
     return;
   }
   if (!status_) status_ = script_->step();
+}
+
+void WindowSession::deactivate() {
+  run().game().deactivate();
+  run().scene().afterAction();
 }
 
 }  // namespace st

@@ -1,4 +1,4 @@
-#include "state/save_record.h"
+#include "platform/save_record.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,5 @@
-// The browser backend: the game on the page's canvas, driven by animation frames at a fixed tick, with the page's
+// The browser's entry point (beside main.cpp, the desktop's: it makes the game run and the script runner, which
+// src/platform/ may not know): the game on the page's canvas, driven by animation frames at a fixed tick, with the page's
 // pointer, visibility, storage and sound (see js/ for the page's half). The page fetches the content into the
 // in-memory file system at /content before main runs. Built twice: the player's module, and with ST_WEB_SCRIPTS
 // the script runner's (the automation interface), which the page loads only when a script is to be run.
@@ -15,7 +16,6 @@
 #include <sstream>
 
 #include "game/automation.h"
-#include "game/next_screens.h"
 #include "platform/hit_masks.h"
 #include "platform/memory_medium.h"
 #include "platform/store.h"
@@ -49,7 +49,7 @@ struct WebGame {
   HitMasks hits;  // no maker: the masks come from the build, and a picture without one takes its rectangle
   std::unique_ptr<WebCanvas> canvas;
   WebMedium medium;
-  std::unique_ptr<ScreenPictures> screens;
+  std::unique_ptr<PicturesInReach> screens;
   std::unique_ptr<GameRun> run;
   std::map<std::string, std::string> soundFiles;
 
@@ -78,20 +78,27 @@ struct WebGame {
 
   double pixelScale() const { return Letterbox::fit(*library, width, height).scale; }
 
+  // The pictures in reach, as the desktop plans them (the screen shown, its views, the screens within reach).
   void prefetchAround() {
-    std::vector<const Symbol*> pictures;
-    for (const std::string& label : likelyScreens(run->game())) {
-      auto f = library->root->frameOfLabel(label);
-      const auto& onFrame = screens->onFrame(f ? *f : std::atoi(label.c_str()));
-      pictures.insert(pictures.end(), onFrame.begin(), onFrame.end());
-    }
-    canvas->prefetch(pictures, pixelScale());
+    canvas->prefetch(screens->plan(run->scene().screensInReach()), pixelScale());
     prefetchedFor = run->scene().root().currentFrame();
   }
 
-  // One animation frame: the ticks owed since the last one (at most four: after a stall the game skips ahead
-  // rather than races), then a redraw if anything drawn changed or a bitmap arrived.
+  // One animation frame: the window's phases (platform/sdl/window_loop.cpp), as far as a page has them. The page
+  // sleeps between animation frames and its events (input, resize, visibility) call in at once, so `sleep` and
+  // `events` are the browser's; uploading is the page's own (js/pictures.js). What is left, in the same order:
+  //   ticks   the ticks owed since the last frame, at a fixed rate; at most four after a stall (the game skips
+  //           ahead rather than races);
+  //   plan    on a screen change: the pictures in reach (`PicturesInReach`, the desktop's plan) made ahead;
+  //   paint   a redraw if the scene changed (its revision and the list's signature), a bitmap arrived or the
+  //           canvas was resized.
   void frame(double nowMs) {
+    runTicks(nowMs);
+    planAhead();
+    paint();
+  }
+
+  void runTicks(double nowMs) {
     const double tickMs = 1000.0 / library->fps;
     if (lastTime < 0 || held) lastTime = nowMs;  // held: no time passes for the game, as while the page is hidden
     owed += nowMs - lastTime;
@@ -101,7 +108,13 @@ struct WebGame {
       owed -= tickMs;
     }
     if (owed >= tickMs) owed = 0;
+  }
+
+  void planAhead() {
     if (run->scene().root().currentFrame() != prefetchedFor) prefetchAround();
+  }
+
+  void paint() {
     bool arrived = WebCanvas::pageWantsRedraw();
     // Screens refresh faster than the game ticks: a frame in which nothing ran and nothing arrived has nothing new.
     if (run->scene().revision() == revisionSeen && !arrived && !forceRedraw) return;
@@ -292,7 +305,7 @@ int main() {
     game->soundFiles[name] = "content/" + rel;
   }
   game->canvas = std::make_unique<WebCanvas>(*game->library);
-  game->screens = std::make_unique<ScreenPictures>(*game->library);
+  game->screens = std::make_unique<PicturesInReach>(*game->library);
 #ifdef ST_WEB_SCRIPTS
   return 0;  // the script runner's module: each script makes a game of its own
 #endif
