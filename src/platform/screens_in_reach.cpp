@@ -14,7 +14,37 @@ const Placement* viewsOn(const Library& lib, const std::string& name, int rootFr
     if (p.name == name && p.symbol && (rootFrame < 0 || p.onFrame(rootFrame))) return &p;
   return nullptr;
 }
+bool atOrigin(const Placement& p) {
+  return p.x == 0 && p.y == 0 && p.rotation == 0 && p.scaleX == 1 && p.scaleY == 1 && !p.tween;
+}
+
+// Sorts every picture under `s` into those reached only by placements at the origin and those reached otherwise.
+void sortPlaced(const Symbol& s, bool fixed, std::set<std::pair<const Symbol*, bool>>& seen,
+                std::set<const Symbol*>& fixedOnes, std::set<const Symbol*>& movedOnes) {
+  if (!seen.insert({&s, fixed}).second) return;
+  if (s.kind == Symbol::Kind::Image) (fixed ? fixedOnes : movedOnes).insert(&s);
+  // A button's looks are drawn pressed at another scale.
+  if (s.up) sortPlaced(*s.up, false, seen, fixedOnes, movedOnes);
+  if (s.down) sortPlaced(*s.down, false, seen, fixedOnes, movedOnes);
+  bool clip = s.kind == Symbol::Kind::Clip;
+  for (auto& c : s.children)
+    if (c.symbol) sortPlaced(*c.symbol, fixed && clip && atOrigin(c), seen, fixedOnes, movedOnes);
+}
 }  // namespace
+
+std::set<const Symbol*> fixedBackdrops(const Library& lib, const std::string& viewsClip) {
+  std::set<const Symbol*> fixedOnes, movedOnes, out;
+  std::set<std::pair<const Symbol*, bool>> seen;
+  if (lib.root)
+    for (auto& p : lib.root->children)
+      if (p.symbol) sortPlaced(*p.symbol, atOrigin(p) && (viewsClip.empty() || p.name != viewsClip), seen, fixedOnes, movedOnes);
+  Rect area = drawnArea(lib);
+  for (const Symbol* s : fixedOnes)
+    if (!movedOnes.count(s) && s->rect.x <= area.x && s->rect.y <= area.y && s->rect.right() >= area.right() &&
+        s->rect.bottom() >= area.bottom())
+      out.insert(s);
+  return out;
+}
 
 const std::vector<const Symbol*>& PicturesInReach::screen(int rootFrame, const ScreensInReach& reach) {
   auto key = std::make_pair(reach.viewsClip, rootFrame);

@@ -3,6 +3,7 @@
 // it on, `Scene::screensInReach`), and `PicturesInReach` turns that into the pictures to have ready, in the order
 // they are wanted. The desktop rasterizes them into textures, the browser into bitmaps: both plan the same ones.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct ScreensInReach {
   int closedFrame = 1;
   std::vector<int> views;       // the frames of it the screen shown can open (the one open now among them)
 };
+
+// The pictures that cover the whole drawn area at the stage's own coordinates on every path from the root (every
+// placement on the way at the origin, unscaled, unturned, untweened), outside the views clip: room backgrounds.
+// Nothing moves them, so a window needs only the part of them it shows; a picture also placed any other way, or
+// inside the views clip (views grow from small), is left out.
+std::set<const Symbol*> fixedBackdrops(const Library& library, const std::string& viewsClip);
 
 class PicturesInReach {
  public:

@@ -60,6 +60,18 @@ cairo_surface_t* keptSurface(cairo_surface_t* whole, const PixelBox& keep) {
   return out;
 }
 
+// `keep` cut to the pixels that show `shown` of the picture, with two pixels more each side for the filtering of
+// a texture drawn at a scale a little off its raster's. Never empty: a picture shown nowhere keeps one pixel.
+PixelBox withinShown(const PixelBox& keep, const Symbol& sym, const Rect& shown, int fullW, int fullH) {
+  double sx = fullW / std::max(sym.rect.w, 1e-9), sy = fullH / std::max(sym.rect.h, 1e-9);
+  int l = std::max(keep.x, static_cast<int>(std::floor((shown.x - sym.rect.x) * sx)) - 2);
+  int t = std::max(keep.y, static_cast<int>(std::floor((shown.y - sym.rect.y) * sy)) - 2);
+  int r = std::min(keep.x + keep.w, static_cast<int>(std::ceil((shown.right() - sym.rect.x) * sx)) + 2);
+  int b = std::min(keep.y + keep.h, static_cast<int>(std::ceil((shown.bottom() - sym.rect.y) * sy)) + 2);
+  if (r <= l || b <= t) return {keep.x, keep.y, 1, 1};
+  return {l, t, r - l, b - t};
+}
+
 }  // namespace
 
 RasterWorkers::RasterWorkers(int threads, HitMasks& masks) : masks_(masks) {
@@ -96,6 +108,11 @@ void RasterWorkers::want(const std::vector<RasterKey>& rasters, const std::vecto
   cv_.notify_all();
 }
 
+void RasterWorkers::showOnly(std::map<const Symbol*, Rect> areas) {
+  std::lock_guard<std::mutex> lock(mu_);
+  shown_ = std::move(areas);
+}
+
 void RasterWorkers::hurry(const RasterKey& key) {
   std::lock_guard<std::mutex> lock(mu_);
   if (running_.count(key)) return;
@@ -122,7 +139,7 @@ size_t RasterWorkers::queued() const {
   return queue_.size();
 }
 
-FinishedRaster RasterWorkers::make(const RasterKey& key) {
+FinishedRaster RasterWorkers::make(const RasterKey& key, const Rect* shown) {
   FinishedRaster out;
   out.key = key;
   auto t0 = std::chrono::steady_clock::now();
@@ -141,6 +158,10 @@ FinishedRaster RasterWorkers::make(const RasterKey& key) {
     cairo_surface_destroy(whole);
   } else {
     PixelBox keep = keptPart(survey, out.fullW, out.fullH);
+    if (shown && !shown->empty()) {
+      keep = withinShown(keep, *key.sym, *shown, out.fullW, out.fullH);
+      out.shown = *shown;
+    }
     out.x = keep.x;
     out.y = keep.y;
     out.surface = keptSurface(whole, keep);
@@ -154,6 +175,7 @@ FinishedRaster RasterWorkers::make(const RasterKey& key) {
 void RasterWorkers::work() {
   for (;;) {
     Job job;
+    Rect shown;
     {
       std::unique_lock<std::mutex> lock(mu_);
       cv_.wait(lock, [&] { return quit_ || !queue_.empty(); });
@@ -161,13 +183,15 @@ void RasterWorkers::work() {
       job = queue_.front();
       queue_.pop_front();
       running_.insert(job.key);
+      auto area = shown_.find(job.key.sym);
+      if (area != shown_.end()) shown = area->second;
     }
     FinishedRaster result;
     result.key = job.key;
     if (job.maskOnly) {
       if (!masks_.has(*job.key.sym)) masks_.put(*job.key.sym, rasterHitMask(*job.key.sym));
     } else {
-      result = make(job.key);
+      result = make(job.key, &shown);
     }
     std::function<void()> notify;
     {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -40,6 +41,9 @@ struct FinishedRaster {
   static constexpr int kTile = 16;
   int tilesX = 0, tilesY = 0;
   std::vector<unsigned char> tiles;
+  // The part of the picture (in its own, the stage's coordinates) the raster was cut to beyond its transparent
+  // margins, as `RasterWorkers::showOnly` asked: what a window shows of a backdrop; empty when not cut so.
+  Rect shown;
   double milliseconds = 0;
 };
 
@@ -59,6 +63,9 @@ class RasterWorkers {
   // Replaces what is queued: these rasters, most needed first, and the masks of these pictures. Jobs already
   // running finish; queued jobs no longer wanted are dropped.
   void want(const std::vector<RasterKey>& rasters, const std::vector<const Symbol*>& masks);
+  // Rasters of these pictures are cut to the part of them given (stage coordinates, which are theirs): a
+  // window's area of a picture nothing moves. Asked again, the latest says; running jobs keep what they began with.
+  void showOnly(std::map<const Symbol*, Rect> areas);
   // Moves one raster (queued or not) to the front of the queue.
   void hurry(const RasterKey& key);
   // The rasters finished since the last call; the caller owns their surfaces.
@@ -68,7 +75,8 @@ class RasterWorkers {
   size_t queued() const;
   // The raster itself, for tests and tools: librsvg's picture (raster_cache.h), then its pixels surveyed and made
   // straight in one pass, the part worth keeping chosen and its tiles classified (raster_pixels.h).
-  static FinishedRaster make(const RasterKey& key);
+  // `shown` (if given and not empty): the part of it to keep at most, as in `showOnly`.
+  static FinishedRaster make(const RasterKey& key, const Rect* shown = nullptr);
 
  private:
   struct Job {
@@ -81,6 +89,7 @@ class RasterWorkers {
   std::condition_variable cv_;
   std::deque<Job> queue_;
   std::set<RasterKey> running_;
+  std::map<const Symbol*, Rect> shown_;
   std::vector<FinishedRaster> done_;
   std::function<void()> onFinished_;
   std::vector<std::thread> threads_;

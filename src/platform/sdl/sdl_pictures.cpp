@@ -30,6 +30,7 @@ void PictureTextures::add(FinishedRaster raster) {
   t.fullW = std::max(1, raster.fullW);
   t.fullH = std::max(1, raster.fullH);
   t.bucket = raster.key.bucket;
+  t.shown = raster.shown;
   t.texture = SDL_CreateTexture(renderer_, raster.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                 readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, t.w, t.h);
   if (t.texture) {
@@ -80,6 +81,21 @@ void PictureTextures::trim(const std::set<RasterKey>& keep, unsigned long long f
     total_ -= it->second.bytes;
     retired_.push_back(it->second.texture);
     textures_.erase(it);
+    ++evicted_;
+  }
+}
+
+void PictureTextures::dropShownOtherThan(const Rect& area) {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    const Rect& s = it->second.shown;
+    if (s.empty() || (s.x == area.x && s.y == area.y && s.w == area.w && s.h == area.h)) {
+      ++it;
+      continue;
+    }
+    total_ -= it->second.bytes;
+    retired_.push_back(it->second.texture);
+    betweenUses_.erase(it->first);
+    it = textures_.erase(it);
     ++evicted_;
   }
 }

@@ -21,6 +21,7 @@ struct PictureTexture {
   int bucket = 0;
   int w = 0, h = 0;
   int x = 0, y = 0, fullW = 0, fullH = 0;  // the texture is that part of the whole raster (margins cut off)
+  Rect shown;  // FinishedRaster::shown: the window's area it was cut to, if it was
   bool opaque = false;
   bool uniform = false;  // one pixel stands for the whole raster
   uint32_t pixel = 0;     // that pixel (ARGB, straight alpha)
@@ -59,6 +60,8 @@ class PictureTextures {
   size_t count() const { return textures_.size(); }
   size_t evicted() const { return evicted_; }
   void clear();
+  // Drops (as `trim` does) the textures cut to a window's area (`shown`) other than `area`.
+  void dropShownOtherThan(const Rect& area);
   // A texture neither wanted nor drawn for this many frames is dropped even within the budget; one of a loop's
   // scales (`keepBetweenUses`) after kLoopFrames, longer than a loop takes to come round.
   static constexpr unsigned long long kUnusedFrames = 16, kLoopFrames = 96;

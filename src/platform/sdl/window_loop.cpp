@@ -280,6 +280,7 @@ void WindowLoop::runTicks() {
 // 4. plan
 void WindowLoop::planAhead() {
   Scene& scene = game_->scene();
+  cutBackdrops();
   if (&scene == plannedScene_ && scene.root().currentFrame() == plannedFrame_ &&
       compositor_.stageScale() == plannedScale_)
     return;
@@ -297,6 +298,20 @@ void WindowLoop::planAhead() {
   plannedScene_ = &scene;
   plannedFrame_ = scene.root().currentFrame();
   plannedScale_ = compositor_.stageScale();
+}
+
+void WindowLoop::cutBackdrops() {
+  if (!backdrops_) backdrops_ = fixedBackdrops(lib_, game_->scene().screensInReach().viewsClip);
+  Letterbox box = compositor_.letterbox();
+  Rect area{-box.ox / box.scale, -box.oy / box.scale, outW_ / box.scale, outH_ / box.scale};
+  if (area.x == shownArea_.x && area.y == shownArea_.y && area.w == shownArea_.w && area.h == shownArea_.h) return;
+  shownArea_ = area;
+  std::map<const Symbol*, Rect> areas;
+  for (const Symbol* s : *backdrops_) areas[s] = area;
+  workers_.showOnly(std::move(areas));
+  // Cut for another shape of the window: they would leave its new edges bare.
+  compositor_.pictures().dropShownOtherThan(area);
+  fed_.clear();
 }
 
 void WindowLoop::feedWorkers(bool newPlan) {
@@ -357,6 +372,13 @@ void WindowLoop::upload(bool lacking) {
     if (!always && end > (needed ? nextTick_ : until)) break;
     auto t0 = Clock::now();
     if (!arrived_[n].surface) failed_.insert(arrived_[n].key);  // not asked for again
+    const Rect& cut = arrived_[n].shown;
+    if (!cut.empty() && (cut.x != shownArea_.x || cut.y != shownArea_.y || cut.w != shownArea_.w ||
+                         cut.h != shownArea_.h)) {
+      cairo_surface_destroy(arrived_[n].surface);  // cut for the window's old shape: asked for again
+      arrived_[n].surface = nullptr;
+      continue;
+    }
     compositor_.pictures().add(arrived_[n]);
     neededOne |= needed;
     if (mib > 1) {

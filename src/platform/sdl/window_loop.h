@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -83,6 +84,11 @@ class WindowLoop {
   const Scene* plannedScene_ = nullptr;
   int plannedFrame_ = -1;
   double plannedScale_ = 0;
+  // The backdrops (`fixedBackdrops`) are rasterized only as far as the window shows them: the stage's area it
+  // shows, as the workers were last told. Found once the scene is known.
+  std::optional<std::set<const Symbol*>> backdrops_;
+  Rect shownArea_;
+  void cutBackdrops();
 
   std::vector<FinishedRaster> arrived_;  // made by the workers, not uploaded yet
   std::vector<RasterKey> wanted_, fed_;  // what the workers are to make now, and what they were last told
