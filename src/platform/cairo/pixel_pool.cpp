@@ -25,11 +25,12 @@ PixelPool::~PixelPool() {
 }
 
 PixelPool& PixelPool::shared() {
-  // Room for two of a 1440p window's backgrounds (about 25 MiB each) between their uses, or many smaller
+  // Room for one of a 1440p window's backgrounds (about 25 MiB each) between their uses, or many smaller
   // pictures. What is kept is resident: in the walk through the game at 1440p, keeping nothing made 1.50-1.54
   // million page faults at a peak of 445-451 MiB, 32 MiB 1.33 million at 496-503, 64 MiB 1.15-1.23 million
-  // at 484-504, 96 MiB 1.08 million at 512.
-  static PixelPool* pool = new PixelPool(size_t(64) << 20);
+  // at 484-504, 96 MiB 1.08 million at 512. With backgrounds cut to the window (a texture keeps only what it
+  // shows) 32 MiB keeps one 1440p background's buffer: peak RSS the lower for it, the faults between.
+  static PixelPool* pool = new PixelPool(size_t(32) << 20);
   return *pool;
 }
 

@@ -316,9 +316,10 @@ void WindowLoop::cutBackdrops() {
 
 void WindowLoop::feedWorkers(bool newPlan) {
   // What the frame lacks, then the plan's rasters in its order, as long as what is queued and what waits to be
-  // uploaded stay within two screens' worth: made faster than they can be uploaded (uploads wait for the ticks),
-  // a plan's rasters would otherwise pile up, a large window's backgrounds tens of MiB each.
-  double room = 2.0 * outW_ * outH_ * 4;
+  // uploaded stay within one screen's worth: made faster than they can be uploaded (uploads wait for the ticks),
+  // a plan's rasters would otherwise pile up, a large window's backgrounds tens of MiB each (two screens' worth
+  // peaked 25-40 MiB higher at 1440p, with the first showing of a new room no later).
+  double room = 1.0 * outW_ * outH_ * 4;
   for (auto& r : arrived_)
     if (r.surface) room -= cairo_image_surface_get_stride(r.surface) * double(cairo_image_surface_get_height(r.surface));
   auto waiting = [&](const RasterKey& k) {
