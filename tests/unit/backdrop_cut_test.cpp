@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/drawing_rules.h"
 #include "platform/screens_in_reach.h"
 #include "platform/sdl/sdl_compositor.h"
+#include "platform/sdl/sdl_pictures.h"
 
 namespace st {
 namespace {
@@ -142,6 +144,35 @@ TEST(BackdropCut, OnlyUnmovedFullAreaPicturesOutsideTheViewsAreBackdrops) {
   Rect area = drawnArea(*lib);
   for (const Symbol* s : backdrops) EXPECT_TRUE(s->rect.w >= area.w && s->rect.h >= area.h) << s->id;
   std::filesystem::remove_all(options.dataDir);
+}
+
+// A window whose shape changes must not keep a background cut for the old shape: its new edges would show bare.
+TEST(BackdropCut, ANewWindowShapeDropsTexturesCutForTheOldOne) {
+  std::unique_ptr<Library> lib = loadLibrary(ST_CONTENT_DIR);
+  const Symbol* bg = lib->find("e_bg");
+  const Symbol* other = lib->find("a_bg");
+  ASSERT_TRUE(bg && other);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    PictureTextures textures(renderer);
+    Rect wide{-100, 0, 1480, 720}, tablet{0, -120, 1280, 960};
+    RasterKey cut{bg, drawing::rasterBucket(0.25)}, whole{other, drawing::rasterBucket(0.25)};
+    textures.add(RasterWorkers::make(cut, &wide));
+    textures.add(RasterWorkers::make(whole));
+    ASSERT_TRUE(textures.has(cut) && textures.has(whole));
+    textures.dropShownOtherThan(wide);  // the same shape: nothing goes
+    EXPECT_TRUE(textures.has(cut) && textures.has(whole));
+    size_t before = textures.bytes();
+    textures.dropShownOtherThan(tablet);
+    EXPECT_FALSE(textures.has(cut));
+    EXPECT_TRUE(textures.has(whole));
+    EXPECT_LT(textures.bytes(), before);
+    textures.release(std::chrono::steady_clock::now());
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
