@@ -10,6 +10,7 @@
 #include "platform/sdl/frame_damage.h"
 #include "platform/sdl/own_blend.h"
 #include "platform/sdl/placed_drawing.h"
+#include "platform/sdl/sdl_edge_bands.h"
 
 namespace st {
 
@@ -33,6 +34,14 @@ class BackgroundCache {
     drop();
     lastStill_ = 0;
   }
+  // Paints the cache's part within `band` exactly as a repaint draws its drawings (the first `count` of
+  // `placed`): black, then each within `visible`. A target texture is painted with the renderer, which is then
+  // pointed back at `canvas`.
+  void paint(EdgeBands& edgeBands, const std::vector<Placed>& placed, size_t count, const PixelRect& band,
+             const PixelRect& visible, SDL_Texture* canvas);
+  // Copies the cache's part within `band` into the output: by our blend when the output is an image of ours
+  // (`out`) and so is the cache, else with the renderer, under the clip it has.
+  void copyInto(const BlendImage& out, const PixelRect& band);
   SDL_Texture* texture() const { return texture_; }
   const BlendImage& image() const { return image_; }  // its pixels, where our blend makes it
 

@@ -3,13 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/cairo/raster_cache.h"
 #include "platform/drawing_rules.h"
-#include "platform/sdl/blend.h"
 #include "platform/sdl/draw_placed.h"
 
 namespace st {
@@ -162,41 +158,12 @@ void SdlCompositor::paint(const PixelRect& d) {
   const Painting& p = *painting_;
   SDL_Rect clip = sdlRect(d);
   BlendImage out = outputImage();
-  const BlendImage& under = background_.image();
-  if (p.buildUnder && under.pixels) {
-    // The cached background's part first, drawn exactly as a repaint draws those drawings: black, then each.
-    PixelRect rows = intersect(d, {0, 0, under.w, under.h});
-    for (int y = rows.y; y < rows.y + rows.h; ++y)
-      std::memset(under.pixels + static_cast<long>(y) * under.pitch + rows.x, 0, static_cast<size_t>(rows.w) * 4);
-    PixelRect inside = intersect(d, p.visible);
-    for (size_t i = 0; i < p.under && !inside.empty(); ++i)
-      if (!intersect(p.placed[i].drawn.bounds, inside).empty())
-        drawPlaced(renderer_, edgeBands_, under, p.placed[i], inside);
-  } else if (p.buildUnder) {
-    if (SDL_SetRenderTarget(renderer_, background_.texture()) == 0) {
-      SDL_RenderSetClipRect(renderer_, &clip);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderFillRect(renderer_, &clip);
-      PixelRect inside = intersect(d, p.visible);
-      if (!inside.empty()) {
-        SDL_Rect c = sdlRect(inside);
-        SDL_RenderSetClipRect(renderer_, &c);
-        for (size_t i = 0; i < p.under; ++i)
-          if (!intersect(p.placed[i].drawn.bounds, inside).empty())
-            drawPlaced(renderer_, edgeBands_, BlendImage{}, p.placed[i], inside);
-      }
-    }
-    SDL_SetRenderTarget(renderer_, canvas_);
-  }
+  // The cached background's part first, when this frame makes it.
+  if (p.buildUnder) background_.paint(edgeBands_, p.placed, p.under, d, p.visible, canvas_);
   SDL_RenderSetClipRect(renderer_, &clip);
-  if (p.under && out.pixels && under.pixels) {
-    SDL_RenderFlush(renderer_);
-    PixelRect rows = intersect(d, {0, 0, std::min(out.w, under.w), std::min(out.h, under.h)});
-    blendOver(out.pixels + static_cast<long>(rows.y) * out.pitch + rows.x, out.pitch,
-              under.pixels + static_cast<long>(rows.y) * under.pitch + rows.x, under.pitch, rows.w, rows.h, 255, true);
-  } else if (p.under) {
-    SDL_RenderCopy(renderer_, background_.texture(), &clip, &clip);
+  // The bottom of the frame: the cached background, else black.
+  if (p.under) {
+    background_.copyInto(out, d);
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
