@@ -16,4 +16,14 @@ PixelRect BandCursor::take(const std::vector<PixelRect>& damage, int rows) {
   return band;
 }
 
+void FramePainting::restart() {
+  placed.clear();
+  boxes.clear();
+  damage.clear();
+  band = {};
+  under = 0;
+  buildUnder = false;
+  paintMs = 0;
+}
+
 }  // namespace st

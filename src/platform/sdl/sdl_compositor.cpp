@@ -111,14 +111,8 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
   ++frame_;
   ensureCanvas();
   // The buffers of the frame before, so that a frame allocates nothing once they have grown.
-  Painting p = std::move(spare_);
-  p.placed.clear();
-  p.boxes.clear();
-  p.damage.clear();
-  p.band = {};
-  p.under = 0;
-  p.buildUnder = false;
-  p.paintMs = 0;
+  FramePainting p = std::move(spare_);
+  p.restart();
   place(list, p.placed, stats);
   if (holdIncomplete && presents_ > 0 &&
       std::any_of(stats.missing.begin(), stats.missing.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
@@ -155,7 +149,7 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
 }
 
 void SdlCompositor::paint(const PixelRect& d) {
-  const Painting& p = *painting_;
+  const FramePainting& p = *painting_;
   SDL_Rect clip = sdlRect(d);
   BlendImage out = outputImage();
   // The cached background's part first, when this frame makes it.
@@ -181,7 +175,7 @@ void SdlCompositor::paint(const PixelRect& d) {
 FrameStats SdlCompositor::resume(Clock::time_point deadline) {
   FrameStats stats;
   if (!painting_) return stats;
-  Painting& p = *painting_;
+  FramePainting& p = *painting_;
   auto began = Clock::now();
   if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
   // Band by band, so that a repaint too big for one tick (a fade over a large window) yields to the tick and goes

@@ -3,6 +3,9 @@
 // run a texture (TextTextures), drawn under its transform and alpha into a window-sized target texture; only the
 // rectangles that changed are repainted (frameDamage), and a frame with no change presents nothing. Pictures whose
 // raster is not there yet are drawn from the nearest scale there is, or left out, and reported as missing.
+// This class orders the parts: where each drawing lands (placed_drawing.h), drawing it (draw_placed.h), our own
+// blend where SDL's software renderer draws straight into the window's image (own_blend.h), the repaint's bands
+// across ticks (banded_painting.h) and the still background composited once (background_cache.h).
 #include <SDL.h>
 
 #include <chrono>
@@ -93,20 +96,9 @@ class SdlCompositor {
   bool full_ = true;
   unsigned long long frame_ = 0, presents_ = 0;
   std::vector<DrawnBox> shown_;
-  // The frame being painted: what it draws and the rectangles it repaints, as far as done.
-  struct Painting {
-    std::vector<Placed> placed;
-    std::vector<DrawnBox> boxes;
-    std::vector<PixelRect> damage;
-    BandCursor band;
-    size_t under = 0;  // drawings the cached background stands for
-    bool buildUnder = false;  // and it is painted with this frame
-    PixelRect visible;
-    double paintMs = 0;  // time spent painting it so far
-  };
   static constexpr int kBandRows = 128;
-  std::optional<Painting> painting_;
-  Painting spare_;  // the last frame's buffers, for the next
+  std::optional<FramePainting> painting_;
+  FramePainting spare_;  // the last frame's buffers, for the next
   double lastPaintMs_ = 0;
   FrameDamage damage_;
   std::vector<SDL_Rect> presentRects_;
