@@ -3,6 +3,9 @@
 // run a texture (TextTextures), drawn under its transform and alpha into a window-sized target texture; only the
 // rectangles that changed are repainted (frameDamage), and a frame with no change presents nothing. Pictures whose
 // raster is not there yet are drawn from the nearest scale there is, or left out, and reported as missing.
+// This class orders the parts: where each drawing lands (placed_drawing.h), drawing it (draw_placed.h), our own
+// blend where SDL's software renderer draws straight into the window's image (own_blend.h), the repaint's bands
+// across ticks (banded_painting.h) and the still background composited once (background_cache.h).
 #include <SDL.h>
 
 #include <chrono>
@@ -11,7 +14,11 @@
 #include <vector>
 
 #include "platform/display_list.h"
+#include "platform/sdl/background_cache.h"
+#include "platform/sdl/banded_painting.h"
 #include "platform/sdl/frame_damage.h"
+#include "platform/sdl/own_blend.h"
+#include "platform/sdl/placed_drawing.h"
 #include "platform/sdl/sdl_edge_bands.h"
 #include "platform/sdl/sdl_pictures.h"
 #include "platform/sdl/sdl_text.h"
@@ -68,57 +75,17 @@ class SdlCompositor {
   double lastPaintMs() const { return lastPaintMs_; }
 
  private:
-  struct Placed {
-    SDL_Texture* texture;
-    int texW, texH;
-    bool opaque;
-    bool uniform;     // one texel for the whole box: drawn as a filled rectangle of this colour
-    uint32_t pixel;
-    const PictureTexture* picture;  // for its tiles; null for text
-    Affine toPixels;  // symbol space -> output pixels
-    Rect box;         // the texture's area in symbol space
-    SDL_Color mod;
-    DrawnBox drawn;
-    // A shape drawn as coloured triangles instead of a texture (texture null); in output pixels. A screen edge
-    // is placed as four bands (`side` 0-3: left, right, top, bottom), so that only they repaint as it pulses.
-    Shape shape{};
-    int side = 0;
-  };
-  void placeShape(const DrawItem& item, const Affine& toPixels, const PixelRect& visible, std::vector<Placed>& out);
-  void drawShape(const Placed& p, const PixelRect& clip);
-  EdgeBands edgeBands_;
   void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
-  void draw(const Placed& p, const PixelRect& clip);
-  // An image of ours in the one format our blend takes (XRGB).
-  struct Image {
-    uint32_t* pixels = nullptr;
-    int pitch = 0, w = 0, h = 0;  // pitch in pixels
-  };
-  // A picture one texel per pixel at (dx, dy), blended into `blendTarget_` by our own blend, within `clip`.
-  void blendOwn(const PictureTexture& pic, int dx, int dy, int alpha, const PixelRect& clip);
-  // Calls fn(run, kind) for each run of alike, not empty tiles of the picture that meets `within` (texels).
-  template <typename Fn>
-  static void forEachTileRun(const PictureTexture& pic, const PixelRect& within, Fn fn);
-  // Drawn one texel per pixel (drawing::texelPerPixel).
-  static bool texelPerPixel(const Placed& p);
-  // Whether our blend draws it: a picture with readable pixels, one texel per pixel.
-  static bool ownBlendable(const Placed& p);
   SDL_Surface* targetSurface() const;
   // The output as an image our blend draws into: a software renderer's own image in XRGB; else none.
-  Image outputImage() const;
+  BlendImage outputImage() const;
   void paint(const PixelRect& rect);  // one rectangle of the frame being painted, from the bottom up
   void ensureCanvas();
-  // How many drawings at the bottom the cached background stands for: those it holds while they stay as they
-  // were or, two frames running, the still ones beneath a moving drawing. `build`: it is to be painted in this
-  // frame (which must repaint the whole output).
-  size_t cachedBackground(const std::vector<Placed>& placed, const std::vector<DrawnBox>& boxes, bool wholeOutput,
-                          bool& build);
-  void dropBackground();
 
   const Library& lib_;
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
-  Image blendTarget_;  // while drawings go straight into the output or the cached background
+  EdgeBands edgeBands_;
   PictureTextures pictures_;
   TextTextures texts_;
   SDL_Texture* canvas_ = nullptr;
@@ -129,31 +96,14 @@ class SdlCompositor {
   bool full_ = true;
   unsigned long long frame_ = 0, presents_ = 0;
   std::vector<DrawnBox> shown_;
-  // The frame being painted: what it draws and the rectangles it repaints, as far as done.
-  struct Painting {
-    std::vector<Placed> placed;
-    std::vector<DrawnBox> boxes;
-    std::vector<PixelRect> damage;
-    size_t next = 0;  // the rectangle being painted
-    int bandY = 0;    // its rows done
-    size_t under = 0;  // drawings the cached background stands for
-    bool buildUnder = false;  // and it is painted with this frame
-    PixelRect visible;
-    double paintMs = 0;  // time spent painting it so far
-  };
   static constexpr int kBandRows = 128;
-  std::optional<Painting> painting_;
-  Painting spare_;  // the last frame's buffers, for the next
+  std::optional<FramePainting> painting_;
+  FramePainting spare_;  // the last frame's buffers, for the next
   double lastPaintMs_ = 0;
   FrameDamage damage_;
   std::vector<SDL_Rect> presentRects_;
   bool fullAgain_ = false;  // invalidated while painting
-  // The still drawings beneath the lowest one that moves (the menu's rain, say), composited once: a frame that
-  // moves something over a still screen then costs one copy of it plus what lies from the moving one up.
-  SDL_Texture* background_ = nullptr;
-  Image backgroundImage_;  // its pixels, where our blend makes it
-  std::vector<std::uint64_t> backgroundOf_;  // identities of the drawings in it, bottom first
-  size_t lastStill_ = 0;  // how many drawings at the bottom the previous frame kept from the one before
+  BackgroundCache background_;
 };
 
 }  // namespace st
