@@ -138,6 +138,15 @@ TEST(SavingNotice, DrawnOnlyInItsBandAboveEveryControl) {
       EXPECT_GT(c->x0, box.ox + 200 * box.scale) << "the notice stays clear of the stage's corners";
       EXPECT_LT(c->x1, box.ox + 1080 * box.scale);
     }
+    // Its letters in the page's ink (#f3e4c4), not in a stand-in colour.
+    long long inked = 0;
+    for (int y = 0; y < reason->h; ++y)
+      for (int x = 0; x < reason->w; ++x) {
+        Uint32 px = static_cast<const Uint32*>(reason->pixels)[y * reason->pitch / 4 + x];
+        inked += std::abs(int(px >> 16 & 255) - 0xf3) <= 4 && std::abs(int(px >> 8 & 255) - 0xe4) <= 4 &&
+                 std::abs(int(px & 255) - 0xc4) <= 4;
+      }
+    EXPECT_GT(inked, 50) << "the notice's letters are not in its ink";
     for (SDL_Surface* s : {alone, silent, reason, mark}) SDL_FreeSurface(s);
   }
   std::filesystem::remove_all(opt.dataDir);

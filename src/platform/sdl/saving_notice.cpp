@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/drawing_rules.h"
+
 namespace st {
 namespace {
 
@@ -18,6 +20,10 @@ Symbol lettering(double size) {
   s.fontSize = size;
   s.color = kInk;
   s.shadow = kShadow;
+  // What the compositors draw by: the loader reads a text's colours once (as drawing_rules has it); a symbol made
+  // here is read here.
+  s.colorRgb = drawing::parseColour(kInk);
+  s.shadowRgb = drawing::parseColour(kShadow, 0);
   s.align = "center";
   s.valign = "middle";
   s.font = "Lato";
