@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fixture.h"
+#include "stage_controls.h"
 #include "game/automation.h"
 #include "platform/cairo/cairo_compositor.h"
 #include "presentation/air_alarm.h"
@@ -298,16 +299,6 @@ TEST(Presentation, AViewGrowsFromItsControlAndShrinksBackToIt) {
   EXPECT_FALSE(g.presentation().moving());
 }
 
-void collectControls(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
-  if (!o.visible() || o.removed()) return;
-  if (o.hasHandlers(PointerEvent::Press) || o.hasHandlers(PointerEvent::Click)) {
-    Rect b = o.stageBounds();
-    if (!b.empty() && b.x < 1280 && b.y < 720 && b.right() > 0 && b.bottom() > 0) out.push_back(&o);
-  }
-  if (auto* c = dynamic_cast<const Clip*>(&o))
-    for (auto& ch : c->children()) collectControls(*ch, out);
-}
-
 // However a player plays, the game with its effects is the game without them: the same record, screen and info
 // line after every step of seeded random play.
 TEST(Presentation, NeverChangesTheGameInRandomPlay) {
@@ -343,7 +334,7 @@ TEST(Presentation, NeverChangesTheGameInRandomPlay) {
       Point p{double(rng() % 1280), double(rng() % 720)}, q{double(rng() % 1280), double(rng() % 720)};
       // Most presses go to a control on screen (an arrow, an item, a lock's button), the rest anywhere.
       std::vector<const DisplayObject*> controls;
-      collectControls(a.scene().root(), controls);
+      test::collectControls(a.scene().root(), controls);
       if (!controls.empty() && rng() % 4 != 0) p = controls[rng() % controls.size()]->stageBounds().centre();
       int ticks = 1 + static_cast<int>(rng() % 40);
       both([&](GameRun& r) {

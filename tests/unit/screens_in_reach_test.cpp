@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "fixture.h"
+#include "stage_controls.h"
 #include "game/automation.h"
 #include "navigation/rooms.h"
 #include "platform/cairo/raster_cache.h"
@@ -138,16 +139,6 @@ TEST(ScreensInReach, ScenariosNeverLeaveTheReach) {
   }
 }
 
-void collectControls(const DisplayObject& o, std::vector<const DisplayObject*>& out) {
-  if (!o.visible() || o.removed()) return;
-  if (o.hasHandlers(PointerEvent::Press) || o.hasHandlers(PointerEvent::Click)) {
-    Rect b = o.stageBounds();
-    if (!b.empty() && b.x < 1280 && b.y < 720 && b.right() > 0 && b.bottom() > 0) out.push_back(&o);
-  }
-  if (auto* c = dynamic_cast<const Clip*>(&o))
-    for (auto& ch : c->children()) collectControls(*ch, out);
-}
-
 // However a player plays, each screen or view that comes was planned on the one before: checked after every press
 // and every tick of seeded random play (most presses on a control on screen).
 TEST(ScreensInReach, RandomPlayNeverLeavesTheReach) {
@@ -175,7 +166,7 @@ TEST(ScreensInReach, RandomPlayNeverLeavesTheReach) {
     };
     for (int step = 0; step < 700; ++step) {
       std::vector<const DisplayObject*> controls;
-      collectControls(s.root(), controls);
+      test::collectControls(s.root(), controls);
       Point p{double(rng() % 1280), double(rng() % 720)};
       if (!controls.empty() && rng() % 4 != 0) p = controls[rng() % controls.size()]->stageBounds().centre();
       if (rng() % 3 != 0) {
