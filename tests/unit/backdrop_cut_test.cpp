@@ -20,6 +20,7 @@
 #include "platform/screens_in_reach.h"
 #include "platform/sdl/sdl_compositor.h"
 #include "platform/sdl/sdl_pictures.h"
+#include "software_window.h"
 
 namespace st {
 namespace {
@@ -34,15 +35,10 @@ struct Drawn {
 Drawn drawn(const Library& lib, const DisplayList& list, int w, int h, bool direct,
             const std::set<const Symbol*>& backdrops) {
   Drawn out;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) {
-    ADD_FAILURE() << "no software renderer: " << SDL_GetError();
-    if (surface) SDL_FreeSurface(surface);
-    return out;
-  }
+  test::SoftwareWindow window(w, h);
+  if (!window.ok()) return out;
   {
-    SdlCompositor compositor(lib, renderer, direct ? surface : nullptr);
+    SdlCompositor compositor(lib, window.renderer(), direct ? window.surface() : nullptr);
     compositor.resize(w, h);
     Letterbox box = compositor.letterbox();
     Rect area{-box.ox / box.scale, -box.oy / box.scale, w / box.scale, h / box.scale};
@@ -56,18 +52,8 @@ Drawn drawn(const Library& lib, const DisplayList& list, int w, int h, bool dire
     }
     out.textureBytes = compositor.pictures().bytes();
     EXPECT_TRUE(compositor.frame(list).presented);
-    out.px.resize(static_cast<size_t>(w) * h);
-    if (direct) {
-      for (int y = 0; y < h; ++y)
-        std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) +
-                                                      static_cast<size_t>(y) * surface->pitch),
-                    w, &out.px[static_cast<size_t>(y) * w]);
-    } else {
-      EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.px.data(), w * 4), 0);
-    }
+    out.px = window.pixels(direct);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
   return out;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/cairo/raster_workers.h"
 #include "platform/drawing_rules.h"
 #include "platform/sdl/sdl_compositor.h"
+#include "software_window.h"
 
 namespace st {
 namespace {
@@ -57,15 +58,10 @@ Picture drawnByCairo(const Library& lib, const DisplayList& list, Size size) {
 // through a target texture, as with a GPU renderer.
 Picture drawnBySdl(const Library& lib, const DisplayList& list, Size size, bool direct) {
   Picture p{size.w, size.h, {}};
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) {
-    ADD_FAILURE() << "no software renderer: " << SDL_GetError();
-    if (surface) SDL_FreeSurface(surface);
-    return p;
-  }
+  test::SoftwareWindow window(size.w, size.h);
+  if (!window.ok()) return p;
   {
-    SdlCompositor compositor(lib, renderer, direct ? surface : nullptr);
+    SdlCompositor compositor(lib, window.renderer(), direct ? window.surface() : nullptr);
     compositor.resize(size.w, size.h);
     // Every raster at its own scale, as the workers make them before a screen is shown.
     for (const DrawItem& item : list.items) {
@@ -74,18 +70,8 @@ Picture drawnBySdl(const Library& lib, const DisplayList& list, Size size, bool 
       if (!compositor.pictures().has(key)) compositor.pictures().add(RasterWorkers::make(key));
     }
     EXPECT_TRUE(compositor.frame(list).presented);
-    p.px.resize(static_cast<size_t>(size.w) * size.h);
-    if (direct) {
-      for (int y = 0; y < size.h; ++y)
-        std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) +
-                                                      static_cast<size_t>(y) * surface->pitch),
-                    size.w, &p.px[y * size.w]);
-    } else {
-      EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, p.px.data(), size.w * 4), 0);
-    }
+    p.px = window.pixels(direct);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
   return p;
 }
 
