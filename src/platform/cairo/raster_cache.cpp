@@ -50,11 +50,6 @@ void RasterCache::trim() {
 // stage scale then lands on whole pixels and is copied, not resampled.
 double RasterCache::bucket(double scale) { return drawing::rasterBucket(scale); }
 
-std::pair<int, int> RasterCache::pixelSize(const Symbol& s, double scale) {
-  auto [w, h] = drawing::rasterSize(s.rect.w, s.rect.h, scale);
-  return {w, h};
-}
-
 void RasterCache::draw(const Symbol& s, cairo_surface_t* surf) {
   int w = cairo_image_surface_get_width(surf), h = cairo_image_surface_get_height(surf);
   GError* err = nullptr;
@@ -76,7 +71,7 @@ void RasterCache::draw(const Symbol& s, cairo_surface_t* surf) {
 }
 
 cairo_surface_t* RasterCache::rasterize(const Symbol& s, double scale) {
-  auto [w, h] = pixelSize(s, scale);
+  auto [w, h] = drawing::rasterSize(s.rect.w, s.rect.h, scale);
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   draw(s, surf);
   return surf;

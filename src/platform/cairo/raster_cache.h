@@ -2,7 +2,7 @@
 // Rasters of SVG pictures made with librsvg into cairo image surfaces, cached per pixel scale within a memory
 // budget: what the headless screenshots draw from. A raster missing is made on the spot, on the calling thread
 // (a script waits for its screenshot anyway); the window's rasters are made ahead by RasterWorkers instead.
-// The one librsvg call and the size rule of every raster live here too.
+// The one librsvg call lives here too (a raster's size is drawing::rasterSize's).
 #include <cairo.h>
 
 #include <map>
@@ -31,8 +31,6 @@ class RasterCache {
   void beginFrame() { ++clock_; }
   void trim();
 
-  // The pixels of a picture's raster at a scale: its box scaled, at least 1 and at most 4096 each way.
-  static std::pair<int, int> pixelSize(const Symbol& s, double scale);
   // Draws the picture with librsvg over the whole of an ARGB32 image surface (cleared: it draws over what is there).
   static void draw(const Symbol& s, cairo_surface_t* target);
   // One picture drawn by librsvg at a scale (a new ARGB32 surface the caller owns).

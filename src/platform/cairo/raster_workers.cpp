@@ -15,7 +15,7 @@
 namespace st {
 
 size_t rasterBytes(const RasterKey& key) {
-  auto [w, h] = RasterCache::pixelSize(*key.sym, drawing::bucketScale(key.bucket));
+  auto [w, h] = drawing::rasterSize(key.sym->rect.w, key.sym->rect.h, drawing::bucketScale(key.bucket));
   return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
 }
 
@@ -23,7 +23,7 @@ namespace {
 
 // librsvg's picture in a buffer of the pool.
 cairo_surface_t* drawn(const RasterKey& key) {
-  auto [w, h] = RasterCache::pixelSize(*key.sym, drawing::bucketScale(key.bucket));
+  auto [w, h] = drawing::rasterSize(key.sym->rect.w, key.sym->rect.h, drawing::bucketScale(key.bucket));
   cairo_surface_t* surf = PixelPool::shared().take(w, h);
   RasterCache::draw(*key.sym, surf);
   return surf;
