@@ -60,6 +60,7 @@ struct WebGame {
   int prefetchedFor = -1;
   double lastTime = -1, owed = 0;
   bool held = false;  // the page's own panel covers the game (st_hold)
+  DisplayList list;   // the latest frame's, refilled for the next
 
   void start() {
     RunOptions options;
@@ -119,7 +120,7 @@ struct WebGame {
     // Screens refresh faster than the game ticks: a frame in which nothing ran and nothing arrived has nothing new.
     if (run->scene().revision() == revisionSeen && !arrived && !forceRedraw) return;
     revisionSeen = run->scene().revision();
-    DisplayList list = buildDisplayList(run->scene());
+    buildDisplayList(run->scene(), list);  // into the list kept between frames: a redraw allocates nothing of its own
     unsigned long long sig = list.signature();
     if (sig != shown || forceRedraw || arrived) {
       canvas->draw(list, width, height);
