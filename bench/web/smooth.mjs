@@ -128,10 +128,12 @@ async function oneRun(site) {
       'c.getContext("2d",{alpha:false}).fillRect(0,0,c.width,c.height);const f=()=>requestAnimationFrame(f);f();</script></body>');
     await page.waitForTimeout(1000);
     out.idleCpu = await cpuShare(page, context, 5);
+    out.rssIdle = rssOf(renderers());
     await page.goto(server.url);
     await toMenu(page);
     await page.waitForTimeout(3000);  // the menu revealed, its pictures made
     out.menuCpu = await cpuShare(page, context, 5);
+    out.rssMenu = rssOf(renderers());
     await tapUntil(page, [640, 340], 'intro');
     await tapUntil(page, [850, 660], 'f');
     await page.waitForTimeout(4000);
@@ -167,6 +169,7 @@ async function oneRun(site) {
     out.whole = taps.map((t) => t.whole);
     out.profile = summarize(cpuProfile);
     out.rssAfterWalk = rssOf(renderers());
+    out.rssPeakWalk = rss.peak;
     // Every room shown in the player's game would need the puzzles solved; the script runner shows each room at
     // the phone's full size and draws it (the screenshot path), which takes the same pictures.
     const script = 'tick 78\ntick 28\ntap playBtn1\ntap startBtn2\n' +
@@ -224,7 +227,10 @@ export async function smoothness({ after, before, runs, line }) {
   show('renderer CPU, idle menu (% of a core)', (r) => (r.menuCpu * 100).toFixed(1), '<= 12 %');
   show('renderer CPU, a still room f (% of a core)', (r) => (r.stillCpu * 100).toFixed(1), 'within 2 points of the idle page');
   show('renderer CPU, idle page with the same canvas', (r) => (r.idleCpu * 100).toFixed(1));
-  show('renderer memory (PSS) peak over the walk (MiB)', (r) => Math.round(r.rssPeak / MiB), '<= 250 MiB');
+  show('renderer memory (PSS) peak over the walk (MiB)', (r) => Math.round(r.rssPeakWalk / MiB), '<= 250 MiB');
+  show('renderer memory (PSS) peak, the screenshot tour too (MiB)', (r) => Math.round(r.rssPeak / MiB));
+  show('renderer memory (PSS), idle page with the same canvas (MiB)', (r) => Math.round(r.rssIdle / MiB));
+  show('renderer memory (PSS), the menu (MiB)', (r) => Math.round(r.rssMenu / MiB));
   show('renderer memory (PSS) after the room changes (MiB)', (r) => Math.round(r.rssAfterWalk / MiB));
   show('renderer memory (PSS) after every room drawn at DPR 3 (MiB)', (r) => Math.round(r.rssAfterAll / MiB));
   show('picture cache held / budget (MB)', (r) => `${(r.bitmaps.bitmapBytes / 1e6).toFixed(1)}/${(r.bitmaps.budget / 1e6).toFixed(1)}`);

@@ -79,10 +79,15 @@ StWeb.page = (() => {
     if (card) card.hidden = turnCardPutAway;
   }
 
+  const MAX_PIXEL_RATIO = 2;
+
   function resize(entry) {
     const c = StWeb.canvas;
     let w, h;
-    const r = c.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+    // At most two canvas pixels to a CSS pixel: a phone of three (most of them now) would give the game 2.25
+    // times the pixels to draw, hold and copy every frame for a sharpness nobody sees at arm's length; a slow
+    // phone's frame time and memory go with the pixel count.
+    const r = c.getBoundingClientRect(), dpr = Math.min(MAX_PIXEL_RATIO, window.devicePixelRatio || 1);
     w = Math.round(r.width * dpr); h = Math.round(r.height * dpr);
     // The exact device pixels where the browser reports them; some report CSS pixels there under emulated
     // pixel ratios, which would leave the game blurred after a rotation: trust them only when they agree.
