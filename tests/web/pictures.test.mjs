@@ -46,7 +46,7 @@ async function picturePage(browser) {
       StWeb.pictures.registerPicture(id, name + '.svg', 0, 0, 100, 50);
     // Which pictures were rasterized, as "name WxH" (by a canvas or by createImageBitmap, whichever the page uses).
     window.rasters = [];
-    const named = (img, w, h) => window.rasters.push(img.src.replace(/^.*\//, '') + ' ' + w + 'x' + h);
+    const named = (img, w, h) => window.rasters.push((img.dataset.src || img.src).replace(/^.*\//, '') + ' ' + w + 'x' + h);
     const draw = OffscreenCanvasRenderingContext2D.prototype.drawImage;
     OffscreenCanvasRenderingContext2D.prototype.drawImage = function (img, ...rest) {
       if (img instanceof HTMLImageElement) named(img, this.canvas.width, this.canvas.height);

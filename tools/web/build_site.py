@@ -6,9 +6,10 @@
 Writes under the site: content/ (boot.bin: the JSON and the hit masks the game's loader reads, in one file; the
 SVG art with its lettering's Lato glyphs embedded, Latin WOFF2 subsets of the three Lato weights, the sounds; never
 the TTFs), icons/ rendered from the game's icon, a .br and a .gz twin of every file that compresses,
-asset-manifest.json (the build's version, which files the first screens need, and the pictures of the screen after
-the boot's, which the page decodes while the game loads), and the version in sw.js; beside the page, the game's own
-pages (walkthrough.html, about.html: tools/walkthrough/page.py), which the links open and the offline copy keeps.
+asset-manifest.json (the build's version, which files the first screens need, the pictures of the screen after
+the boot's, which the page decodes while the game loads, and the parts of the pictures served cut, svg_parts.py),
+and the version in sw.js; beside the page, the game's own pages (walkthrough.html, about.html:
+tools/walkthrough/page.py), which the links open and the offline copy keeps.
 The same input gives the same bytes.
 
 content/boot.bin, so that the page fetches what the loader reads in one request:
@@ -35,6 +36,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "walkthrough"))
 import page as own_pages  # noqa: E402  (tools/walkthrough/page.py)
+import svg_parts  # noqa: E402  (beside this file)
 
 try:
     import brotli
@@ -336,13 +338,24 @@ def copy_content(content, site, masks_tool):
     for rel in json_files(content):
         with open(os.path.join(content, rel), "rb") as f:
             boot.append(("content/" + rel, f.read()))
+    parts = {}
     for dirpath, dirnames, filenames in os.walk(os.path.join(content, "art")):
         dirnames.sort()
         for name in sorted(filenames):
             if name.endswith(".svg"):
                 rel = os.path.relpath(os.path.join(dirpath, name), content).replace(os.sep, "/")
                 with open(os.path.join(content, rel), "rb") as f:
-                    copy(rel, embed_fonts(f.read(), fonts))
+                    data = f.read()
+                cut = svg_parts.split(data)
+                if not cut:
+                    copy(rel, embed_fonts(data, fonts))
+                    continue
+                # A large picture only as its parts (the page paints them one over the other): the whole would
+                # be downloaded and kept offline for nothing.
+                names = [rel[:-len(".svg")] + ".%d.svg" % (i + 1) for i in range(len(cut))]
+                for part_rel, part in zip(names, cut):
+                    copy(part_rel, embed_fonts(part, fonts))
+                parts["content/" + rel] = ["content/" + n for n in names]
     for c, w in sorted(fonts.missing.items()):
         print("build_site: Lato has no glyph for U+%04X %r (weight %d): the browser draws it in another font"
               % (ord(c), c, w), file=sys.stderr)
@@ -360,6 +373,7 @@ def copy_content(content, site, masks_tool):
         with open(masks, "rb") as f:
             boot.append(("content/masks.bin", f.read()))
     write(site, BOOT_BUNDLE, boot_bundle(boot))
+    return parts
 
 
 def stamp_version(site, old_version):
@@ -391,19 +405,20 @@ def stamp_version(site, old_version):
     return version, files
 
 
-def screen_pictures(content, site, screens_tool):
+def screen_pictures(content, site, screens_tool, parts):
     """The site paths of the SVGs that PRELOADED_FRAMES can show, as the desktop's loader finds them."""
     out = subprocess.run([os.path.abspath(screens_tool), content, *map(str, PRELOADED_FRAMES)], check=True,
                          stdout=subprocess.PIPE, text=True).stdout
     paths = ["content/" + line for line in out.splitlines() if line]
     for rel in paths:
-        if not os.path.isfile(os.path.join(site, rel)):
+        if rel not in parts and not os.path.isfile(os.path.join(site, rel)):
             raise SystemExit("build_site: %s names %s, which the site does not hold" % (screens_tool, rel))
     return paths
 
 
-def write_manifest(site, content, version, files, preload):
+def write_manifest(site, content, version, files, preload, parts):
     first_art = {"content/" + p for p in first_svgs(content)}
+    first_art |= {part for whole, names in parts.items() if whole in first_art for part in names}
     first, rest, on_demand = [], [], []
     for rel in files:
         if rel == "sw.js":
@@ -419,7 +434,7 @@ def write_manifest(site, content, version, files, preload):
             is_first = not rel.startswith("icons/") and rel not in own_pages.PAGES
         (first if is_first else rest).append(rel)
     manifest = json.dumps({"version": version, "first": first, "rest": rest, "onDemand": on_demand,
-                           "preload": preload}, indent=1) + "\n"
+                           "preload": preload, "parts": parts}, indent=1) + "\n"
     write(site, "asset-manifest.json", manifest.encode("utf-8"))
     return first, rest
 
@@ -453,15 +468,15 @@ def main():
     os.makedirs(site, exist_ok=True)
 
     old_version = clear_previous(site)
-    copy_content(content, site, args.masks)
+    parts = copy_content(content, site, args.masks)
     render_icons(content, site)
     try:
         own_pages.write(site, content, args.walkthrough)
     except own_pages.PageError as e:
         raise SystemExit("build_site: the game's pages: %s" % e)
-    preload = screen_pictures(content, site, args.screens)
+    preload = screen_pictures(content, site, args.screens, parts)
     version, files = stamp_version(site, old_version)
-    first, rest = write_manifest(site, content, version, files, preload)
+    first, rest = write_manifest(site, content, version, files, preload, parts)
     print_sizes(compress(site), first, rest)
 
 

@@ -73,8 +73,11 @@
     // Pictures and sounds the browser fetches itself, by address, when drawn or played; the fonts among them.
     const others = fetchBytes('asset-manifest.json').then((bytes) => {
       const manifest = JSON.parse(new TextDecoder().decode(bytes));
+      StWeb.pictures.setParts(manifest.parts);
       StWeb.pictures.preload(manifest.preload || []);
-      return manifest.first.concat(manifest.rest).filter((p) => p.startsWith('content/') && p !== BUNDLE);
+      // A picture served cut into parts is still a file of the game's (the parts are the page's own concern).
+      return manifest.first.concat(manifest.rest, Object.keys(manifest.parts || {}))
+        .filter((p) => p.startsWith('content/') && p !== BUNDLE);
     });
     // The fonts hold up only the text fields, not the start.
     StWeb.pictures.lettering(others.then((all) => loadFonts(all.filter((p) => p.endsWith('.woff2')))));

@@ -1,8 +1,5 @@
-// The pictures the game registered and how one bitmap of one is made: the SVG decoded by the browser, then drawn at
-// the exact pixel size of its scale bucket. `createImageBitmap` with a target size draws the vector picture at
-// that size as sharply as a canvas does, and in Chromium most of the work leaves the page's thread (a canvas'
-// `transferToImageBitmap` did it all there: a room background took a slow phone's thread 170 ms); where an
-// engine refuses it, a canvas draws the picture instead.
+// The pictures the game registered and how one bitmap of one is made: the SVG fetched, read by the browser in
+// its turn, then drawn at the exact pixel size of its scale bucket (a large picture from its parts).
 'use strict';
 StWeb.art = (() => {
   const defs = [];               // id -> {url, x, y, w, h} for pictures, {text: style} for text fields
@@ -25,6 +22,57 @@ StWeb.art = (() => {
   ];
   const keyOf = (id, bucket) => id + '@' + bucket;
 
+  // Large pictures are served cut into parts (tools/web/svg_parts.py), painted one over the other: whole URL ->
+  // the parts' URLs, from the site's manifest.
+  let parts = new Map();
+  const partsOf = (url) => parts.get(url) || [url];
+
+  // The page reads an SVG (parses, styles and lays out every element) in one go on its own thread, as the image
+  // loads. The bytes arrive first, several at once; the reading is let in one picture at a time, and no more
+  // than READ_PER_FRAME bytes of SVG in a frame's time, so that the page draws a frame between two large ones
+  // (a part of a cut picture, about 40 KB, takes a slow phone about 25 ms).
+  const READ_PER_FRAME = 48 << 10;
+  let reading = Promise.resolve();
+  let readThisFrame = 0, frameAsked = null;
+  const nextFrame = () => new Promise((resolve) => {
+    // Hidden pages get no animation frames: a while then does instead.
+    const t = setTimeout(resolve, 100);
+    requestAnimationFrame(() => setTimeout(() => { clearTimeout(t); resolve(); }, 0));
+  });
+  function turnToRead(bytes) {
+    const turn = reading.then(async () => {
+      if (readThisFrame > 0 && readThisFrame + bytes > READ_PER_FRAME) {
+        await (frameAsked = frameAsked || nextFrame().then(() => { readThisFrame = 0; frameAsked = null; }));
+      }
+      readThisFrame += bytes;
+    });
+    reading = turn.catch(() => {});
+    return turn;
+  }
+
+  // One SVG's image, fetched, then read in its turn: {img, done, stop, promise of the decoded img}.
+  function load(url, stopped) {
+    const img = new Image();
+    img.decoding = 'async';
+    img.dataset.src = url;  // its own name, for whoever looks (it is read from a blob: address)
+    const decoded = (async () => {
+      const blob = await Promise.race([fetch(url).then((r) => {
+        if (!r.ok) throw new Error(url + ': ' + r.status);
+        return r.blob();
+      }), stopped]);
+      await Promise.race([turnToRead(blob.size), stopped]);
+      const address = URL.createObjectURL(blob.type ? blob : new Blob([blob], { type: 'image/svg+xml' }));
+      img.src = address;
+      try {
+        await Promise.race([img.decode(), stopped]);
+      } finally {
+        URL.revokeObjectURL(address);
+      }
+      return img;
+    })();
+    return { img, decoded };
+  }
+
   function svg(url) {
     let e = svgs.get(url);
     if (e) {
@@ -32,14 +80,12 @@ StWeb.art = (() => {
       svgs.set(url, e);
       return e.promise;
     }
-    const img = new Image();
-    img.decoding = 'async';
-    img.src = url;
     // Dropping a decode settles it here: the image's own promise may never settle once its source is gone.
     let stop;
     const stopped = new Promise((resolve, reject) => { stop = reject; });
-    const decoded = Promise.race([img.decode(), stopped]).then(() => { e.done = true; return img; });
-    e = { img, done: false, stop, promise: decoded };
+    stopped.catch(() => {});
+    const { img, decoded } = load(url, stopped);
+    e = { img, done: false, stop, promise: decoded.then((i) => { e.done = true; return i; }) };
     e.promise.catch(() => { if (svgs.get(url) === e) svgs.delete(url); });  // tried again next time it is wanted
     svgs.set(url, e);
     // The oldest decoded ones go (a decode under way is left to finish: something waits for it); a raster being
@@ -53,40 +99,37 @@ StWeb.art = (() => {
 
   // A decode nothing waits for any more is stopped, so that it costs the page no more time.
   function dropDecode(url) {
-    const e = svgs.get(url);
-    if (!e || e.done) return;
-    svgs.delete(url);
-    e.stop(Object.assign(new Error('no longer wanted'), { dropped: true }));
-    // Cut off the download, unless the offline copy answers it: Firefox reports a request its service worker was
-    // answering and the page cut off as a failed load ("A ServiceWorker intercepted the request and encountered
-    // an unexpected error"), and an answer from the cache costs the page next to nothing.
-    const worker = navigator.serviceWorker;
-    if (!(worker && worker.controller)) e.img.src = '';
+    for (const u of partsOf(url)) {
+      const e = svgs.get(u);
+      if (!e || e.done) continue;
+      svgs.delete(u);
+      e.stop(Object.assign(new Error('no longer wanted'), { dropped: true }));
+      e.img.src = '';
+    }
   }
 
-  function onCanvas(img, w, h) {
-    const c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h)
-      : Object.assign(document.createElement('canvas'), { width: w, height: h });
-    c.getContext('2d').drawImage(img, 0, 0, w, h);
-    return c.transferToImageBitmap ? c.transferToImageBitmap() : createImageBitmap(c);
-  }
+  const canvasOf = (w, h) => (typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h)
+    : Object.assign(document.createElement('canvas'), { width: w, height: h }));
+  const bitmapOf = (c) => (c.transferToImageBitmap ? c.transferToImageBitmap() : createImageBitmap(c));
 
-  // The browser draws the vector picture at the target size itself, so the bitmap is as sharp as the screen.
-  // `stillWanted` is asked once the SVG is decoded (which may take long on a busy page): a raster nobody wants
-  // any more is not drawn, and gives null.
-  async function rasterize(id, bucket, stillWanted = () => true) {
-    const def = defs[id];
-    const [w, h] = sizeOf(def, bucket);
-    let img = null;
-    while (!img) {
+  // The decoded image of one SVG, or null when the raster it is for is no longer wanted.
+  async function decodedFor(url, stillWanted) {
+    for (;;) {
       try {
-        img = await svg(def.url);
+        const img = await svg(url);
+        return stillWanted() ? img : null;
       } catch (e) {
         if (!(e && e.dropped)) throw e;
         if (!stillWanted()) return null;  // else wanted again since (or by a screenshot): decoded afresh
       }
     }
-    if (!stillWanted()) return null;
+  }
+
+  // The browser draws the vector picture at the target size itself, so the bitmap is as sharp as the screen;
+  // `createImageBitmap` with a target size does it as sharply as a canvas does, and in Chromium mostly off the
+  // page's thread (a canvas' drawImage did it all there: a room background took a slow phone's thread 170 ms).
+  // Where an engine refuses it, a canvas draws the picture instead.
+  async function drawnAt(img, w, h) {
     if (resize) {
       try {
         return await createImageBitmap(img, { resizeWidth: w, resizeHeight: h, resizeQuality: 'high' });
@@ -94,7 +137,34 @@ StWeb.art = (() => {
         resize = false;  // this engine draws no SVG so: the canvas from now on
       }
     }
-    return onCanvas(img, w, h);
+    const c = canvasOf(w, h);
+    c.getContext('2d').drawImage(img, 0, 0, w, h);
+    return bitmapOf(c);
+  }
+
+  // One bitmap of picture `id` at a scale bucket. `stillWanted` is asked once each SVG is decoded (which may take
+  // long on a busy page): a raster nobody wants any more is not drawn, and gives null. A cut picture's parts are
+  // drawn each at the full size and painted in order onto one canvas, each in a turn of its own.
+  async function rasterize(id, bucket, stillWanted = () => true) {
+    const def = defs[id];
+    const [w, h] = sizeOf(def, bucket);
+    const urls = partsOf(def.url);
+    if (urls.length === 1) {
+      const img = await decodedFor(urls[0], stillWanted);
+      return img && drawnAt(img, w, h);
+    }
+    // Every part asked for at once: their bytes arrive together, their reading takes its turns.
+    for (const u of urls) svg(u).catch(() => {});
+    const c = canvasOf(w, h);
+    const g = c.getContext('2d');
+    for (const u of urls) {
+      const img = await decodedFor(u, stillWanted);
+      if (!img) return null;
+      const part = await drawnAt(img, w, h);
+      g.drawImage(part, 0, 0);
+      part.close();
+    }
+    return bitmapOf(c);
   }
 
   return {
@@ -107,7 +177,8 @@ StWeb.art = (() => {
     keyOf,
     rasterize,
     dropDecode,
-    preload(urls) { for (const url of urls) svg(url).catch(() => {}); },
+    preload(urls) { for (const url of urls) for (const u of partsOf(url)) svg(u).catch(() => {}); },
+    setParts(map) { parts = new Map(Object.entries(map || {})); },
     registerPicture(id, url, x, y, w, h) { defs[id] = { url, x, y, w, h }; },
     registerText(id, style) { defs[id] = { text: style }; },
   };

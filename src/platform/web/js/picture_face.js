@@ -11,6 +11,7 @@ StWeb.pictures = (() => {
     // Decodes SVGs ahead of any raster (the first screen's, while the game loads): the page is idle meanwhile,
     // and a decode is the slow part of a picture's first raster.
     preload: art.preload,
+    setParts: art.setParts,
     lettering(fonts) { comp.lettering(fonts, queue.askRedraw); },
     takeRedraw: queue.takeRedraw,
     drawMain: main.draw,

@@ -17,6 +17,9 @@ StWeb.pictureQueue = (() => {
   let redraw = false;
   let arrivals = 0;              // bitmaps put in so far (a drawing made before one may lack it)
   const MAX_RUNNING = 4;
+  // Pictures made ahead at once, each begun when the page is idle: most of a small one's time is spent waiting
+  // (its bytes, the browser's raster), so several overlap; the reading of their SVGs takes its turns anyway.
+  const MAX_AHEAD = 3;
 
   // What the device can spare for bitmaps: 32 MiB a gigabyte of its memory where the browser says how much it has
   // (Chromium rounds it), else as for a 4 GB phone: a 4 GB phone keeps the page's ten screens (three or four
@@ -63,7 +66,7 @@ StWeb.pictureQueue = (() => {
     const key = art.keyOf(next.id, next.bucket);
     wanted.delete(key);
     if (cache.has(key) || jobs.has(key)) return;
-    const job = { live: true, url: art.defs[next.id].url };
+    const job = { live: true, url: art.defs[next.id].url, urgent: next.urgent };
     jobs.set(key, job);
     art.rasterize(next.id, next.bucket, () => job.live).then((bitmap) => {
       if (!bitmap) return;
@@ -95,11 +98,13 @@ StWeb.pictureQueue = (() => {
       nextSlice();
       return;
     }
-    if (jobs.size > 0 || idleAsked) return;
+    // Nothing is made ahead while what a frame lacks is being made.
+    const ahead = () => jobs.size < MAX_AHEAD && ![...jobs.values()].some((j) => j.urgent) && !firstWish(true);
+    if (!ahead() || idleAsked) return;
     idleAsked = true;
     whenIdle(() => {
       idleAsked = false;
-      if (jobs.size === 0 && !firstWish(true)) { const w = firstWish(false); if (w) start(w); }
+      if (ahead()) { const w = firstWish(false); if (w) start(w); }
       nextSlice();
     }, { timeout: 250 });
   }
@@ -108,7 +113,7 @@ StWeb.pictureQueue = (() => {
     const key = art.keyOf(id, bucket);
     if (cache.has(key)) return;
     const job = jobs.get(key);
-    if (job) { job.live = true; return; }  // being made already
+    if (job) { job.live = true; job.urgent = job.urgent || urgent; return; }  // being made already
     const w = wanted.get(key);
     if (w) { w.urgent = w.urgent || urgent; return; }
     wanted.set(key, { id, bucket, urgent });

@@ -1,0 +1,76 @@
+// The large pictures the site serves cut into parts (tools/web/svg_parts.py): the page, painting the parts one over
+// the other, must show what the browser draws of the whole picture. Each engine is compared with itself (the
+// whole SVG from content/ drawn at the same size by the same engine), so the tolerance is tight: measured here in
+// all three engines, at most 0.004 % of pixels more than 16 apart, the worst 32x32 block's mean difference 4.2
+// (antialiased edges drawn apart); the margins' copies cut 60 units too short gave 0.2-2.5 % and blocks of 20-95.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { ENGINES } from './lib/engines.mjs';
+import { gameInEngine } from './lib/game.mjs';
+import { REPO, SITE } from './lib/server.mjs';
+
+const TOLERANCE = { farShare: 0.001, worstBlock: 6 };
+const parts = JSON.parse(fs.readFileSync(path.join(SITE, 'asset-manifest.json'), 'utf8')).parts || {};
+
+test('the site cuts the largest pictures', () => {
+  // The room backgrounds of a thousand elements and more are what held a slow phone's page longest.
+  assert.ok(Object.keys(parts).length >= 5, JSON.stringify(Object.keys(parts)));
+  for (const [whole, names] of Object.entries(parts)) {
+    assert.ok(!fs.existsSync(path.join(SITE, whole)), `${whole} is served only as its parts`);
+    for (const n of names) assert.ok(fs.existsSync(path.join(SITE, n)), n);
+  }
+});
+
+for (const engine of ENGINES) {
+  test(`cut pictures are drawn by ${engine} as it draws them whole`, async (t) => {
+    const { page } = await gameInEngine(t, engine);
+    const wholes = Object.fromEntries(Object.keys(parts).map((url) =>
+      [url, fs.readFileSync(path.join(REPO, url), 'utf8')]));
+    const rows = await page.evaluate(async (wholes) => {
+      const art = StWeb.art, out = [];
+      for (const [url, text] of Object.entries(wholes)) {
+        const id = art.defs.findIndex((d) => d && d.url === url);
+        if (id < 0) { out.push({ url, missing: true }); continue; }
+        const bucket = art.bucketOf(1);
+        const [w, h] = art.sizeOf(art.defs[id], bucket);
+        const mine = await art.rasterize(id, bucket);
+        const img = new Image();
+        img.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+        await img.decode();
+        const pixels = (source) => {
+          const c = document.createElement('canvas');
+          c.width = w; c.height = h;
+          const g = c.getContext('2d');
+          g.drawImage(source, 0, 0, w, h);
+          return g.getImageData(0, 0, w, h).data;
+        };
+        const a = pixels(mine), b = pixels(img);
+        let far = 0;
+        const B = 32, bw = Math.ceil(w / B), sums = new Float64Array(bw * Math.ceil(h / B));
+        for (let i = 0; i < a.length; i += 4) {
+          let d = 0;
+          for (let k = 0; k < 4; k++) d = Math.max(d, Math.abs(a[i + k] - b[i + k]));
+          if (d > 16) far++;
+          const p = i >> 2;
+          sums[Math.floor(Math.floor(p / w) / B) * bw + Math.floor((p % w) / B)] += d;
+        }
+        let worst = 0;
+        for (const s of sums) worst = Math.max(worst, s / (B * B));
+        out.push({ url, size: `${w}x${h}`, farShare: far / (w * h), worstBlock: worst });
+      }
+      return out;
+    }, wholes);
+    for (const r of rows) {
+      assert.ok(!r.missing, `${r.url}: no picture of the game's draws it`);
+      console.log(`${r.url.padEnd(44)} ${r.size.padEnd(10)} >16: ${(100 * r.farShare).toFixed(3).padStart(6)} %  ` +
+        `worst 32x32 block ${r.worstBlock.toFixed(1)}`);
+    }
+    for (const r of rows) {
+      assert.ok(r.farShare <= TOLERANCE.farShare, `${r.url}: ${(100 * r.farShare).toFixed(3)} % of pixels far off`);
+      assert.ok(r.worstBlock <= TOLERANCE.worstBlock, `${r.url}: a 32x32 block ${r.worstBlock.toFixed(1)} off`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+}
