@@ -152,7 +152,8 @@ async function oneRun(site) {
       await page.waitForFunction((s) => window.__stSmooth.whole[s] && true, to, { timeout: 60000, polling: 50 });
       // Taken away: the loop comes back to the room.
       const whole = await page.evaluate((s) => { const x = window.__stSmooth.whole[s]; delete window.__stSmooth.whole[s]; return x; }, to);
-      taps[taps.length - 1].whole = whole.whole - at;
+      taps[taps.length - 1].whole = whole.whole - whole.seen;
+      taps[taps.length - 1].fromTap = whole.whole - at;
       await page.waitForTimeout(1200);
     }
     const { profile: cpuProfile } = await cdp.send('Profiler.stop');
@@ -167,6 +168,7 @@ async function oneRun(site) {
       for (let i = 1; i < f.length; i++) out.gap = Math.max(out.gap, f[i] - f[i - 1]);
     }
     out.whole = taps.map((t) => t.whole);
+    out.fromTap = taps.map((t) => t.fromTap);
     out.profile = summarize(cpuProfile);
     out.rssAfterWalk = rssOf(renderers());
     out.rssPeakWalk = rss.peak;
@@ -224,6 +226,9 @@ export async function smoothness({ after, before, runs, line }) {
   show('worst frame gap after a tap (ms)', (r) => Math.round(r.gap), '<= 100 ms');
   show('new room whole after the screen changed, worst (ms)', (r) => Math.round(Math.max(...r.whole)), '<= 300 ms');
   show('  median (ms)', (r) => Math.round(r.whole.sort((a, b) => a - b)[r.whole.length >> 1]));
+  // From the tap: the game's fade out comes first (counted until this bench's earlier versions called it the above).
+  show('new room whole after the tap, worst (ms)', (r) => Math.round(Math.max(...r.fromTap)));
+  show('  median (ms)', (r) => Math.round(r.fromTap.sort((a, b) => a - b)[r.fromTap.length >> 1]));
   show('renderer CPU, idle menu (% of a core)', (r) => (r.menuCpu * 100).toFixed(1), '<= 12 %');
   show('renderer CPU, a still room f (% of a core)', (r) => (r.stillCpu * 100).toFixed(1), 'within 2 points of the idle page');
   show('renderer CPU, idle page with the same canvas', (r) => (r.idleCpu * 100).toFixed(1));

@@ -10,7 +10,7 @@ import { REPO } from './lib/server.mjs';
 
 const ORIGIN = 'http://pictures.test/';
 // As web.cmake joins them, up to the pictures' face.
-const PICTURE_SCRIPTS = ['stweb.js', 'picture_art.js', 'picture_queue.js', 'pictures.js', 'main_canvas.js',
+const PICTURE_SCRIPTS = ['stweb.js', 'svg_reading.js', 'picture_art.js', 'picture_queue.js', 'pictures.js', 'main_canvas.js',
   'screenshots.js', 'picture_face.js'];
 const svgOf = (fill) => '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">' +
   `<rect width="100" height="50" fill="${fill}"/></svg>`;

@@ -2,6 +2,7 @@
 // its turn, then drawn at the exact pixel size of its scale bucket (a large picture from its parts).
 'use strict';
 StWeb.art = (() => {
+  const reading = StWeb.svgReading;
   const defs = [];               // id -> {url, x, y, w, h} for pictures, {text: style} for text fields
   const svgs = new Map();        // url -> {img, done, stop, promise of the decoded img}, oldest use first
   // Decoded SVGs kept for another scale or a screen seen again: each holds its document and the browser's own
@@ -27,31 +28,8 @@ StWeb.art = (() => {
   let parts = new Map();
   const partsOf = (url) => parts.get(url) || [url];
 
-  // The page reads an SVG (parses, styles and lays out every element) in one go on its own thread, as the image
-  // loads. The bytes arrive first, several at once; the reading is let in one picture at a time, and no more
-  // than READ_PER_FRAME bytes of SVG in a frame's time, so that the page draws a frame between two large ones
-  // (a part of a cut picture, about 40 KB, takes a slow phone about 25 ms).
-  const READ_PER_FRAME = 48 << 10;
-  let reading = Promise.resolve();
-  let readThisFrame = 0, frameAsked = null;
-  const nextFrame = () => new Promise((resolve) => {
-    // Hidden pages get no animation frames: a while then does instead.
-    const t = setTimeout(resolve, 100);
-    requestAnimationFrame(() => setTimeout(() => { clearTimeout(t); resolve(); }, 0));
-  });
-  function turnToRead(bytes) {
-    const turn = reading.then(async () => {
-      if (readThisFrame > 0 && readThisFrame + bytes > READ_PER_FRAME) {
-        await (frameAsked = frameAsked || nextFrame().then(() => { readThisFrame = 0; frameAsked = null; }));
-      }
-      readThisFrame += bytes;
-    });
-    reading = turn.catch(() => {});
-    return turn;
-  }
-
   // One SVG's image, fetched, then read in its turn: {img, done, stop, promise of the decoded img}.
-  function load(url, stopped) {
+  function load(url, stopped, urgent) {  // urgent(): whether a frame lacks it
     const img = new Image();
     img.decoding = 'async';
     img.dataset.src = url;  // its own name, for whoever looks (it is read from a blob: address)
@@ -60,11 +38,13 @@ StWeb.art = (() => {
         if (!r.ok) throw new Error(url + ': ' + r.status);
         return r.blob();
       }), stopped]);
-      await Promise.race([turnToRead(blob.size), stopped]);
+      await Promise.race([reading.turn(blob.size, urgent), stopped]);
       const address = URL.createObjectURL(blob.type ? blob : new Blob([blob], { type: 'image/svg+xml' }));
+      const t0 = performance.now();
       img.src = address;
       try {
         await Promise.race([img.decode(), stopped]);
+        reading.read(blob.size, performance.now() - t0);
       } finally {
         URL.revokeObjectURL(address);
       }
@@ -73,9 +53,12 @@ StWeb.art = (() => {
     return { img, decoded };
   }
 
-  function svg(url) {
+  // `urgent`: true, or a function telling whether it is (a raster made ahead may be wanted by a frame since).
+  function svg(url, urgent = false) {
+    const isUrgent = typeof urgent === 'function' ? urgent : () => urgent;
     let e = svgs.get(url);
     if (e) {
+      if (!e.done) e.urgentBy.push(isUrgent);
       svgs.delete(url);  // to the newest end
       svgs.set(url, e);
       return e.promise;
@@ -84,8 +67,9 @@ StWeb.art = (() => {
     let stop;
     const stopped = new Promise((resolve, reject) => { stop = reject; });
     stopped.catch(() => {});
-    const { img, decoded } = load(url, stopped);
-    e = { img, done: false, stop, promise: decoded.then((i) => { e.done = true; return i; }) };
+    const urgentBy = [isUrgent];
+    const { img, decoded } = load(url, stopped, () => urgentBy.some((f) => f()));
+    e = { img, done: false, stop, urgentBy, promise: decoded.then((i) => { e.done = true; return i; }) };
     e.promise.catch(() => { if (svgs.get(url) === e) svgs.delete(url); });  // tried again next time it is wanted
     svgs.set(url, e);
     // The oldest decoded ones go (a decode under way is left to finish: something waits for it); a raster being
@@ -113,10 +97,10 @@ StWeb.art = (() => {
   const bitmapOf = (c) => (c.transferToImageBitmap ? c.transferToImageBitmap() : createImageBitmap(c));
 
   // The decoded image of one SVG, or null when the raster it is for is no longer wanted.
-  async function decodedFor(url, stillWanted) {
+  async function decodedFor(url, stillWanted, urgent) {
     for (;;) {
       try {
-        const img = await svg(url);
+        const img = await svg(url, urgent);
         return stillWanted() ? img : null;
       } catch (e) {
         if (!(e && e.dropped)) throw e;
@@ -145,22 +129,25 @@ StWeb.art = (() => {
   // One bitmap of picture `id` at a scale bucket. `stillWanted` is asked once each SVG is decoded (which may take
   // long on a busy page): a raster nobody wants any more is not drawn, and gives null. A cut picture's parts are
   // drawn each at the full size and painted in order onto one canvas, each in a turn of its own.
-  async function rasterize(id, bucket, stillWanted = () => true) {
+  async function rasterize(id, bucket, stillWanted = () => true, urgent = false) {
     const def = defs[id];
     const [w, h] = sizeOf(def, bucket);
     const urls = partsOf(def.url);
     if (urls.length === 1) {
-      const img = await decodedFor(urls[0], stillWanted);
+      const img = await decodedFor(urls[0], stillWanted, urgent);
       return img && drawnAt(img, w, h);
     }
-    // Every part asked for at once: their bytes arrive together, their reading takes its turns.
-    for (const u of urls) svg(u).catch(() => {});
+    // Every part asked for at once: their bytes arrive together, their reading takes its turns. Each part is drawn
+    // while the one before is painted on (two at a time: each is as large as the whole).
+    for (const u of urls) svg(u, urgent).catch(() => {});
+    const drawn = (i) => decodedFor(urls[i], stillWanted, urgent).then((img) => img && drawnAt(img, w, h));
     const c = canvasOf(w, h);
     const g = c.getContext('2d');
-    for (const u of urls) {
-      const img = await decodedFor(u, stillWanted);
-      if (!img) return null;
-      const part = await drawnAt(img, w, h);
+    let next = drawn(0);
+    for (let i = 0; i < urls.length; i++) {
+      const part = await next;
+      next = i + 1 < urls.length && part ? drawn(i + 1) : null;
+      if (!part) return null;
       g.drawImage(part, 0, 0);
       part.close();
     }

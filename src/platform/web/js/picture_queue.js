@@ -68,7 +68,7 @@ StWeb.pictureQueue = (() => {
     if (cache.has(key) || jobs.has(key)) return;
     const job = { live: true, url: art.defs[next.id].url, urgent: next.urgent };
     jobs.set(key, job);
-    art.rasterize(next.id, next.bucket, () => job.live).then((bitmap) => {
+    art.rasterize(next.id, next.bucket, () => job.live, () => job.urgent).then((bitmap) => {
       if (!bitmap) return;
       put(next.id, next.bucket, bitmap);
       // Drawn again only if the latest frame lacked it (or had it from another scale): one made ahead waits for
