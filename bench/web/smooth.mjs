@@ -16,9 +16,15 @@ const LOOP = [['c', [640, 512]], ['b', [64, 300]], ['a', [64, 300]], ['d', [640,
   ['f', [1216, 300]]];
 const CHANGES = [...LOOP, ...LOOP].slice(0, 10);
 
-// In the page before its scripts: every long task and animation frame, and when each screen is whole.
+// In the page before its scripts: every long task and animation frame, when each screen is whole, and how many
+// bitmaps are made and images decoded (each decode of an SVG is a document the browser frees only when it collects
+// garbage), counted from outside the page's code so that an older site counts alike.
 function watchFrames() {
-  const w = (window.__stSmooth = { tasks: [], frames: [], whole: {} });
+  const w = (window.__stSmooth = { tasks: [], frames: [], whole: {}, bitmaps: 0, decodes: 0 });
+  const bitmap = window.createImageBitmap;
+  window.createImageBitmap = function (...args) { w.bitmaps++; return bitmap.apply(this, args); };
+  const decode = HTMLImageElement.prototype.decode;
+  HTMLImageElement.prototype.decode = function (...args) { w.decodes++; return decode.apply(this, args); };
   try {
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) w.tasks.push([e.startTime, e.duration]);
@@ -219,6 +225,8 @@ async function oneRun(site) {
     out.whole = taps.map((t) => t.whole);
     out.profile = summarize(cpuProfile);
     out.rssAfterWalk = rssOf(rss.pid);
+    out.bitmapsAfterWalk = (await status(page)).bitmaps;
+    out.madeInWalk = await page.evaluate(() => ({ bitmaps: __stSmooth.bitmaps, decodes: __stSmooth.decodes }));
     out.rssPeakWalk = rss.peak;
     out.rssPeakWalkAll = rss.peakAll;
     out.allocators = await allocatorsOf(cdp, rss.pid);
@@ -271,6 +279,7 @@ export async function smoothness({ after, before, runs, line }) {
   const res = Object.fromEntries(sites.map(([k]) => [k, []]));
   for (let i = 0; i < runs; i++) for (const [k, site] of sites) res[k].push(await oneRun(site));
   const fmt = (xs, f) => {
+    if (xs.some((x) => typeof f(x) !== 'number' && Number.isNaN(Number(f(x))))) return xs.map(f).join(' | ');  // a/b pairs: each run's
     const v = xs.map(f).sort((a, b) => a - b);
     return v.length > 1 ? `${v[0]}–${v[v.length - 1]}` : `${v[0]}`;
   };
@@ -297,6 +306,9 @@ export async function smoothness({ after, before, runs, line }) {
   show('  after a full garbage collection (MiB)', (r) => mib(r.rssAfterGc));
   show('  documents alive (one a decoded SVG), before / after it', (r) => `${r.documents}/${r.documentsAfterGc}`);
   show('renderer memory (PSS) after every room drawn at DPR 3 (MiB)', (r) => mib(r.rssAfterAll));
+  show('bitmaps made / images decoded by the menu and the walk', (r) => `${r.madeInWalk.bitmaps}/${r.madeInWalk.decodes}`);
+  show('  bitmaps the cache made / dropped before any frame drew them', (r) => (r.bitmapsAfterWalk.made == null ? 'n/a'
+    : `${r.bitmapsAfterWalk.made}/${r.bitmapsAfterWalk.droppedUndrawn}`));
   show('picture cache held / budget (MB)', (r) => `${(r.bitmaps.bitmapBytes / 1e6).toFixed(1)}/${(r.bitmaps.budget / 1e6).toFixed(1)}`);
   // Chromium's own allocators after the room changes, the largest first (malloc holds the bitmaps and the
   // browser's images, blink_gc the documents, canvas the layers' surfaces, shared_memory the frames handed on).
