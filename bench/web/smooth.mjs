@@ -1,8 +1,9 @@
 // The page's smoothness on a slow phone (headless Chromium, 844x390 at DPR 3, touch, software drawing): long
 // tasks, frame gaps and how soon the new room is whole on 10 room changes with the CPU slowed 4x, where the main
 // thread's time goes meanwhile, the renderer's CPU on the idle menu, in a still room and on an idle page with a
-// canvas of the same size, and the renderer's memory over a walk. Each figure for the site and, with `before`, for
-// an older one, run for run one after the other (the machine is shared: pairs see the same load).
+// canvas of the same size, and the memory of the page's renderer over a walk (where it goes, and how much of it a
+// full garbage collection gives back). Each figure for the site and, with `before`, for an older one, run for run
+// one after the other (the machine is shared: pairs see the same load).
 import fs from 'node:fs';
 import { browserPids, freshProfile, launchPersistent, PHONE } from '../../tests/web/lib/browser.mjs';
 import { startServer } from '../../tests/web/lib/server.mjs';
@@ -15,9 +16,15 @@ const LOOP = [['c', [640, 512]], ['b', [64, 300]], ['a', [64, 300]], ['d', [640,
   ['f', [1216, 300]]];
 const CHANGES = [...LOOP, ...LOOP].slice(0, 10);
 
-// In the page before its scripts: every long task and animation frame, and when each screen is whole.
+// In the page before its scripts: every long task and animation frame, when each screen is whole, and how many
+// bitmaps are made and images decoded (each decode of an SVG is a document the browser frees only when it collects
+// garbage), counted from outside the page's code so that an older site counts alike.
 function watchFrames() {
-  const w = (window.__stSmooth = { tasks: [], frames: [], whole: {} });
+  const w = (window.__stSmooth = { tasks: [], frames: [], whole: {}, bitmaps: 0, decodes: 0 });
+  const bitmap = window.createImageBitmap;
+  window.createImageBitmap = function (...args) { w.bitmaps++; return bitmap.apply(this, args); };
+  const decode = HTMLImageElement.prototype.decode;
+  HTMLImageElement.prototype.decode = function (...args) { w.decodes++; return decode.apply(this, args); };
   try {
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) w.tasks.push([e.startTime, e.duration]);
@@ -88,10 +95,54 @@ const cpuOf = (pids) => pids.reduce((n, pid) => {
   return n + Number(rest[11]) + Number(rest[12]);
 }, 0) / TICK;
 // Proportional set size: a page shared by processes is counted once between them.
-const rssOf = (pids) => pids.reduce((n, pid) => {
+const rssOf = (pids) => [].concat(pids).reduce((n, pid) => {
   const m = /Pss:\s+(\d+) kB/.exec(safe(() => fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'), ''));
   return n + (m ? Number(m[1]) * 1024 : 0);
 }, 0);
+
+// A moment's trace of the tab: the events it opens with name the process of each frame.
+async function traceOf(cdp, categories, during = async () => {}) {
+  const events = [];
+  const collect = (e) => events.push(...e.value);
+  cdp.on('Tracing.dataCollected', collect);
+  const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+  await cdp.send('Tracing.start', { transferMode: 'ReportEvents',
+    traceConfig: { includedCategories: categories, excludedCategories: ['*'], memoryDumpConfig: { triggers: [] } } });
+  await during();
+  await cdp.send('Tracing.end');
+  await complete;
+  cdp.off('Tracing.dataCollected', collect);
+  return events;
+}
+
+// The renderer of the tab's main frame. The browser runs others beside it (one for its own user interface, a
+// spare one kept warm for the next tab) which are no part of the page's memory, so each figure is this one's.
+async function pageRenderer(cdp) {
+  const events = await traceOf(cdp, ['disabled-by-default-devtools.timeline']);
+  for (const e of events) {
+    const frames = e.name === 'TracingStartedInBrowser' && e.args && e.args.data && e.args.data.frames;
+    const main = frames && frames.find((f) => f.isOutermostMainFrame);
+    if (main && main.processId) return main.processId;
+  }
+  throw new Error('no process for the page\'s main frame in the trace');
+}
+
+// Chromium's own account of a renderer's memory (memory-infra), by allocator: {name: bytes} for the top level.
+async function allocatorsOf(cdp, pid) {
+  const events = await traceOf(cdp, ['disabled-by-default-memory-infra'], () =>
+    cdp.send('Tracing.requestMemoryDump', { deterministic: false, levelOfDetail: 'detailed' }));
+  const out = {};
+  for (const e of events) {
+    const dumps = e.ph === 'v' && e.pid === pid && e.args && e.args.dumps && e.args.dumps.allocators;
+    if (!dumps) continue;
+    for (const [name, a] of Object.entries(dumps)) {
+      const size = a.attrs && a.attrs.size;
+      // blink_objects and the like are other views of the same bytes (of blink_gc's).
+      if (!name.includes('/') && size && !/_objects$/.test(name)) out[name] = parseInt(size.value, 16);
+    }
+  }
+  return out;
+}
 
 // Renderer CPU as a share of one core over `seconds`.
 async function cpuShare(page, context, seconds) {
@@ -112,34 +163,39 @@ async function oneRun(site) {
   const server = await startServer(site);
   const profile = freshProfile();
   const context = await launchPersistent(profile, PHONE);
-  const rss = { peak: 0 };
+  const rss = { peak: 0, peakAll: 0, pid: 0 };
   let sampler = null;
   try {
     await context.addInitScript(watchFrames);
     // As a 4 GB phone (the browser here reports the desktop's memory), for a page that sizes its caches by it.
     await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'deviceMemory', { get: () => 4 }));
     const page = context.pages()[0] || await context.newPage();
-    sampler = setInterval(() => { rss.peak = Math.max(rss.peak, rssOf(renderers())); }, 100);
+    const cdp = await context.newCDPSession(page);
+    sampler = setInterval(() => {
+      if (rss.pid) rss.peak = Math.max(rss.peak, rssOf(rss.pid));
+      rss.peakAll = Math.max(rss.peakAll, rssOf(renderers()));
+    }, 100);
     const out = {};
     // An idle page with a canvas as large as the game's, repainted never, animation frames running.
     await page.goto(server.url + 'asset-manifest.json');
     await page.setContent('<body style="margin:0;background:#000"><canvas id="c" style="width:100vw;height:100vh"></canvas>' +
       '<script>const c=document.getElementById("c");c.width=innerWidth*devicePixelRatio;c.height=innerHeight*devicePixelRatio;' +
       'c.getContext("2d",{alpha:false}).fillRect(0,0,c.width,c.height);const f=()=>requestAnimationFrame(f);f();</script></body>');
+    rss.pid = await pageRenderer(cdp);
     await page.waitForTimeout(1000);
     out.idleCpu = await cpuShare(page, context, 5);
-    out.rssIdle = rssOf(renderers());
+    out.rssIdle = rssOf(rss.pid);
     await page.goto(server.url);
+    rss.pid = await pageRenderer(cdp);  // a navigation may move the page to another process
     await toMenu(page);
     await page.waitForTimeout(3000);  // the menu revealed, its pictures made
     out.menuCpu = await cpuShare(page, context, 5);
-    out.rssMenu = rssOf(renderers());
+    out.rssMenu = rssOf(rss.pid);
     await tapUntil(page, [640, 340], 'intro');
     await tapUntil(page, [850, 660], 'f');
     await page.waitForTimeout(4000);
     out.stillCpu = await cpuShare(page, context, 5);
 
-    const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 1000 });
@@ -170,16 +226,27 @@ async function oneRun(site) {
     out.whole = taps.map((t) => t.whole);
     out.fromTap = taps.map((t) => t.fromTap);
     out.profile = summarize(cpuProfile);
-    out.rssAfterWalk = rssOf(renderers());
+    out.rssAfterWalk = rssOf(rss.pid);
+    out.bitmapsAfterWalk = (await status(page)).bitmaps;
+    out.madeInWalk = await page.evaluate(() => ({ bitmaps: __stSmooth.bitmaps, decodes: __stSmooth.decodes }));
     out.rssPeakWalk = rss.peak;
+    out.rssPeakWalkAll = rss.peakAll;
+    out.allocators = await allocatorsOf(cdp, rss.pid);
+    out.documents = (await cdp.send('Memory.getDOMCounters')).documents;
+    // What garbage held: a full collection, then the figures again (once the memory has gone back to the system).
+    await cdp.send('HeapProfiler.collectGarbage');
+    await page.waitForTimeout(2000);
+    out.rssAfterGc = rssOf(rss.pid);
+    out.documentsAfterGc = (await cdp.send('Memory.getDOMCounters')).documents;
     // Every room shown in the player's game would need the puzzles solved; the script runner shows each room at
     // the phone's full size and draws it (the screenshot path), which takes the same pictures.
     const script = 'tick 78\ntick 28\ntap playBtn1\ntap startBtn2\n' +
       'abcdefghijklmnopqrstu'.split('').map((r) => `show ${r}\ntick 2\nscreenshot ${r}.png 2532x1170\n`).join('');
     await page.evaluate((s) => window.sunkenTemple.runScript(s).then((r) => r.status), script);
     await page.waitForTimeout(1000);
-    out.rssAfterAll = rssOf(renderers());
+    out.rssAfterAll = rssOf(rss.pid);
     out.rssPeak = rss.peak;
+    out.rssPeakAll = rss.peakAll;
     out.bitmaps = (await status(page)).bitmaps;
     return out;
   } finally {
@@ -214,6 +281,7 @@ export async function smoothness({ after, before, runs, line }) {
   const res = Object.fromEntries(sites.map(([k]) => [k, []]));
   for (let i = 0; i < runs; i++) for (const [k, site] of sites) res[k].push(await oneRun(site));
   const fmt = (xs, f) => {
+    if (xs.some((x) => typeof f(x) !== 'number' && Number.isNaN(Number(f(x))))) return xs.map(f).join(' | ');  // a/b pairs: each run's
     const v = xs.map(f).sort((a, b) => a - b);
     return v.length > 1 ? `${v[0]}–${v[v.length - 1]}` : `${v[0]}`;
   };
@@ -232,13 +300,28 @@ export async function smoothness({ after, before, runs, line }) {
   show('renderer CPU, idle menu (% of a core)', (r) => (r.menuCpu * 100).toFixed(1), '<= 12 %');
   show('renderer CPU, a still room f (% of a core)', (r) => (r.stillCpu * 100).toFixed(1), 'within 2 points of the idle page');
   show('renderer CPU, idle page with the same canvas', (r) => (r.idleCpu * 100).toFixed(1));
-  show('renderer memory (PSS) peak over the walk (MiB)', (r) => Math.round(r.rssPeakWalk / MiB), '<= 250 MiB');
-  show('renderer memory (PSS) peak, the screenshot tour too (MiB)', (r) => Math.round(r.rssPeak / MiB));
-  show('renderer memory (PSS), idle page with the same canvas (MiB)', (r) => Math.round(r.rssIdle / MiB));
-  show('renderer memory (PSS), the menu (MiB)', (r) => Math.round(r.rssMenu / MiB));
-  show('renderer memory (PSS) after the room changes (MiB)', (r) => Math.round(r.rssAfterWalk / MiB));
-  show('renderer memory (PSS) after every room drawn at DPR 3 (MiB)', (r) => Math.round(r.rssAfterAll / MiB));
+  const mib = (n) => Math.round(n / MiB);
+  show('renderer memory (PSS) peak over the walk (MiB)', (r) => mib(r.rssPeakWalk), '<= 250 MiB');
+  show('  every renderer of the browser, its own UI\'s and a spare one too', (r) => mib(r.rssPeakWalkAll));
+  show('renderer memory (PSS) peak, the screenshot tour too (MiB)', (r) => mib(r.rssPeak));
+  show('  every renderer of the browser, its own UI\'s and a spare one too', (r) => mib(r.rssPeakAll));
+  show('renderer memory (PSS), idle page with the same canvas (MiB)', (r) => mib(r.rssIdle));
+  show('renderer memory (PSS), the menu (MiB)', (r) => mib(r.rssMenu));
+  show('renderer memory (PSS) after the room changes (MiB)', (r) => mib(r.rssAfterWalk));
+  show('  after a full garbage collection (MiB)', (r) => mib(r.rssAfterGc));
+  show('  documents alive (one a decoded SVG), before / after it', (r) => `${r.documents}/${r.documentsAfterGc}`);
+  show('renderer memory (PSS) after every room drawn at DPR 3 (MiB)', (r) => mib(r.rssAfterAll));
+  show('bitmaps made / images decoded by the menu and the walk', (r) => `${r.madeInWalk.bitmaps}/${r.madeInWalk.decodes}`);
+  show('  bitmaps the cache made / dropped before any frame drew them', (r) => (r.bitmapsAfterWalk.made == null ? 'n/a'
+    : `${r.bitmapsAfterWalk.made}/${r.bitmapsAfterWalk.droppedUndrawn}`));
   show('picture cache held / budget (MB)', (r) => `${(r.bitmaps.bitmapBytes / 1e6).toFixed(1)}/${(r.bitmaps.budget / 1e6).toFixed(1)}`);
+  // Chromium's own allocators after the room changes, the largest first (malloc holds the bitmaps and the
+  // browser's images, blink_gc the documents, canvas the layers' surfaces, shared_memory the frames handed on).
+  for (const [k] of sites) {
+    const a = Object.entries(res[k][0].allocators).filter(([, b]) => b >= MiB).sort((x, y) => y[1] - x[1]);
+    console.log(`    the renderer's allocators after the room changes (MiB) [${k}, first run]: ` +
+      a.map(([n, b]) => `${n} ${mib(b)}`).join(', '));
+  }
   for (const [k] of sites) {
     const p = res[k][0].profile;
     console.log(`    main thread's busy samples at 4x [${k}, first run]: ` +

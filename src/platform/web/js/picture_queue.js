@@ -5,7 +5,7 @@
 'use strict';
 StWeb.pictureQueue = (() => {
   const art = StWeb.art;
-  const cache = new Map();       // "id@bucket" -> {bitmap, bytes, lastUse, id, bucket}
+  const cache = new Map();       // "id@bucket" -> {bitmap, bytes, lastUse, drawn, id, bucket}
   const byId = new Map();        // id -> Set of buckets cached
   const wanted = new Map();      // "id@bucket" -> {id, bucket, urgent}: waiting to be rasterized
   const jobs = new Map();        // "id@bucket" -> {live, url}: being rasterized
@@ -16,6 +16,7 @@ StWeb.pictureQueue = (() => {
   let frame = 0;                 // draws so far; an entry used on the latest draw is never dropped
   let redraw = false;
   let arrivals = 0;              // bitmaps put in so far (a drawing made before one may lack it)
+  let droppedUndrawn = 0;        // of them, dropped before any frame drew them (made for nothing)
   const MAX_RUNNING = 4;
   // Pictures made ahead at once, each begun when the page is idle: most of a small one's time is spent waiting
   // (its bytes, the browser's raster), so several overlap; the reading of their SVGs takes its turns anyway.
@@ -28,7 +29,7 @@ StWeb.pictureQueue = (() => {
 
   function put(id, bucket, bitmap) {
     const [w, h] = art.sizeOf(art.defs[id], bucket);
-    const entry = { bitmap, bytes: w * h * 4, lastUse: frame, id, bucket };
+    const entry = { bitmap, bytes: w * h * 4, lastUse: frame, drawn: false, id, bucket };
     cache.set(art.keyOf(id, bucket), entry);
     if (!byId.has(id)) byId.set(id, new Set());
     byId.get(id).add(bucket);
@@ -37,7 +38,8 @@ StWeb.pictureQueue = (() => {
     trim();
   }
 
-  // Least recently drawn first; what the latest frame drew stays.
+  // Least recently drawn first; what the latest frame drew stays. (Not what is out of reach first: a flicker's
+  // scales, each drawn every few frames and none in the plan, would then be dropped and made again without end.)
   function trim() {
     if (bytes <= budget) return;
     const old = [...cache.values()].filter((e) => e.lastUse < frame).sort((a, b) => a.lastUse - b.lastUse);
@@ -46,6 +48,7 @@ StWeb.pictureQueue = (() => {
       cache.delete(art.keyOf(e.id, e.bucket));
       byId.get(e.id).delete(e.bucket);
       bytes -= e.bytes;
+      if (!e.drawn) droppedUndrawn++;
       e.bitmap.close();
     }
   }
@@ -125,7 +128,7 @@ StWeb.pictureQueue = (() => {
     // null.
     lookup(id, bucket) {
       const exact = cache.get(art.keyOf(id, bucket));
-      if (exact) { exact.lastUse = frame; return exact; }
+      if (exact) { exact.lastUse = frame; exact.drawn = true; return exact; }
       askedThisFrame.add(art.keyOf(id, bucket));
       want(id, bucket, true);
       const have = byId.get(id);
@@ -137,6 +140,7 @@ StWeb.pictureQueue = (() => {
       if (best === null) return null;
       const e = cache.get(art.keyOf(id, best));
       e.lastUse = frame;
+      e.drawn = true;
       return e;
     },
     // Around a main draw: its wishes are the ones that count as urgent.
@@ -164,6 +168,9 @@ StWeb.pictureQueue = (() => {
     takeRedraw() { const r = redraw; redraw = false; return r; },
     askRedraw() { redraw = true; },
     get arrivals() { return arrivals; },
-    stats() { return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + jobs.size }; },
+    stats() {
+      return { bitmaps: cache.size, bitmapBytes: bytes, budget, queued: wanted.size + jobs.size, made: arrivals,
+        droppedUndrawn };
+    },
   };
 })();
