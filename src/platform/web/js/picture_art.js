@@ -8,7 +8,7 @@ StWeb.art = (() => {
   // Decoded SVGs kept for another scale or a screen seen again: each holds its document and the browser's own
   // rasters of it (all 378 of the game kept cost a phone's renderer about 90 MB more than 8 of them), so only a
   // few rooms' worth are kept.
-  const KEEP_DECODED = 8;
+  const KEEP_DECODED = 32;
   let resize = typeof createImageBitmap === 'function';  // until an engine refuses it
 
   // The drawing rules, twins of src/platform/drawing_rules.h: the wasm hands its numbers over as it starts
@@ -76,7 +76,7 @@ StWeb.art = (() => {
     // drawn from one holds its own reference.
     for (const [u, old] of svgs) {
       if (svgs.size <= KEEP_DECODED) break;
-      if (old.done) { svgs.delete(u); old.img.src = ''; }  // the browser lets its document go sooner so
+      if (old.done) svgs.delete(u);
     }
     return e.promise;
   }
