@@ -23,7 +23,37 @@ test('the site cuts the largest pictures', () => {
   }
 });
 
+// The turns in which the page reads SVGs (svg_reading.js), by themselves: what a frame has room for goes at once,
+// the rest after a frame, and what a frame lacks first.
+const READING = fs.readFileSync(path.join(REPO, 'src/platform/web/js/svg_reading.js'), 'utf8');
+
 for (const engine of ENGINES) {
+  test(`reading SVGs takes turns a frame at a time in ${engine}`, async (t) => {
+    const { page } = await gameInEngine(t, engine);
+    const order = await page.evaluate(async (code) => {
+      // a second one of its own beside the game's
+      (0, eval)(code.replace(/^StWeb\.svgReading =/m, 'StWeb.ownReading ='));
+      const reading = StWeb.ownReading;
+      let frames = 0;
+      const count = () => { frames++; requestAnimationFrame(count); };
+      requestAnimationFrame(count);
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      const out = [];
+      const ask = (name, bytes, urgent) => reading.turn(bytes, () => urgent).then(() => out.push([name, frames]));
+      const f0 = frames;
+      const all = [ask('first', 40 << 10, false), ask('ahead', 40 << 10, false), ask('lacked', 40 << 10, true),
+        ask('small', 1 << 10, false)];
+      await Promise.all(all);
+      return out.map(([name, f]) => [name, f - f0]);
+    }, READING);
+    // 40 KB foretell about 25 ms: the first at once; no other has room left in that frame; in the next, the one a
+    // frame lacked (asked after the one made ahead); in the one after, the other and the small one behind it
+    assert.deepEqual(order.map(([n]) => n), ['first', 'lacked', 'ahead', 'small'], JSON.stringify(order));
+    const [first, lacked, ahead, small] = order.map(([, f]) => f);
+    assert.ok(first === 0 && lacked >= 1 && ahead > lacked && small === ahead, JSON.stringify(order));
+    assert.deepEqual(page.errors, []);
+  });
+
   test(`cut pictures are drawn by ${engine} as it draws them whole`, async (t) => {
     const { page } = await gameInEngine(t, engine);
     const wholes = Object.fromEntries(Object.keys(parts).map((url) =>
