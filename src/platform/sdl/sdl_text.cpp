@@ -106,20 +106,27 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   tex.h = h;
   tex.box = {x + ox / scale, y + oy / scale, w / scale, h / scale};
   tex.lastUse = frame;
-  return cache_.emplace(key, tex).first->second;
+  if (spare_.empty()) return cache_.emplace(key, tex).first->second;
+  // In the node of a text dropped before, its key's room reused: the counter's new value every second allocates
+  // nothing of ours (pango, cairo and SDL allocate their own).
+  spare_.key().assign(key);
+  spare_.mapped() = tex;
+  return cache_.insert(std::move(spare_)).position->second;
 }
 
 void TextTextures::trim(unsigned long long frame) {
   constexpr size_t kKeep = 48;  // texts come back often (the info line's usual lines, the HUD's labels)
   if (cache_.size() <= kKeep) return;
-  std::vector<std::pair<unsigned long long, std::string>> old;
+  std::vector<std::pair<unsigned long long, const std::string*>>& old = old_;
+  old.clear();
   for (auto& [k, t] : cache_)
-    if (t.lastUse < frame) old.emplace_back(t.lastUse, k);
-  std::sort(old.begin(), old.end());
+    if (t.lastUse < frame) old.emplace_back(t.lastUse, &k);
+  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : *a.second < *b.second; });
   for (size_t i = 0; i < old.size() && cache_.size() > kKeep; ++i) {
-    auto it = cache_.find(old[i].second);
+    auto it = cache_.find(*old[i].second);
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    cache_.erase(it);
+    if (spare_.empty()) spare_ = cache_.extract(it);
+    else cache_.erase(it);
   }
 }
 

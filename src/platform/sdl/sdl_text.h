@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/content.h"
 #include "platform/geometry.h"
@@ -38,6 +40,9 @@ class TextTextures {
   SDL_Renderer* renderer_;
   std::map<std::string, TextTexture> cache_;
   std::string key_;
+  // Kept between uses: a dropped text's node (its key's room with it) for the next new one, and trim's list.
+  std::map<std::string, TextTexture>::node_type spare_;
+  std::vector<std::pair<unsigned long long, const std::string*>> old_;
 };
 
 }  // namespace st
