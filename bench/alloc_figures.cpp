@@ -114,6 +114,34 @@ void allocationFigures(const Library& lib) {
     std::cout << "  " << c.name << ":\n    tick alone " << tick.text() << "\n    with the display list "
               << both.text() << " (target 0)\n";
   }
+  // A script played a step (a tick) at a time, as the window plays one, while it waits out a `tick N` line in room
+  // f: the runner's own step and the tick it runs, commits included.
+  {
+    TempDir data("allocs");
+    RunOptions opt;
+    opt.dataDir = data.path();
+    HitMasks hits(rasterHitMask);
+    std::ostringstream out, err;
+    Automation automation(lib, hits, nullptr, opt, out, err);
+    std::istringstream script(ST_NEW_GAME "tick 1000\n");
+    automation.begin(script);
+    for (int i = 0; i < 148 + 64; ++i) automation.step();  // the set-up's ticks, then warm
+    const SaveRecord& record = automation.current().game().record();
+    allocs::Count all;
+    const int steps = 1000 - 64 - 8;
+    int commits = 0;
+    for (int i = 0; i < steps; ++i) {
+      auto revision = record.revision();
+      allocs::start();
+      automation.step();
+      allocs::Count c = allocs::stop();
+      all.calls += c.calls;
+      all.bytes += c.bytes;
+      commits += record.revision() != revision;
+    }
+    std::cout << "  a script stepped a tick at a time (as the window plays it), waiting in room f: " << perTick(all, steps)
+              << " a step over " << steps << " steps, " << commits << " of them commits (target 0)\n";
+  }
 }
 
 }  // namespace bench

@@ -7,10 +7,11 @@
 //   - the window (under Xvfb): peak memory of a walk through every room and view, late ticks on room changes,
 //     wake-ups, presents and CPU on the menu and in a still room; the binary given with --before is measured
 //     the same way where it can be (it may not play scripts in the window).
-//   - heap allocations per steady tick, headless (alloc_figures.cpp; --allocs prints only these);
+//   - heap allocations per steady tick, headless (alloc_figures.cpp; --allocs prints only these), and in the
+//     window (window_rows.cpp; --window-allocs prints these and the headless ones);
 //   - what RasterWorkers::make spends after librsvg, and the page faults of the 1440p walk (alloc_rasters.cpp;
 //     --rasters prints only these and the allocations);
-// Usage: bench [--content DIR] [--before BINARY] [--quick] [--allocs | --rasters]
+// Usage: bench [--content DIR] [--before BINARY] [--quick] [--allocs | --window-allocs | --rasters]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -473,7 +474,7 @@ void windowFigures(const Library& lib, const std::string& after, const std::stri
 
 int main(int argc, char** argv) {
   std::string content = ST_CONTENT_DIR, before, after = ST_GAME_BINARY;
-  bool quick = false, allocsOnly = false, rastersOnly = false;
+  bool quick = false, allocsOnly = false, windowAllocsOnly = false, rastersOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--content" && i + 1 < argc) content = argv[++i];
@@ -481,9 +482,11 @@ int main(int argc, char** argv) {
     else if (a == "--after" && i + 1 < argc) after = argv[++i];
     else if (a == "--quick") quick = true;
     else if (a == "--allocs") allocsOnly = true;
+    else if (a == "--window-allocs") windowAllocsOnly = true;
     else if (a == "--rasters") rastersOnly = true;
     else {
-      std::cerr << "usage: bench [--content DIR] [--before BINARY] [--after BINARY] [--quick] [--allocs | --rasters]\n";
+      std::cerr << "usage: bench [--content DIR] [--before BINARY] [--after BINARY] [--quick] [--allocs | "
+                   "--window-allocs | --rasters]\n";
       return 2;
     }
   }
@@ -491,6 +494,10 @@ int main(int argc, char** argv) {
   registerFonts(lib->fonts);
   allocationFigures(*lib);
   if (allocsOnly) return 0;
+  if (windowAllocsOnly) {
+    bench::windowAllocations(after, before, ST_ALLOC_COUNTER, quick);
+    return 0;
+  }
   if (rastersOnly) {
     rasterPostProcessing(*lib, quick);
     TempDir dir("scripts");

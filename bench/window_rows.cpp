@@ -6,7 +6,8 @@
 //   - the 1440p walk's page faults and kernel time; peak RSS of the walk at 1920x1080 and 2560x1440, every run;
 //   - the loop's passes per walk, and those that found nothing to do (a spinning loop);
 //   - heap allocations per tick in a still room (room f), the window and all its threads, by a preloaded counter
-//     (window_alloc_count.cpp: glibc's malloc wrapped, so that any build is counted the same way).
+//     (window_alloc_count.cpp: glibc's malloc wrapped, so that any build is counted the same way), and how many of
+//     them the game's own code asked for, not the libraries it calls.
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -33,6 +34,7 @@ struct Outside {
   bool ok = false;
   double seconds = 0, user = 0, kernel = 0, peakMiB = 0, minorFaults = 0, majorFaults = 0;
   double allocations = -1, allocatedBytes = -1;
+  double ownAllocations = -1, ownBytes = -1;  // of those, the ones the game's own code asked for
   WindowRun stats;  // the window's own --stats line
 };
 
@@ -60,7 +62,7 @@ Outside runOutside(const std::string& binary, int w, int h, const std::vector<st
          o.stats.status == 0;
   o.peakMiB /= 1024;
   std::ifstream c(countFile);
-  c >> o.allocations >> o.allocatedBytes;
+  c >> o.allocations >> o.allocatedBytes >> o.ownAllocations >> o.ownBytes;
   std::ifstream err(errFile);
   std::string line;
   while (std::getline(err, line)) {
@@ -177,18 +179,33 @@ void windowRows(const std::string& after, const std::string& before, const std::
       std::cout << "\n";
     }
   }
+  windowAllocations(after, before, counter, quick);
+}
+
+void windowAllocations(const std::string& after, const std::string& before, const std::string& counter, bool quick) {
+  TempDir dir("window-allocs");
+  struct Build {
+    std::string label, binary;
+  };
+  std::vector<Build> builds;
+  if (!before.empty()) builds.push_back({"before", before});
+  builds.push_back({"after ", after});
+  const int runs = quick ? 1 : 3;
   // Allocations per tick in the still courtyard, counted from 10 s to 20 s after the start (the courtyard is shown
   // from about 3.5 s on, its rasters are made within a few seconds): 320 ticks.
   if (counter.empty()) return;
+  std::cout << "\nheap allocations in the window (median of " << runs << " runs):\n";
   std::string still = stillScript(dir.path(), 620);
   for (auto& b : builds)
     for (auto [w, h] : {std::pair{1920, 1080}}) {
-      std::vector<double> perTick, bytesPerTick;
+      std::vector<double> perTick, bytesPerTick, ownPerTick, ownBytesPerTick;
       for (int k = 0; k < runs; ++k) {
         Outside o = runOutside(b.binary, w, h, {"--script", still}, counter, 10, 20);
         if (!o.ok || o.allocations < 0) continue;
         perTick.push_back(o.allocations / 320);
         bytesPerTick.push_back(o.allocatedBytes / 320);
+        ownPerTick.push_back(o.ownAllocations / 320);
+        ownBytesPerTick.push_back(o.ownBytes / 320);
       }
       if (perTick.empty()) {
         std::cout << "  " << b.label << " still room f " << w << "x" << h << ": allocations not counted (failed)\n";
@@ -196,7 +213,10 @@ void windowRows(const std::string& after, const std::string& before, const std::
       }
       std::cout << "  " << b.label << " still room f " << w << "x" << h << ": " << fmt(median(perTick), 2)
                 << " heap allocations per tick (" << fmt(median(bytesPerTick) / 1024, 2)
-                << " KB), the whole process, the core's share with it (target 0)\n";
+                << " KB), the whole process, the core's share with it (target 0); asked for by the game's own code "
+                << fmt(median(ownPerTick), 2) << " (" << fmt(median(ownBytesPerTick) / 1024, 2)
+                << " KB), the rest inside the libraries (X11's replies as a frame is shown, pango, cairo and SDL as a "
+                   "changed text is laid out and made a texture)\n";
     }
 }
 

@@ -249,6 +249,13 @@ bool FileMedium::prepareDirectory(std::string& failure) {
   return true;
 }
 
+const FileMedium::CommitPaths& FileMedium::commitPaths(const std::string& name) {
+  if (paths_.name != name || paths_.main.empty())
+    paths_ = {name, dir_ / (name + ".json"), dir_ / (name + ".json.tmp"), dir_ / (name + ".json.bak"),
+              dir_ / (name + ".json.bak.tmp")};
+  return paths_;
+}
+
 bool FileMedium::commit(const std::string& name, std::string_view bytes, std::string& failure) {
   if (!prepareDirectory(failure)) return false;
   takeLock(name);
@@ -256,10 +263,11 @@ bool FileMedium::commit(const std::string& name, std::string_view bytes, std::st
     failure = lockedOut_;
     return false;
   }
-  const fs::path main = dir_ / (name + ".json");
-  const fs::path tmp = dir_ / (name + ".json.tmp");
-  const fs::path bak = dir_ / (name + ".json.bak");
-  const fs::path bakTmp = dir_ / (name + ".json.bak.tmp");
+  const CommitPaths& paths = commitPaths(name);
+  const fs::path& main = paths.main;
+  const fs::path& tmp = paths.tmp;
+  const fs::path& bak = paths.bak;
+  const fs::path& bakTmp = paths.bakTmp;
 
   bool ok = [&] {
     if (!writeFileSynced(tmp, bytes, failure)) return false;

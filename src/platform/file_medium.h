@@ -31,11 +31,18 @@ class FileMedium : public RecordMedium {
  private:
   bool prepareDirectory(std::string& failure);
   void takeLock(const std::string& name);
+  // The four files of a commit, made once per record name rather than at every commit.
+  struct CommitPaths {
+    std::string name;
+    std::filesystem::path main, tmp, bak, bakTmp;
+  };
+  const CommitPaths& commitPaths(const std::string& name);
 
   std::filesystem::path dir_;
   bool dirReady_ = false;
   int lockFd_ = -1;
-  std::string lockedOut_;  // why this copy may not write: another copy holds the lock, or the lock is a link
+  std::string lockedOut_;
+  CommitPaths paths_;  // why this copy may not write: another copy holds the lock, or the lock is a link
 };
 
 }  // namespace st

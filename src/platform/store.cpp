@@ -14,6 +14,7 @@
 
 #include "platform/file_medium.h"
 #include "platform/fnv1a.h"
+#include "platform/record_text.h"
 
 namespace st {
 namespace {
@@ -86,6 +87,26 @@ std::string overflowingNumbersAsNull(std::string_view bytes) {
 
 Json toJson(const Value& v) {
   return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+// The JSON library's dump, for the one case writeRecordText leaves to it (a key that is not UTF-8).
+std::string serializeWithLibrary(const std::map<std::string, Value>& entries) {
+  Json content = Json::object();
+  for (const auto& [key, value] : entries) content[key] = toJson(value);
+  std::string canonical;
+  try {
+    canonical = content.dump();
+  } catch (const Json::type_error&) {
+    // Invalid UTF-8 somewhere: store the readable form, and check what is stored.
+    canonical = content.dump(-1, ' ', false, Json::error_handler_t::replace);
+    content = Json::parse(canonical);
+  }
+  Json doc = Json::object();
+  doc["format"] = kFormatName;
+  doc["version"] = kFormatVersion;
+  doc["checksum"] = hex16(fnv1a64(canonical));
+  doc["entries"] = std::move(content);
+  return doc.dump(1) + "\n";
 }
 
 }  // namespace
@@ -198,22 +219,13 @@ ParsedRecord parseRecord(std::string_view bytes) {
 }
 
 std::string serializeRecord(const std::map<std::string, Value>& entries) {
-  Json content = Json::object();
-  for (const auto& [key, value] : entries) content[key] = toJson(value);
-  std::string canonical;
-  try {
-    canonical = content.dump();
-  } catch (const Json::type_error&) {
-    // Invalid UTF-8 somewhere: store the readable form, and check what is stored.
-    canonical = content.dump(-1, ' ', false, Json::error_handler_t::replace);
-    content = Json::parse(canonical);
-  }
-  Json doc = Json::object();
-  doc["format"] = kFormatName;
-  doc["version"] = kFormatVersion;
-  doc["checksum"] = hex16(fnv1a64(canonical));
-  doc["entries"] = std::move(content);
-  return doc.dump(1) + "\n";
+  std::string out;
+  serializeRecordInto(entries, out);
+  return out;
+}
+
+void serializeRecordInto(const std::map<std::string, Value>& entries, std::string& out) {
+  if (!writeRecordText(entries, out)) out = serializeWithLibrary(entries);
 }
 
 Store::Store(fs::path dataDir) : Store(std::move(dataDir), Reporter{}) {}
@@ -349,7 +361,9 @@ bool Store::commitOne(const std::string& name, Slot& slot, std::string& failure)
     failure = "the record is larger than 1 MiB";
     return false;
   }
-  const std::string bytes = serializeRecord(slot.record.entries());
+  // Into the slot's buffer, kept between commits: a commit allocates nothing once it has its size.
+  serializeRecordInto(slot.record.entries(), slot.saved);
+  const std::string& bytes = slot.saved;
   if (bytes.size() > kMaxRecordBytes) {
     slot.tooBigAt = slot.record.revision();
     failure = "the record is larger than 1 MiB";

@@ -48,6 +48,8 @@ ParsedRecord parseRecord(std::string_view bytes);
 // The exact bytes commit() writes for these entries; parseRecord() of them gives the same
 // entries back. Never throws (invalid UTF-8 in a text is written as U+FFFD).
 std::string serializeRecord(const std::map<std::string, Value>& entries);
+// The same bytes into `out`, its room reused (record_text.h): what a commit writes with.
+void serializeRecordInto(const std::map<std::string, Value>& entries, std::string& out);
 
 // The checksum the header carries for the compact, key-sorted dump of the entries.
 std::string contentChecksum(std::string_view canonicalEntries);
@@ -95,6 +97,7 @@ class Store {
     std::vector<std::string> damagedProblems;
     // The record's revision when it was last found too big to store: no use trying again before it changes.
     std::optional<unsigned long long> tooBigAt;
+    std::string saved;  // the saved form last written, its room kept for the next commit
   };
 
   void load(const std::string& name, Slot& slot);

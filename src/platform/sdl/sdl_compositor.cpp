@@ -66,7 +66,7 @@ void SdlCompositor::ensureCanvas() {
   full_ = true;
 }
 
-void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats) {
+void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out) {
   Letterbox lb = letterbox();
   Affine toPixels = lb.stageToPixels();
   PixelRect visible;
@@ -95,7 +95,7 @@ void SdlCompositor::place(const DisplayList& list, std::vector<Placed>& out, Fra
     }
     RasterKey key{&s, drawing::rasterBucket(scale)};
     const PictureTexture* p = pictures_.find(key, frame_);
-    if (!p || p->bucket != key.bucket) stats.missing.push_back({key, p != nullptr});
+    if (!p || p->bucket != key.bucket) missing_.push_back({key, p != nullptr});
     if (!p) continue;
     // The texture is the drawn part of the raster: its box is that part of the symbol's rectangle.
     placeTexture(p->texture, p->id, p->w, p->h, p->opaque, p->uniform, p->pixel, p, m, textureBox(s.rect, *p),
@@ -113,9 +113,11 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
   // The buffers of the frame before, so that a frame allocates nothing once they have grown.
   FramePainting p = std::move(spare_);
   p.restart();
-  place(list, p.placed, stats);
+  missing_.clear();
+  place(list, p.placed);
+  stats.missing = missing_;
   if (holdIncomplete && presents_ > 0 &&
-      std::any_of(stats.missing.begin(), stats.missing.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
+      std::any_of(missing_.begin(), missing_.end(), [](const FrameStats::Missing& m) { return !m.standIn; })) {
     stats.held = true;
     spare_ = std::move(p);
     return stats;
@@ -144,7 +146,7 @@ FrameStats SdlCompositor::frame(const DisplayList& list, bool holdIncomplete, Cl
   if (!p.under) background_.drop();
   painting_ = std::move(p);
   FrameStats painted = resume(deadline);
-  painted.missing = std::move(stats.missing);
+  painted.missing = stats.missing;
   return painted;
 }
 

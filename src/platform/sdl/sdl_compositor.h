@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ struct FrameStats {
     RasterKey key;
     bool standIn;  // drawn from another scale meanwhile (else left out)
   };
-  std::vector<Missing> missing;  // rasters the frame wanted and had not at their scale
+  // Rasters the frame wanted and had not at their scale: the compositor's own list, kept between frames so that a
+  // frame drawn with stand-ins allocates nothing; good until the next `frame`.
+  std::span<const Missing> missing;
 };
 
 class SdlCompositor {
@@ -75,7 +78,7 @@ class SdlCompositor {
   double lastPaintMs() const { return lastPaintMs_; }
 
  private:
-  void place(const DisplayList& list, std::vector<Placed>& out, FrameStats& stats);
+  void place(const DisplayList& list, std::vector<Placed>& out);
   SDL_Surface* targetSurface() const;
   // The output as an image our blend draws into: a software renderer's own image in XRGB; else none.
   BlendImage outputImage() const;
@@ -96,6 +99,7 @@ class SdlCompositor {
   bool full_ = true;
   unsigned long long frame_ = 0, presents_ = 0;
   std::vector<DrawnBox> shown_;
+  std::vector<FrameStats::Missing> missing_;  // of the latest frame (FrameStats::missing)
   static constexpr int kBandRows = 128;
   std::optional<FramePainting> painting_;
   FramePainting spare_;  // the last frame's buffers, for the next

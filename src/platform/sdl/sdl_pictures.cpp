@@ -31,6 +31,9 @@ void PictureTextures::add(FinishedRaster raster) {
   t.fullH = std::max(1, raster.fullH);
   t.bucket = raster.key.bucket;
   t.shown = raster.shown;
+  // As new as the latest frame: one the frame shown lacked would otherwise count as unused since frame 0 and go at
+  // the next trim, before the frame that wants it is drawn.
+  t.lastUse = latestFrame_;
   t.texture = SDL_CreateTexture(renderer_, raster.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                 readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, t.w, t.h);
   if (t.texture) {
@@ -54,6 +57,7 @@ void PictureTextures::add(FinishedRaster raster) {
 }
 
 const PictureTexture* PictureTextures::find(const RasterKey& key, unsigned long long frame) {
+  latestFrame_ = std::max(latestFrame_, frame);
   auto it = textures_.find(key);
   if (it == textures_.end()) {
     // The nearest scale of the same picture stands in meanwhile.

@@ -71,6 +71,7 @@ class PictureTextures {
   SDL_Renderer* renderer_;
   std::map<RasterKey, PictureTexture> textures_;
   size_t total_ = 0, budget_ = static_cast<size_t>(-1), evicted_ = 0;
+  unsigned long long latestFrame_ = 0;  // the latest `find` was for
   bool readable_ = false;
   std::vector<SDL_Texture*> retired_;  // dropped, not destroyed yet
   std::set<RasterKey> betweenUses_;

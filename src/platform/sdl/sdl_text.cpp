@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/cairo/text_layout.h"
@@ -51,18 +52,20 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
     it->second.lastUse = frame;
     return it->second;
   }
-  // Measure in stage units on a context scaled as the text will be drawn, so hinting matches the drawing.
-  cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* pcr = cairo_create(probe);
-  cairo_scale(pcr, scale, scale);
-  PangoLayout* measure = textLayout(pcr, s, text);
+  // Measure in stage units on a context scaled as the text will be drawn, so hinting matches the drawing. The
+  // probe is made once: only its matrix is ever changed, and it is set afresh here.
+  if (!probe_) {
+    probeSurface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    probe_ = cairo_create(probeSurface_);
+  }
+  cairo_identity_matrix(probe_);
+  cairo_scale(probe_, scale, scale);
+  PangoLayout* measure = textLayout(probe_, s, text);
   int tw = 0, th = 0;
   pango_layout_get_pixel_size(measure, &tw, &th);
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(measure, &ink, &logical);
   g_object_unref(measure);
-  cairo_destroy(pcr);
-  cairo_surface_destroy(probe);
 
   auto [x, y] = drawing::textOrigin(s, tw, th);
   // The texture holds the ink and the layout box, with a pixel to spare for antialiasing.
@@ -76,7 +79,10 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   w = std::min(w, drawing::kMaxRasterSide);
   h = std::min(h, drawing::kMaxRasterSide);
 
-  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  // Drawn into pixels kept between texts (cleared, as a new image surface is), not a new buffer each time.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  pixels_.assign(static_cast<size_t>(stride) * h, 0);
+  cairo_surface_t* surf = cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, w, h, stride);
   cairo_t* cr = cairo_create(surf);
   cairo_translate(cr, -ox, -oy);
   cairo_scale(cr, scale, scale);
@@ -88,14 +94,20 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   cairo_destroy(cr);
   cairo_surface_flush(surf);
   // White in straight alpha: the colour is the texture's colour modulation.
-  unsigned char* data = cairo_image_surface_get_data(surf);
-  int stride = cairo_image_surface_get_stride(surf);
+  unsigned char* data = pixels_.data();
   for (int yy = 0; yy < h; ++yy) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(yy) * stride);
     for (int xx = 0; xx < w; ++xx) row[xx] = (row[xx] & 0xff000000u) | 0x00ffffffu;
   }
   TextTexture tex;
-  tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  // The texture of the text dropped last, when it has this size (the counter's next value, as a rule).
+  SDL_Texture* kept = spare_.empty() ? nullptr : std::exchange(spare_.mapped().texture, nullptr);
+  if (kept && spare_.mapped().w == w && spare_.mapped().h == h) {
+    tex.texture = kept;
+  } else {
+    if (kept) SDL_DestroyTexture(kept);
+    tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  }
   if (tex.texture) {
     SDL_UpdateTexture(tex.texture, nullptr, data, stride);
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
@@ -106,18 +118,28 @@ const TextTexture& TextTextures::get(const Symbol& s, const std::string& text, d
   tex.h = h;
   tex.box = {x + ox / scale, y + oy / scale, w / scale, h / scale};
   tex.lastUse = frame;
-  return cache_.emplace(key, tex).first->second;
+  if (spare_.empty()) return cache_.emplace(key, tex).first->second;
+  // In the node of a text dropped before, its key's room reused: the counter's new value every second allocates
+  // nothing of ours (pango, cairo and SDL allocate their own).
+  spare_.key().assign(key);
+  spare_.mapped() = tex;
+  return cache_.insert(std::move(spare_)).position->second;
 }
 
 void TextTextures::trim(unsigned long long frame) {
   constexpr size_t kKeep = 48;  // texts come back often (the info line's usual lines, the HUD's labels)
   if (cache_.size() <= kKeep) return;
-  std::vector<std::pair<unsigned long long, std::string>> old;
+  std::vector<std::pair<unsigned long long, const std::string*>>& old = old_;
+  old.clear();
   for (auto& [k, t] : cache_)
-    if (t.lastUse < frame) old.emplace_back(t.lastUse, k);
-  std::sort(old.begin(), old.end());
+    if (t.lastUse < frame) old.emplace_back(t.lastUse, &k);
+  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : *a.second < *b.second; });
   for (size_t i = 0; i < old.size() && cache_.size() > kKeep; ++i) {
-    auto it = cache_.find(old[i].second);
+    auto it = cache_.find(*old[i].second);
+    if (spare_.empty()) {
+      spare_ = cache_.extract(it);  // its texture too, for a new text of its size
+      continue;
+    }
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     cache_.erase(it);
   }
@@ -127,6 +149,13 @@ void TextTextures::clear() {
   for (auto& [k, t] : cache_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   cache_.clear();
+  if (!spare_.empty() && spare_.mapped().texture) SDL_DestroyTexture(std::exchange(spare_.mapped().texture, nullptr));
+}
+
+TextTextures::~TextTextures() {
+  clear();
+  if (probe_) cairo_destroy(probe_);
+  if (probeSurface_) cairo_surface_destroy(probeSurface_);
 }
 
 size_t TextTextures::bytes() const {

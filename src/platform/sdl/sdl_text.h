@@ -3,9 +3,12 @@
 // at; colour and alpha come from texture modulation, so a text and its shadow share one texture. Cached by text,
 // style and scale; the counter's old values drop out as soon as they are no longer drawn.
 #include <SDL.h>
+#include <cairo.h>
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/content.h"
 #include "platform/geometry.h"
@@ -23,7 +26,7 @@ struct TextTexture {
 class TextTextures {
  public:
   explicit TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
-  ~TextTextures() { clear(); }
+  ~TextTextures();
   TextTextures(const TextTextures&) = delete;
   TextTextures& operator=(const TextTextures&) = delete;
 
@@ -38,6 +41,13 @@ class TextTextures {
   SDL_Renderer* renderer_;
   std::map<std::string, TextTexture> cache_;
   std::string key_;
+  // Kept between uses: a dropped text's node (its key's room and its texture with it) for the next new one, trim's
+  // list, the probe texts are measured on and the pixels they are drawn into.
+  std::map<std::string, TextTexture>::node_type spare_;
+  std::vector<std::pair<unsigned long long, const std::string*>> old_;
+  cairo_surface_t* probeSurface_ = nullptr;
+  cairo_t* probe_ = nullptr;
+  std::vector<unsigned char> pixels_;
 };
 
 }  // namespace st

@@ -454,10 +454,19 @@ void WindowLoop::hurryMissing(const FrameStats& fs) {
     workers_.hurry(m.key);
     missing_.push_back(m.key);
   }
+  // One earned before and still stood in for: it has not come yet.
+  auto drawnFromAnother = [&](const RasterKey& k) { return std::find(standIns_.begin(), standIns_.end(), k) != standIns_.end(); };
+  earned_.erase(std::remove_if(earned_.begin(), earned_.end(), [&](const RasterKey& k) { return !drawnFromAnother(k); }),
+                earned_.end());
+  for (const RasterKey& k : earned_) {
+    workers_.hurry(k);
+    missing_.push_back(k);
+  }
   if (standIns_.empty()) return;
   for (const StandIns::Wish& w : standInRule_.drawn(compositor_.frameNumber(), standIns_)) {
     workers_.hurry(w.key);
     missing_.push_back(w.key);
+    if (std::find(earned_.begin(), earned_.end(), w.key) == earned_.end()) earned_.push_back(w.key);
     if (w.recurring) compositor_.pictures().keepBetweenUses(w.key);
   }
 }
@@ -488,7 +497,7 @@ void WindowLoop::printFigures() {
             << " fade-ticks " << figures_.fadeTicks << " fade-ticks-presented " << figures_.fadeTicksPresented
             << " fade-paint-ms-mean " << figures_.fadePaintMsSum / static_cast<double>(std::max(1ULL, figures_.fadeFrames))
             << " fade-paint-ms-worst " << figures_.fadePaintMsWorst << " waiting-uploads-mib-worst "
-            << figures_.arrivedMiBWorst
+            << figures_.arrivedMiBWorst << " stand-ins-last " << standIns_.size()
             << " peak-rss-mib " << peakResidentMiB() << "\n";
 }
 

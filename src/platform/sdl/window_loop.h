@@ -97,6 +97,9 @@ class WindowLoop {
   double uploadMsPerMiB_ = 0.5;          // what uploading a raster took lately
   std::vector<RasterKey> missing_;       // hurried for the frame shown
   std::vector<RasterKey> standIns_;
+  // Stand-ins that earned a raster of their own and are still drawn from another scale: asked for with what the
+  // frame lacks until it comes, or the next plan fed to the workers would drop the one hurry they got.
+  std::vector<RasterKey> earned_;
   StandIns standInRule_;
 
   // What the pass did, for the next pass's sleep and for the figures.
