@@ -249,8 +249,12 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
         for (let k = 0; k < want.length; k++) worst = Math.max(worst, Math.abs(want[k] - got[k]));
         return worst;
       };
+      // Whether the latest frame counts as whole (every picture in it drawn).
+      window.whole = () => Promise.race([StWeb.pictures.whenComplete().then(() => true),
+        new Promise((r) => setTimeout(() => r(false), 0))]);
     }, { make: make.toString(), seed, anyLate: late.size > 0 });
     let worst = 0;
+    const whole = [];
     for (let i = 0; i < 40; i++) {
       if (arrive[i]) {
         const had = await page.evaluate(() => StWeb.pictures.stats().bitmaps);
@@ -258,11 +262,12 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
         await page.waitForFunction((n) => StWeb.pictures.stats().bitmaps > n, had, { timeout: 10000 });
       }
       worst = Math.max(worst, await page.evaluate((k) => window.drawFrame(k), i));
+      whole.push(await page.evaluate(() => window.whole()));
     }
     await settle();
     const stats = await page.evaluate(() => StWeb.pictures.stats());
     await page.close();
-    return { worst, draws: stats.draws, bitmaps: stats.bitmaps };
+    return { worst, draws: stats.draws, bitmaps: stats.bitmaps, whole };
   }
 
   await t.test('the page\'s canvas repainted in parts and over its layer shows what whole drawings show', async () => {
@@ -284,6 +289,10 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
       { name: 'late', arrive: { 8: ['b.svg'], 15: ['d.svg'], 22: ['c.svg'] }, bitmaps: 5, make: (rnd, i) => [at(0, 0, 0),
         at(1, Math.round(rnd() * 300), Math.round(rnd() * 150), 0.8), at(2, 290, 140, 1, i < 12 ? 1 : 2),
         at(3, 300, 0), at(0, 250, 100, 0.6)] },
+      // A still picture that is late, far from the one small picture moving: though outside every part repainted,
+      // it stays wanted, and is drawn once it comes.
+      { name: 'away', arrive: { 20: ['d.svg'] }, bitmaps: 4, clipped: 30, wholeFrom: 20, make: (rnd) => [at(0, 0, 0), at(0, 300, 0),
+        at(3, 300, 150), at(1, Math.round(rnd() * 20), Math.round(rnd() * 20), 0.8), at(1, 150, 0)] },
     ];
     for (const c of cases) {
       // The frame makers run in the page, where `at` is defined.
@@ -293,6 +302,10 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
       if (c.whole) assert.ok(r.draws.whole >= c.whole, `${c.name}: ${JSON.stringify(r.draws)}`);
       if (c.layers) assert.ok(r.draws.layersMade <= c.layers, `${c.name}: ${JSON.stringify(r.draws)}`);
       if (c.bitmaps) assert.equal(r.bitmaps, c.bitmaps, `${c.name}: every picture made`);
+      if (c.wholeFrom) {
+        assert.deepEqual(r.whole.map((w, i) => w === i >= c.wholeFrom).indexOf(false), -1,
+          `${c.name}: frames whole only once every picture came: ${r.whole}`);
+      }
     }
   });
 
