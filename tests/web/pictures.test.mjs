@@ -211,11 +211,11 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
   // Seeded random frames drawn on the page's canvas, each compared with one whole drawing of the same list (the
   // same bitmaps, as the cache has them then), and the draws of each kind. `make(rnd, i)` gives frame i's items;
   // `arrive` maps a frame number to the SVGs released just before it (the rest are released at once).
-  async function randomFrames(make, { arrive = {}, seed = 7 } = {}) {
+  async function randomFrames(make, { arrive = {}, seed = 7, budget = 0, ahead = [] } = {}) {
     const { page, release, settle } = await picturePage(browser);
     const late = new Set(Object.values(arrive).flat());
     for (const n of ['a', 'b', 'c', 'd']) if (!late.has(n + '.svg')) release(n + '.svg');
-    await page.evaluate(async ({ make, seed, anyLate }) => {
+    await page.evaluate(async ({ make, seed, anyLate, budget, ahead }) => {
       window.at = (id, x, y, alpha = 1, scale = 1) => ({ id, m: [1, 0, 0, 1, x, y], alpha, rasterScale: scale, text: null });
       window.lb = { scale: 1, ox: 0, oy: 0 };
       window.vis = { x: 0, y: 0, w: 400, h: 200 };
@@ -239,10 +239,11 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
       }
       window.drawFrame = (i) => {
         const items = window.frames[i];
-        StWeb.pictures.drawMain(items, 400, 200, lb, vis);
+        // The whole drawing first: what it looks up counts as used by the frame before, not by this one.
         const c = new OffscreenCanvas(400, 200);
         const g = c.getContext('2d', { alpha: false });
         StWeb.compositing.compose(g, items, 400, 200, lb, vis, StWeb.pictureQueue.lookup);
+        StWeb.pictures.drawMain(items, 400, 200, lb, vis);
         const want = g.getImageData(0, 0, 400, 200).data;
         const got = StWeb.canvas.getContext('2d').getImageData(0, 0, 400, 200).data;
         let worst = 0;
@@ -252,14 +253,16 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
       // Whether the latest frame counts as whole (every picture in it drawn).
       window.whole = () => Promise.race([StWeb.pictures.whenComplete().then(() => true),
         new Promise((r) => setTimeout(() => r(false), 0))]);
-    }, { make: make.toString(), seed, anyLate: late.size > 0 });
+      if (budget) StWeb.pictures.setBudget(budget);
+      if (ahead.length) StWeb.pictures.prefetch(ahead, 1);
+    }, { make: make.toString(), seed, anyLate: late.size > 0, budget, ahead });
     let worst = 0;
     const whole = [];
     for (let i = 0; i < 40; i++) {
       if (arrive[i]) {
-        const had = await page.evaluate(() => StWeb.pictures.stats().bitmaps);
+        const had = await page.evaluate(() => StWeb.pictureQueue.arrivals);
         for (const n of arrive[i]) release(n);
-        await page.waitForFunction((n) => StWeb.pictures.stats().bitmaps > n, had, { timeout: 10000 });
+        await page.waitForFunction((n) => StWeb.pictureQueue.arrivals > n, had, { timeout: 10000 });
       }
       worst = Math.max(worst, await page.evaluate((k) => window.drawFrame(k), i));
       whole.push(await page.evaluate(() => window.whole()));
@@ -293,10 +296,14 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
       // it stays wanted, and is drawn once it comes.
       { name: 'away', arrive: { 20: ['d.svg'] }, bitmaps: 4, clipped: 30, wholeFrom: 20, make: (rnd) => [at(0, 0, 0), at(0, 300, 0),
         at(3, 300, 150), at(1, Math.round(rnd() * 20), Math.round(rnd() * 20), 0.8), at(1, 150, 0)] },
+      // The cache at its budget when a picture made ahead comes: it keeps what the layer holds as drawn, not only
+      // what the frame drew itself.
+      { name: 'kept', arrive: { 20: ['c.svg'] }, ahead: [2], budget: 1, whole: 30, bitmaps: 4, make: (rnd) => [at(0, 0, 0), at(0, 100, 0),
+        { id: 1, m: [4.2, 0, 0, 4.2, -Math.round(rnd() * 10), 0], alpha: 1, rasterScale: 4.2, text: null }, at(3, 150, 60)] },
     ];
     for (const c of cases) {
       // The frame makers run in the page, where `at` is defined.
-      const r = await randomFrames(c.make, { arrive: c.arrive });
+      const r = await randomFrames(c.make, { arrive: c.arrive, budget: c.budget, ahead: c.ahead });
       assert.ok(r.worst <= 2, `${c.name}: largest difference ${r.worst}/255`);
       if (c.clipped) assert.ok(r.draws.clipped >= c.clipped, `${c.name}: ${JSON.stringify(r.draws)}`);
       if (c.whole) assert.ok(r.draws.whole >= c.whole, `${c.name}: ${JSON.stringify(r.draws)}`);

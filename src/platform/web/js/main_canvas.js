@@ -159,6 +159,13 @@ StWeb.mainCanvas = (() => {
     let fresh = false;
     if (stable > (below ? below.keys.length : 0)) { below = makeLayer(f, stable); fresh = true; }
     const low = below ? below.keys.length : 0;
+    // The layer's pictures are drawn on every frame, though from the layer: the cache keeps them as drawn (the
+    // layer is made again from them after a flash between them).
+    for (let i = 0; i < low; i++) {
+      const item = f.items[i];
+      if (!item.shape && item.text === null && art.defs[item.id])
+        queue.lookup(item.id, art.bucketOf(f.lb.scale * item.rasterScale));
+    }
     // The rest of the canvas shows the frame before, drawn from the same bitmaps, unless the layer was made anew
     // or a bitmap came since. Repainting a part costs about what drawing that part of every item does: worth it
     // where what changed covers a small part of the canvas.
