@@ -208,6 +208,114 @@ test('the picture cache', chromiumOnly('its SVGs are held back with playwright\'
     await page.close();
   });
 
+  // Seeded random frames drawn on the page's canvas, each compared with one whole drawing of the same list (the
+  // same bitmaps, as the cache has them then), and the draws of each kind. `make(rnd, i)` gives frame i's items;
+  // `arrive` maps a frame number to the SVGs released just before it (the rest are released at once).
+  async function randomFrames(make, { arrive = {}, seed = 7, budget = 0, ahead = [] } = {}) {
+    const { page, release, settle } = await picturePage(browser);
+    const late = new Set(Object.values(arrive).flat());
+    for (const n of ['a', 'b', 'c', 'd']) if (!late.has(n + '.svg')) release(n + '.svg');
+    await page.evaluate(async ({ make, seed, anyLate, budget, ahead }) => {
+      window.at = (id, x, y, alpha = 1, scale = 1) => ({ id, m: [1, 0, 0, 1, x, y], alpha, rasterScale: scale, text: null });
+      window.lb = { scale: 1, ox: 0, oy: 0 };
+      window.vis = { x: 0, y: 0, w: 400, h: 200 };
+      StWeb.canvas.width = 400;
+      StWeb.canvas.height = 200;
+      let s = seed;
+      const rnd = () => { s = (s * 1103515245 + 12345) % 2147483648; return s / 2147483648; };
+      const makeFrame = eval(make);
+      window.frames = [];
+      for (let i = 0; i < 40; i++) window.frames.push(makeFrame(rnd, i));
+      // The bitmaps not held back there first, at every scale the frames use.
+      const scales = [...new Set(window.frames.flat().map((it) => it.rasterScale))];
+      const all = scales.flatMap((k) => [0, 1, 2, 3].map((id) => at(id, 0, 0, 1, k)));
+      for (let k = 0; k < 50 && !anyLate && StWeb.pictures.stats().bitmaps < all.length; k++) {
+        StWeb.pictures.drawMain(all, 400, 200, lb, vis);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      if (anyLate) {
+        StWeb.pictures.drawMain(all, 400, 200, lb, vis);
+        await new Promise((r) => setTimeout(r, 300));
+      }
+      window.drawFrame = (i) => {
+        const items = window.frames[i];
+        // The whole drawing first: what it looks up counts as used by the frame before, not by this one.
+        const c = new OffscreenCanvas(400, 200);
+        const g = c.getContext('2d', { alpha: false });
+        StWeb.compositing.compose(g, items, 400, 200, lb, vis, StWeb.pictureQueue.lookup);
+        StWeb.pictures.drawMain(items, 400, 200, lb, vis);
+        const want = g.getImageData(0, 0, 400, 200).data;
+        const got = StWeb.canvas.getContext('2d').getImageData(0, 0, 400, 200).data;
+        let worst = 0;
+        for (let k = 0; k < want.length; k++) worst = Math.max(worst, Math.abs(want[k] - got[k]));
+        return worst;
+      };
+      // Whether the latest frame counts as whole (every picture in it drawn).
+      window.whole = () => Promise.race([StWeb.pictures.whenComplete().then(() => true),
+        new Promise((r) => setTimeout(() => r(false), 0))]);
+      if (budget) StWeb.pictures.setBudget(budget);
+      if (ahead.length) StWeb.pictures.prefetch(ahead, 1);
+    }, { make: make.toString(), seed, anyLate: late.size > 0, budget, ahead });
+    let worst = 0;
+    const whole = [];
+    for (let i = 0; i < 40; i++) {
+      if (arrive[i]) {
+        const had = await page.evaluate(() => StWeb.pictureQueue.arrivals);
+        for (const n of arrive[i]) release(n);
+        await page.waitForFunction((n) => StWeb.pictureQueue.arrivals > n, had, { timeout: 10000 });
+      }
+      worst = Math.max(worst, await page.evaluate((k) => window.drawFrame(k), i));
+      whole.push(await page.evaluate(() => window.whole()));
+    }
+    await settle();
+    const stats = await page.evaluate(() => StWeb.pictures.stats());
+    await page.close();
+    return { worst, draws: stats.draws, bitmaps: stats.bitmaps, whole };
+  }
+
+  await t.test('the page\'s canvas repainted in parts and over its layer shows what whole drawings show', async () => {
+    const cases = [
+      // Two pictures moving in opposite corners: the parts repainted are theirs, not the box around both.
+      { name: 'apart', clipped: 30, make: (rnd) => [at(0, 0, 0), at(0, 100, 50, 0.5), at(0, 300, 150),
+        at(1, Math.round(rnd() * 20), Math.round(rnd() * 20)), at(2, 280 + Math.round(rnd() * 20), 130 + Math.round(rnd() * 20), 0.7),
+        at(3, 150, 0, 0.8)] },
+      // A picture as large as the canvas moving over still ones, a flash coming and going just above the lowest
+      // (the menu's rain and lightning): whole frames over the layer, which is made again only as it changes.
+      { name: 'rain', whole: 30, layers: 12, make: (rnd, i) => {
+        const wide = { id: 1, m: [4.2, 0, 0, 4.2, -Math.round(rnd() * 10), -Math.round(rnd() * 10)], alpha: 1, rasterScale: 4.2, text: null };
+        const items = [at(0, 0, 0), at(0, 100, 0)];
+        if (i % 9 >= 6) items.splice(1, 0, at(2, 0, 0, 0.3 + 0.1 * (i % 3)));
+        return [...items, at(0, 200, 100, 0.5), wide, at(3, 150, 60), at(3, 10, 150, 0.9)];
+      } },
+      // Pictures arriving while the frames go on, one of them outside every part repainted and one first drawn
+      // from another scale: each frame still as a whole drawing shows it, and every picture is made.
+      { name: 'late', arrive: { 8: ['b.svg'], 15: ['d.svg'], 22: ['c.svg'] }, bitmaps: 5, make: (rnd, i) => [at(0, 0, 0),
+        at(1, Math.round(rnd() * 300), Math.round(rnd() * 150), 0.8), at(2, 290, 140, 1, i < 12 ? 1 : 2),
+        at(3, 300, 0), at(0, 250, 100, 0.6)] },
+      // A still picture that is late, far from the one small picture moving: though outside every part repainted,
+      // it stays wanted, and is drawn once it comes.
+      { name: 'away', arrive: { 20: ['d.svg'] }, bitmaps: 4, clipped: 30, wholeFrom: 20, make: (rnd) => [at(0, 0, 0), at(0, 300, 0),
+        at(3, 300, 150), at(1, Math.round(rnd() * 20), Math.round(rnd() * 20), 0.8), at(1, 150, 0)] },
+      // The cache at its budget when a picture made ahead comes: it keeps what the layer holds as drawn, not only
+      // what the frame drew itself.
+      { name: 'kept', arrive: { 20: ['c.svg'] }, ahead: [2], budget: 1, whole: 30, bitmaps: 4, make: (rnd) => [at(0, 0, 0), at(0, 100, 0),
+        { id: 1, m: [4.2, 0, 0, 4.2, -Math.round(rnd() * 10), 0], alpha: 1, rasterScale: 4.2, text: null }, at(3, 150, 60)] },
+    ];
+    for (const c of cases) {
+      // The frame makers run in the page, where `at` is defined.
+      const r = await randomFrames(c.make, { arrive: c.arrive, budget: c.budget, ahead: c.ahead });
+      assert.ok(r.worst <= 2, `${c.name}: largest difference ${r.worst}/255`);
+      if (c.clipped) assert.ok(r.draws.clipped >= c.clipped, `${c.name}: ${JSON.stringify(r.draws)}`);
+      if (c.whole) assert.ok(r.draws.whole >= c.whole, `${c.name}: ${JSON.stringify(r.draws)}`);
+      if (c.layers) assert.ok(r.draws.layersMade <= c.layers, `${c.name}: ${JSON.stringify(r.draws)}`);
+      if (c.bitmaps) assert.equal(r.bitmaps, c.bitmaps, `${c.name}: every picture made`);
+      if (c.wholeFrom) {
+        assert.deepEqual(r.whole.map((w, i) => w === i >= c.wholeFrom).indexOf(false), -1,
+          `${c.name}: frames whole only once every picture came: ${r.whole}`);
+      }
+    }
+  });
+
   await t.test('the page\'s canvas drawn in layers shows what one whole drawing of each frame shows', async () => {
     const { page, release, settle } = await picturePage(browser);
     for (const n of ['a', 'b', 'c', 'd']) release(n + '.svg');

@@ -92,7 +92,8 @@ StWeb.compositing = (() => {
 
   // Draws a list letterboxed into w x h pixels; `get(id, bucket)` gives a bitmap entry or null. Returns how many
   // pictures were left out for want of any bitmap (or texts for want of the font). `part` draws items [from, to)
-  // only, over what the context holds (`clear: false`) or on black, within `clip` (canvas pixels) if given.
+  // only, over what the context holds (`clear: false`) or on black, within `clip` (canvas pixels: rectangles
+  // {x, y, w, h}) if given; an item wholly outside them is not drawn at all (nor counted as missing).
   function compose(ctx, items, w, h, lb, visible, get, part = {}) {
     const { from = 0, to = items.length, clear = true, clip = null } = part;
     let missing = 0;
@@ -101,7 +102,7 @@ StWeb.compositing = (() => {
     ctx.save();
     if (clip) {
       ctx.beginPath();
-      ctx.rect(clip.x, clip.y, clip.w, clip.h);
+      for (const r of clip) ctx.rect(r.x, r.y, r.w, r.h);
       ctx.clip();
     }
     if (clear) {
@@ -114,18 +115,22 @@ StWeb.compositing = (() => {
     const base = [lb.scale, 0, 0, lb.scale, lb.ox, lb.oy];
     for (let i = from; i < to; i++) {
       const item = items[i];
-      if (item.shape) { drawShape(ctx, item, base, visible); continue; }
+      // Outside the clip an item is not drawn, but still asked for and counted as a drawing of it would be: what
+      // it lacks stays wanted, and the frame is whole only once it has it.
+      const away = clip && outside(bounds(item, lb), clip);
+      if (item.shape) { if (!away) drawShape(ctx, item, base, visible); continue; }
       const def = art.defs[item.id];
       if (!def) continue;
       const m = mul(base, item.m);
       if (item.text !== null) {
         if (!def.text) continue;
-        if (lettersReady) drawText(ctx, def.text, item, m); else missing++;
+        if (!lettersReady) missing++; else if (!away) drawText(ctx, def.text, item, m);
         continue;
       }
       const bucket = art.bucketOf(lb.scale * item.rasterScale);
       const e = get(item.id, bucket);
       if (!e) { missing++; continue; }
+      if (away) continue;
       // drawing::texelPerPixel and copiedAt: unturned and within rules.snap pixels of its size, a bitmap is copied
       // one pixel per canvas pixel, centred on where it is drawn, on whole pixels; else it is resampled.
       const bw = e.bitmap.width, bh = e.bitmap.height, dw = m[0] * def.w, dh = m[3] * def.h;
@@ -171,6 +176,13 @@ StWeb.compositing = (() => {
     }
     if (!(x1 >= x0 && y1 >= y0)) return null;
     return [x0 - pad, y0 - pad, x1 + pad, y1 + pad];
+  }
+
+  // Whether canvas pixels [x0, y0, x1, y1] (null: all) miss every rectangle.
+  function outside(r, rects) {
+    if (!r) return false;
+    for (const c of rects) if (r[0] < c.x + c.w && c.x < r[2] && r[1] < c.y + c.h && c.y < r[3]) return false;
+    return true;
   }
 
   return {
