@@ -16,7 +16,8 @@ const parts = JSON.parse(fs.readFileSync(path.join(SITE, 'asset-manifest.json'),
 
 test('the site cuts the largest pictures', () => {
   // The room backgrounds of a thousand elements and more are what held a slow phone's page longest.
-  assert.ok(Object.keys(parts).length >= 5, JSON.stringify(Object.keys(parts)));
+  for (const big of ['content/art/rooms/a/bg.svg', 'content/art/rooms/h/gatehouse.svg'])
+    assert.ok(parts[big] && parts[big].length >= 2, `${big}: ${JSON.stringify(parts[big])}`);
   for (const [whole, names] of Object.entries(parts)) {
     assert.ok(!fs.existsSync(path.join(SITE, whole)), `${whole} is served only as its parts`);
     for (const n of names) assert.ok(fs.existsSync(path.join(SITE, n)), n);
@@ -46,7 +47,7 @@ for (const engine of ENGINES) {
       await Promise.all(all);
       return out.map(([name, f]) => [name, f - f0]);
     }, READING);
-    // 40 KB foretell about 25 ms: the first at once; no other has room left in that frame; in the next, the one a
+    // 40 KB foretell 25 ms: the first at once; no other has room left in that frame; in the next, the one a
     // frame lacked (asked after the one made ahead); in the one after, the other and the small one behind it
     assert.deepEqual(order.map(([n]) => n), ['first', 'lacked', 'ahead', 'small'], JSON.stringify(order));
     const [first, lacked, ahead, small] = order.map(([, f]) => f);

@@ -32,7 +32,8 @@ ET.register_namespace("", SVG)
 ET.register_namespace("xlink", XLINK)
 
 # Elements a part holds at most (about 30 ms of a phone's page at a quarter of a desktop's speed), and the
-# least a picture must hold before it is cut at all.
+# least a picture must hold before it is cut at all. (Parts of 600 from 800 gave 10-15 long tasks on the bench's ten
+# room changes where these give 1-5, and the rooms no sooner whole.)
 PART_ELEMENTS = 400
 MIN_ELEMENTS = 500
 # Attributes of a group that make it one drawing (its children composited together first).

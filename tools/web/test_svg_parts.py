@@ -68,16 +68,19 @@ class Parts(unittest.TestCase):
     def test_small_pictures_stay_whole(self):
         self.assertEqual(svg_parts.split(doc('<rect x="0" y="0" width="1" height="1"/>')), [])
 
-    def test_the_game_s_pictures_are_cut_small(self):
+    def test_the_game_s_large_pictures_are_cut_small(self):
         cut = 0
         for f in sorted(glob.glob(os.path.join(ROOT, "content", "art", "**", "*.svg"), recursive=True)):
             with open(f, "rb") as fh:
-                parts = svg_parts.split(fh.read())
+                data = fh.read()
+            parts = svg_parts.split(data)
+            large = len(re.findall(rb"<[a-zA-Z]", data)) >= svg_parts.MIN_ELEMENTS
+            self.assertEqual(bool(parts), large, f)
             cut += bool(parts)
             for p in parts:
                 n = len(re.findall(rb"<[a-zA-Z]", p))
-                self.assertLessEqual(n, 500, "%s: a part of %d elements" % (f, n))
-        self.assertGreaterEqual(cut, 5)
+                self.assertLessEqual(n, svg_parts.PART_ELEMENTS * 1.25, "%s: a part of %d elements" % (f, n))
+        self.assertGreaterEqual(cut, 3)  # the largest room backgrounds
 
 
 if __name__ == "__main__":
