@@ -18,9 +18,6 @@ StWeb.pictureQueue = (() => {
   let arrivals = 0;              // bitmaps put in so far (a drawing made before one may lack it)
   let droppedUndrawn = 0;        // of them, dropped before any frame drew them (made for nothing)
   const MAX_RUNNING = 4;
-  // Pictures made ahead at once, each begun when the page is idle: most of a small one's time is spent waiting
-  // (its bytes, the browser's raster), so several overlap; the reading of their SVGs takes its turns anyway.
-  const MAX_AHEAD = 3;
 
   // What the device can spare for bitmaps: 32 MiB a gigabyte of its memory where the browser says how much it has
   // (Chromium rounds it), else as for a 4 GB phone: a 4 GB phone keeps the page's ten screens (three or four
@@ -101,13 +98,13 @@ StWeb.pictureQueue = (() => {
       nextSlice();
       return;
     }
-    // Nothing is made ahead while what a frame lacks is being made.
-    const ahead = () => jobs.size < MAX_AHEAD && ![...jobs.values()].some((j) => j.urgent) && !firstWish(true);
-    if (!ahead() || idleAsked) return;
+    // Made ahead: one at a time, begun when the page is idle and nothing else is being made (three at once made no
+    // room whole sooner, and brought more long tasks).
+    if (jobs.size > 0 || idleAsked) return;
     idleAsked = true;
     whenIdle(() => {
       idleAsked = false;
-      if (ahead()) { const w = firstWish(false); if (w) start(w); }
+      if (jobs.size === 0 && !firstWish(true)) { const w = firstWish(false); if (w) start(w); }
       nextSlice();
     }, { timeout: 250 });
   }
