@@ -49,21 +49,32 @@ std::string perTick(const allocs::Count& c, int ticks) {
   return o.str();
 }
 
+// A headless game in a data folder of its own, its output kept, as each figure's run needs (the game copies its
+// options).
+struct Headless {
+  explicit Headless(const Library& lib) : automation(lib, hits, nullptr, options(), out, err) {}
+  RunOptions options() {
+    RunOptions opt;
+    opt.dataDir = data.path();
+    return opt;
+  }
+  TempDir data{"allocs"};
+  HitMasks hits{rasterHitMask};
+  std::ostringstream out, err;
+  Automation automation;  // last: it takes the members above
+};
+
 }  // namespace
 
 void allocationFigures(const Library& lib) {
   std::cout << "\nheap allocations per tick, headless (the tick, then the tick and the display list a backend "
                "draws from):\n";
   for (const Case& c : kCases) {
-    TempDir data("allocs");
-    RunOptions opt;
-    opt.dataDir = data.path();
-    HitMasks hits(rasterHitMask);
-    std::ostringstream out, err;
-    Automation automation(lib, hits, nullptr, opt, out, err);
+    Headless run(lib);
+    Automation& automation = run.automation;
     std::istringstream script(c.setup);
     if (int status = automation.run(script)) {
-      std::cout << "  " << c.name << ": the set-up script failed (" << status << "): " << err.str() << out.str();
+      std::cout << "  " << c.name << ": the set-up script failed (" << status << "): " << run.err.str() << run.out.str();
       continue;
     }
     Scene& scene = automation.current().scene();
@@ -117,12 +128,8 @@ void allocationFigures(const Library& lib) {
   // A script played a step (a tick) at a time, as the window plays one, while it waits out a `tick N` line in room
   // f: the runner's own step and the tick it runs, commits included.
   {
-    TempDir data("allocs");
-    RunOptions opt;
-    opt.dataDir = data.path();
-    HitMasks hits(rasterHitMask);
-    std::ostringstream out, err;
-    Automation automation(lib, hits, nullptr, opt, out, err);
+    Headless run(lib);
+    Automation& automation = run.automation;
     std::istringstream script(ST_NEW_GAME "tick 1000\n");
     automation.begin(script);
     for (int i = 0; i < 148 + 64; ++i) automation.step();  // the set-up's ticks, then warm

@@ -112,18 +112,25 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+struct Build {
+  std::string label, binary;
+};
+
+// The build before (if given), then the one after, labelled as each row prints them.
+std::vector<Build> buildsToRun(const std::string& after, const std::string& before) {
+  std::vector<Build> builds;
+  if (!before.empty()) builds.push_back({"before", before});
+  builds.push_back({"after ", after});
+  return builds;
+}
+
 }  // namespace
 
 void windowRows(const std::string& after, const std::string& before, const std::string& counter,
                 const std::string& scenarios, const std::vector<std::string>& rooms, bool quick) {
   TempDir dir("window-rows");
   std::string jumps = jumpWalk(dir.path(), rooms), arrows = arrowWalk(dir.path(), scenarios);
-  struct Build {
-    std::string label, binary;
-  };
-  std::vector<Build> builds;
-  if (!before.empty()) builds.push_back({"before", before});
-  builds.push_back({"after ", after});
+  std::vector<Build> builds = buildsToRun(after, before);
   const int runs = quick ? 1 : 3;
 
   std::cout << "\nthe window's rows (software renderer under Xvfb; median of " << runs << " runs unless said):\n";
@@ -184,12 +191,7 @@ void windowRows(const std::string& after, const std::string& before, const std::
 
 void windowAllocations(const std::string& after, const std::string& before, const std::string& counter, bool quick) {
   TempDir dir("window-allocs");
-  struct Build {
-    std::string label, binary;
-  };
-  std::vector<Build> builds;
-  if (!before.empty()) builds.push_back({"before", before});
-  builds.push_back({"after ", after});
+  std::vector<Build> builds = buildsToRun(after, before);
   const int runs = quick ? 1 : 3;
   // Allocations per tick in the still courtyard, counted from 10 s to 20 s after the start (the courtyard is shown
   // from about 3.5 s on, its rasters are made within a few seconds): 320 ticks.
